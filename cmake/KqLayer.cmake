@@ -1,0 +1,46 @@
+# kq_layer(NAME LINKS ... [DEFINES ...]): one static library per layer folder, built from every
+# source in that folder (sub-folders included). Headers are reached as
+# "layer/File.h" from the repository root. A layer with headers only is an
+# interface library.
+function(kq_layer name)
+    cmake_parse_arguments(ARG "" "" "LINKS;DEFINES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
+    if(compiled)
+        add_library(kq_${name} STATIC ${sources})
+        target_include_directories(kq_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(kq_${name} PUBLIC ${ARG_LINKS})
+        target_compile_definitions(kq_${name} PUBLIC ${ARG_DEFINES})
+    else()
+        add_library(kq_${name} INTERFACE)
+        target_include_directories(kq_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(kq_${name} INTERFACE ${ARG_LINKS})
+        target_compile_definitions(kq_${name} INTERFACE ${ARG_DEFINES})
+    endif()
+endfunction()
+
+# kq_tests(LAYER LINKS ...): every tst_*.cpp in the calling folder becomes one
+# QtTest executable registered with CTest, run on the offscreen platform.
+# Fixtures beside the tests are reached through KQ_TEST_DATA.
+function(kq_tests layer)
+    cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(src IN LISTS tests)
+        get_filename_component(base ${src} NAME_WE)
+        set(target ${layer}_${base})
+        add_executable(${target} ${src})
+        target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
+        target_compile_definitions(${target} PRIVATE
+            KQ_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+            KQ_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+            LABELS "${layer};${ARG_LABELS}" TIMEOUT 600)
+    endforeach()
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+// A kqtool subcommand. Each Cmd*.cpp file registers its own with a static
+// RegistroComando, so adding a subcommand touches no other file.
+struct ComandoKq {
+    QString nombre;
+    QString uso;
+    std::function<int(const QStringList &args)> ejecutar;
+};
+
+class RegistroComando {
+public:
+    explicit RegistroComando(ComandoKq comando);
+    static const QList<ComandoKq> &Todos();
+};
