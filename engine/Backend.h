@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/DefTabla.h"
+#include "engine/DialectoSql.h"
+#include "engine/ResultadoSql.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// What a session needs from a back end. Statements arrive already translated
+// to the back end's SQL; failures are thrown as EMotorBd.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual DialectoSql::Motor Motor() const = 0;
+    virtual ResultadoSql Ejecutar(const QString &sql, const QVariantList &parametros) = 0;
+    virtual void Iniciar_Transaccion() = 0;
+    virtual void Confirmar() = 0;
+    virtual void Deshacer() = 0;
+    virtual bool En_Transaccion() const = 0;
+
+    virtual QStringList Nombres_Tablas() = 0;
+    virtual void Crear_Tabla(const DefTabla &def, const QByteArray &password) = 0;
+    virtual void Borrar_Tabla(const QString &tabla) = 0;
+    virtual int Version_Usuario(const QString &tabla) = 0;
+    virtual void Poner_Version_Usuario(const QString &tabla, int version) = 0;
+    virtual QString Metadato(const QString &tabla, const QString &clave) = 0;
+    virtual void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor) = 0;
+    virtual bool Reparar_Tabla(const QString &tabla) = 0;
+    virtual void Optimizar_Tabla(const QString &tabla) = 0;
+    virtual void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) = 0;
+
+    // One attempt each; the session retries.
+    virtual bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) = 0;
+    virtual void Liberar_Registro(const QString &tabla, qint64 id) = 0;
+    virtual bool Intentar_Uso_Tabla(const QString &tabla, bool exclusiva) = 0;
+    virtual void Liberar_Uso_Tabla(const QString &tabla, bool exclusiva) = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Stored definition of a table: fields in stored order, indexes and the
+// table properties kept with it.
+enum class TipoCampo {
+    AutoIncremento, // 32-bit, assigned on insert, first value 1, never reused
+    Cadena,         // string(n)
+    Memo,
+    Blob,
+    Entero,
+    Real,
+    Moneda,
+    Fecha,
+    FechaHora,
+    Booleano
+};
+
+struct DefCampo {
+    QString nombre;
+    TipoCampo tipo = TipoCampo::Cadena;
+    int tamano = 0; // characters of a string field; 0 for the other kinds
+    bool requerido = false;
+};
+
+struct DefIndice {
+    QString nombre;
+    QStringList campos;
+    bool unico = false;
+    bool sinMayusculas = false; // compared without regard to case
+    bool primario = false;
+};
+
+struct DefTabla {
+    QString nombre;
+    QList<DefCampo> campos;
+    QList<DefIndice> indices;
+    int versionMayor = 1;
+    int versionMenor = 0;
+    QString descripcion;
+    QString localizacion; // locale name kept with the table
+
+    const DefCampo *Campo(const QString &nombreCampo) const;
+    QString Campo_Clave() const; // the auto-increment field, or empty
+};

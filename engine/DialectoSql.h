@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The program's SQL dialect and its translation for each back end: memory
+// result tables ("\memory\Bd"), Extract(Year from …), "order by … NOCASE",
+// "<> NULL", True/False, quoted names and the program's upper-case rule.
+// User text reaches SQL only through Citar or a bound parameter.
+class DialectoSql {
+public:
+    enum class Motor { Sqlcipher, Postgres };
+
+    // 'text' with every ' doubled: the only way user text enters an SQL text.
+    static QString Citar(const QString &texto);
+    // Quoted date-time and date literals: '2015-03-01 10:00:00', '2015-03-01'.
+    static QString Literal_FechaHora(const QDateTime &momento);
+    static QString Literal_Fecha(const QDate &fecha);
+
+    // The program's case rule: á é í ñ ó ú and ASCII letters change, nothing else.
+    static QString Mayusculas(const QString &texto);
+    static QString Minusculas(const QString &texto);
+
+    // A statement ready for one back end. A "select … into \"\memory\X\"" becomes
+    // the statements that fill the session's temporary table X, and the select
+    // that reads it back is in sql.
+    struct Traduccion {
+        QStringList previas; // run first, in order
+        QString sql;
+        QString tablaMemoria; // X of "\memory\X", or empty
+    };
+    static Traduccion Traducir(const QString &sql, Motor motor);
+
+    // Pieces used by datasets to wrap a query: the text before its top-level
+    // "order by" and the order list itself (both translated already or not).
+    static QString Quitar_Orden(const QString &sql, QString *orden = nullptr);
+    // First table after the top-level "from", without alias or quotes.
+    static QString Tabla_Principal(const QString &sql);
+    // Name of a temporary table for "\memory\X" on a back end.
+    static QString Nombre_Tabla_Memoria(const QString &nombre, Motor motor);
+};
