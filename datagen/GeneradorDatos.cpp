@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -180,8 +181,10 @@ void Generar_Datos_Instalacion(const QString &carpeta, const QDate &hoy)
     Sesion sesion;
     sesion.Agregar_Password(password);
     sesion.Abrir_Local(carpeta);
-    for (const auto &def : Tablas_Locales())
+    for (auto def : Tablas_Locales()) {
+        def.localizacion = QLocale::system().name();
         sesion.Crear_Tabla(def, Tabla_Personal(def.nombre) ? password : QByteArray());
+    }
     sesion.Iniciar_Transaccion();
     TGenerador(sesion, hoy).Generar();
     sesion.Confirmar();
