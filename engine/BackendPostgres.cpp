@@ -101,7 +101,7 @@ int BackendPostgres::Codigo_Conexion(const QString &mensaje)
     return CodigosError::ConexionFallida;
 }
 
-BackendPostgres::BackendPostgres(const QString &conninfo)
+BackendPostgres::BackendPostgres(const QString &conninfo, int esperaBloqueoMs)
 {
     conn_ = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -111,7 +111,7 @@ BackendPostgres::BackendPostgres(const QString &conninfo)
         throw EMotorBd(Codigo_Conexion(m), QStringLiteral("Cannot connect to the server: %1").arg(m));
     }
     PQsetClientEncoding(conn_, "UTF8");
-    Preparar_Base();
+    Preparar_Base(esperaBloqueoMs);
 }
 
 BackendPostgres::~BackendPostgres()
@@ -120,9 +120,10 @@ BackendPostgres::~BackendPostgres()
         PQfinish(conn_);
 }
 
-void BackendPostgres::Preparar_Base()
+void BackendPostgres::Preparar_Base(int esperaBloqueoMs)
 {
     Ejecutar(QStringLiteral("set client_min_messages = warning"), {});
+    Ejecutar(QStringLiteral("set lock_timeout = %1").arg(std::max(esperaBloqueoMs, 1)), {});
     // The program's case rule; kept in the database so indexes can use it.
     const ResultadoSql r = Ejecutar(QStringLiteral("select count(*) from pg_proc where proname = 'kq_mayusculas'"), {});
     if (r.filas.value(0).value(0).toInt() == 0) {

@@ -51,7 +51,7 @@ void Sesion::Abrir_Local(const QString &carpeta)
 void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
-    d->motor = std::make_unique<BackendPostgres>(conninfo);
+    d->motor = std::make_unique<BackendPostgres>(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
     // Definitions give result columns the program's spelling.
     try {
         const ResultadoSql r =

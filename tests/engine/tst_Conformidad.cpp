@@ -630,6 +630,22 @@ private slots:
         QVERIFY(c.Activo());
     }
 
+    void escrituraBloqueada()
+    {
+        sesion_->Iniciar_Transaccion();
+        sesion_->Ejecutar(QStringLiteral("update BdPpal set Moneda = 1 where Id = 1"));
+        auto otra = Nueva_Sesion(3, 10);
+        try {
+            otra->Ejecutar(QStringLiteral("update BdPpal set Moneda = 2 where Id = 1"));
+            QFAIL("wrote over another session's pending change");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::TablaBloqueada);
+        }
+        sesion_->Confirmar();
+        otra->Ejecutar(QStringLiteral("update BdPpal set Moneda = 2 where Id = 1"));
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select Moneda from BdPpal where Id = 1")).filas[0].value(0).toDouble(), 2.0);
+    }
+
     void modeloPorVentanas()
     {
         for (int i = 0; i < 45; ++i)
