@@ -529,21 +529,24 @@ private slots:
 
     void bloqueoEntreProcesos()
     {
-        if (motor_ != QLatin1String("sqlcipher"))
-            QSKIP("advisory locks between processes are covered by the sessions test");
         Dataset a(sesion_.get());
         a.Poner_Tabla(QStringLiteral("BdGrupos"));
         a.Abrir();
         QVERIFY(a.Editar());
-        const QString carpeta = carpeta_->path();
+        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
+        const bool servidor = motor_ == QLatin1String("postgres");
         const pid_t hijo = fork();
         if (hijo == 0) {
+            // Another program on the same data; it leaves through _exit, touching nothing of the parent.
             int salida = 1;
             try {
                 Sesion s;
                 s.ReintentosBloqueo = 2;
                 s.EsperaBloqueoMs = 10;
-                s.Abrir_Local(carpeta);
+                if (servidor)
+                    s.Abrir_Servidor(origen);
+                else
+                    s.Abrir_Local(origen);
                 s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1);
                 salida = 0;
             } catch (const EMotorBd &e) {
