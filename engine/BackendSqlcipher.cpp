@@ -348,6 +348,8 @@ bool BackendSqlcipher::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)
 {
     // One byte lock per table: shared uses of this session are counted.
     const QString k = tabla.toLower();
+    if (exclusiva && usos_.value(k) > 0)
+        return false; // this session has it open itself
     if (!exclusiva && usos_.value(k) > 0) {
         ++usos_[k];
         return true;

@@ -271,21 +271,36 @@ void Sesion::Poner_Metadato(const QString &tabla, const QString &clave, const QS
     Motor().Poner_Metadato(tabla, clave, valor);
 }
 
+namespace {
+
+// The table to this session alone for the length of a maintenance step.
+class UsoExclusivo {
+public:
+    UsoExclusivo(Sesion &s, const QString &tabla) : s_(s), tabla_(tabla) { s_.Abrir_Uso_Tabla(tabla_, true); }
+    ~UsoExclusivo() { s_.Cerrar_Uso_Tabla(tabla_, true); }
+
+private:
+    Sesion &s_;
+    QString tabla_;
+};
+
+} // namespace
+
 bool Sesion::Reparar_Tabla(const QString &tabla)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     return Motor().Reparar_Tabla(tabla);
 }
 
 void Sesion::Optimizar_Tabla(const QString &tabla)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     Motor().Optimizar_Tabla(tabla);
 }
 
 void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     Motor().Cambiar_Password_Tabla(tabla, nuevo);
     Agregar_Password(nuevo);
 }
