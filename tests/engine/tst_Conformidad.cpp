@@ -472,6 +472,15 @@ private slots:
         QCOMPARE(t.Estado(), EstadoDataset::Insercion);
         t.Cancelar();
         t.OnPostError = nullptr;
+
+        // The case-insensitive index orders the table.
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('Zambia')"));
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('alemania')"));
+        t.Refrescar();
+        QStringList orden;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            orden << t.Campo_Por_Nombre("sNombre")->Texto();
+        QCOMPARE(orden, QStringList({"alemania", "España", "Zambia"}));
         try {
             sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('españa')"));
             QFAIL("duplicate accepted");
