@@ -60,7 +60,7 @@ public:
     TColorLe &operator=(TColor v) { qToLittleEndian(v, Datos()); return *this; }
 };
 
-// A date as a day count (see core/FechaSerie.h).
+// A date as a day count (see core/ConvencionesFecha.h).
 class TFechaLe : public TBytes<8> {
 public:
     operator double() const { return std::bit_cast<double>(qFromLittleEndian<quint64>(Datos())); }

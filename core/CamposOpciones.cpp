@@ -1,6 +1,6 @@
 #include "core/CamposOpciones.h"
 
-#include "core/FechaSerie.h"
+#include "core/ConvencionesFecha.h"
 #include "core/Opciones.h"
 
 #include <cstring>
@@ -237,7 +237,7 @@ QString Texto_Fecha(double serie)
 {
     if (serie == 0)
         return QStringLiteral("0");
-    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Serie_A_Fecha(serie).toString(Qt::ISODate));
+    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Dias_A_FechaHora(serie).toString(Qt::ISODate));
 }
 
 QString Texto_Fuente(const TFuenteOpc &f)
