@@ -321,7 +321,7 @@ void Listar(std::span<const TCampoOpc> campos, const quint8 *base, int inicio, i
     for (const TCampoOpc &c : campos) {
         const int desde = inicio + c.desplazamiento;
         const QString nombre = prefijo + QLatin1String(c.nombre.data(), qsizetype(c.nombre.size()));
-        if (c.tipo == TTipoCampo::Bloque && desde + c.ancho <= presentes)
+        if (c.tipo == TTipoCampo::Bloque && desde < presentes)
             Listar(c.campos, base, desde, presentes, nombre + u'.', lineas);
         else if (desde + c.ancho <= presentes)
             lineas << nombre + QStringLiteral(" = ") + Texto_Campo(base + desde, c);
