@@ -26,7 +26,7 @@ public:
     void Poner_Cero() { std::memset(b_, 0, N); }
 
 private:
-    quint8 b_[N];
+    quint8 b_[N] = {};
 };
 
 class TByteLe : public TBytes<1> {

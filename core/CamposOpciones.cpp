@@ -271,12 +271,19 @@ QString Texto_Ventana(const TPosicionVentana &v)
         .arg(qint32(v.Alto));
 }
 
+// Hex up to the last byte that is not zero.
 QString Texto_Bytes(const quint8 *p, int ancho)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(p), ancho);
-    if (bytes.count('\0') == ancho)
+    int usados = ancho;
+    while (usados > 0 && p[usados - 1] == 0)
+        --usados;
+    if (usados == 0)
         return QStringLiteral("(%1 zero bytes)").arg(ancho);
-    return QString::fromLatin1(bytes.toHex(' '));
+    const QByteArray bytes(reinterpret_cast<const char *>(p), usados);
+    QString texto = QString::fromLatin1(bytes.toHex(' '));
+    if (usados < ancho)
+        texto += QStringLiteral(" (then zeros, %1 bytes in all)").arg(ancho);
+    return texto;
 }
 
 QString Texto_Secreto(const quint8 *p, int ancho)
