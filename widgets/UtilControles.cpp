@@ -78,6 +78,15 @@ void Poner_Color_Control(QWidget *control, const QColor &color)
     control->setPalette(paleta);
 }
 
+bool Es_Control_Interno(const QWidget *control)
+{
+    for (const QObject *padre = control->parent(); padre; padre = padre->parent()) {
+        if (qobject_cast<const QComboBox *>(padre) || qobject_cast<const QAbstractSpinBox *>(padre))
+            return true;
+    }
+    return false;
+}
+
 static bool Es_Edit(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
@@ -125,7 +134,7 @@ void Estado_Edicion(QWidget *control, int estado, bool borde)
 void Estado_Edicion_Controles(QWidget *contenedor, int estado, bool borde)
 {
     for (QWidget *w : contenedor->findChildren<QWidget *>()) {
-        if (Es_Edit(w) || qobject_cast<QComboBox *>(w))
+        if ((Es_Edit(w) || qobject_cast<QComboBox *>(w)) && !Es_Control_Interno(w))
             Estado_Edicion(w, estado, borde);
     }
 }
@@ -134,7 +143,8 @@ void Colorear_Controles(QWidget *contenedor, int estado)
 {
     const QColor color = Color_Estado(estado);
     for (QWidget *w : contenedor->findChildren<QWidget *>()) {
-        if (Es_Edit(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+        if ((Es_Edit(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+            && !Es_Control_Interno(w))
             Poner_Color_Control(w, color);
     }
 }
