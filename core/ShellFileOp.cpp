@@ -67,14 +67,10 @@ bool TShellFileOp::Ejecutar(TAccion accion, const QString &destino)
         const QString &f = ficheros[i];
         if (FilesOnly && QFileInfo(f).isDir())
             continue;
-        if (accion == TAccion::Copiar) {
-            bool cancelado = false;
-            correcto = Copiar_Elemento(f, QDir(destino).filePath(QFileInfo(f).fileName()), cancelado) && correcto;
-            if (cancelado)
-                return false;
-        } else {
+        if (accion == TAccion::Copiar)
+            correcto = Copiar_Elemento(f, QDir(destino).filePath(QFileInfo(f).fileName())) && correcto;
+        else
             correcto = Borrar_Elemento(f, accion == TAccion::Reciclar) && correcto;
-        }
         if (!Avanzar(i + 1, int(ficheros.size())))
             return false;
     }
@@ -93,7 +89,7 @@ QString TShellFileOp::Nombre_Libre(const QString &destino) const
     }
 }
 
-bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino, bool &cancelado)
+bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino)
 {
     const QFileInfo info(origen);
     if (!info.exists())
@@ -108,19 +104,22 @@ bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino
             return true; // answered No: this one is skipped
         }
     }
+    if (info.isSymLink() && info.isDir()) // the link itself, so a loop is not followed
+        return QFile::link(info.symLinkTarget(), objetivo);
     if (!info.isDir())
         return CopiarFichero(origen, objetivo);
 
+    // A folder copied into itself would never end.
+    const QString dentro = QFileInfo(QFileInfo(objetivo).path()).canonicalFilePath() + QLatin1Char('/');
+    if (dentro.startsWith(info.canonicalFilePath() + QLatin1Char('/')))
+        return false;
     if (!QDir().mkpath(objetivo))
         return false;
     bool correcto = true;
     const QFileInfoList hijos = QDir(origen).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                            | QDir::NoDotAndDotDot);
-    for (const QFileInfo &hijo : hijos) {
-        correcto = Copiar_Elemento(hijo.filePath(), QDir(objetivo).filePath(hijo.fileName()), cancelado) && correcto;
-        if (cancelado)
-            return false;
-    }
+    for (const QFileInfo &hijo : hijos)
+        correcto = Copiar_Elemento(hijo.filePath(), QDir(objetivo).filePath(hijo.fileName())) && correcto;
     return correcto;
 }
 
