@@ -1,5 +1,6 @@
 #include "widgets/ClaseAux.h"
 
+#include "core/ConvencionesFecha.h"
 #include "widgets/Avisos.h"
 #include "widgets/OpcionesVisuales.h"
 #include "widgets/UtilControles.h"
@@ -160,7 +161,7 @@ bool tClaseAux::Tecla_Numerica(QLineEdit *edit, QKeyEvent *evento)
 bool tClaseAux::Tecla_Hora(QLineEdit *edit, QKeyEvent *evento)
 {
     const TOpcionesVisuales &op = Opciones_Visuales();
-    if (!op.fHora12 || edit->isReadOnly() || !Es_Tecla_De_Texto(evento))
+    if (!Convenciones_Fecha().fHora12 || edit->isReadOnly() || !Es_Tecla_De_Texto(evento))
         return false;
     const QString texto = edit->displayText();
     const TTeclaHora r = Tecla_Hora12(texto, edit->cursorPosition(), evento->text().at(0), op.TextoAM, op.TextoPM);
@@ -183,7 +184,7 @@ void tClaseAux::Flecha_Hora(QLineEdit *edit, QKeyEvent *evento)
     const TOpcionesVisuales &op = Opciones_Visuales();
     const int cursor = edit->cursorPosition();
     const auto nuevo = ::Flecha_Hora(edit->displayText(), cursor, evento->key() == Qt::Key_Up,
-                                     op.fHora12, op.TextoAM, op.TextoPM);
+                                     Convenciones_Fecha().fHora12, op.TextoAM, op.TextoPM);
     if (!nuevo)
         return;
     edit->setText(*nuevo);
@@ -194,7 +195,7 @@ void tClaseAux::Validar_Hora(QLineEdit *edit)
 {
     const TOpcionesVisuales &op = Opciones_Visuales();
     const QString crudo = edit->displayText();
-    const TValidacionHora r = Validar_Texto_Hora(crudo, op.fHora12, op.TextoAM, op.TextoPM);
+    const TValidacionHora r = Validar_Texto_Hora(crudo, Convenciones_Fecha().fHora12, op.TextoAM, op.TextoPM);
     Poner_Validacion(r.valida);
     if (r.texto)
         edit->setText(*r.texto);

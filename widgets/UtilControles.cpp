@@ -60,9 +60,9 @@ void Pintar_Degradado(QPainter &canvas, const QColor &desde, const QColor &hasta
 QColor Color_Estado(int estado)
 {
     switch (estado) {
-    case 0: return Color_Bgr(kColorSoloLectura);
-    case 2: return Color_Bgr(kColorInformacion);
-    default: return Color_Bgr(kColorEditable);
+    case 0: return Color_Qt(kColorSoloLectura);
+    case 2: return Color_Qt(kColorInformacion);
+    default: return Color_Qt(kColorEditable);
     }
 }
 
@@ -125,7 +125,7 @@ void Estado_Edicion(QWidget *control, int estado, bool borde)
         Poner_Solo_Lectura(control, !editable);
     if (borde)
         Poner_Borde(control, editable);
-    Poner_Color_Control(control, Color_Bgr(editable ? kColorEditable : kColorSoloLectura));
+    Poner_Color_Control(control, Color_Qt(editable ? kColorEditable : kColorSoloLectura));
     control->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     if (combo)
         combo->setEnabled(editable);
@@ -177,7 +177,7 @@ protected:
         if (evento->type() != QEvent::Paint || !barra || !Opciones_Visuales().BarrasDegradadas)
             return false;
         QPainter canvas(barra);
-        const QColor inicio = Color_Bgr(kColorInicioBarra);
+        const QColor inicio = Color_Qt(kColorInicioBarra);
         const bool horizontal = barra->orientation() == Qt::Vertical;
         const QRect rect = barra->rect();
         Pintar_Degradado(canvas, inicio, Oscurecer_Color(inicio, 20), horizontal, rect,
