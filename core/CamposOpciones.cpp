@@ -1,6 +1,6 @@
 #include "core/CamposOpciones.h"
 
-#include "core/FechaSerie.h"
+#include "core/ConvencionesFecha.h"
 #include "core/Opciones.h"
 
 #include <cstring>
@@ -237,7 +237,7 @@ QString Texto_Fecha(double serie)
 {
     if (serie == 0)
         return QStringLiteral("0");
-    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Serie_A_Fecha(serie).toString(Qt::ISODate));
+    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Dias_A_FechaHora(serie).toString(Qt::ISODate));
 }
 
 QString Texto_Fuente(const TFuenteOpc &f)
@@ -321,7 +321,7 @@ void Listar(std::span<const TCampoOpc> campos, const quint8 *base, int inicio, i
     for (const TCampoOpc &c : campos) {
         const int desde = inicio + c.desplazamiento;
         const QString nombre = prefijo + QLatin1String(c.nombre.data(), qsizetype(c.nombre.size()));
-        if (c.tipo == TTipoCampo::Bloque && desde + c.ancho <= presentes)
+        if (c.tipo == TTipoCampo::Bloque && desde < presentes)
             Listar(c.campos, base, desde, presentes, nombre + u'.', lineas);
         else if (desde + c.ancho <= presentes)
             lineas << nombre + QStringLiteral(" = ") + Texto_Campo(base + desde, c);

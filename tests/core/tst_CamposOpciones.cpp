@@ -66,7 +66,11 @@ private slots:
         const QStringList lineas = Listar_Opciones(Fixture(QStringLiteral("settings_5000_bytes.opc")));
         QCOMPARE(Linea(lineas, QStringLiteral("VersionOpc")), QStringLiteral("\"0.90\""));
         QCOMPARE(Linea(lineas, QStringLiteral("DirBackup")), QStringLiteral("\"D:\\Copias\""));
-        QCOMPARE(Linea(lineas, QStringLiteral("DocRtfEditorSettings")), QStringLiteral("(not in file)"));
+        // A block cut by the end of the file shows the fields it still holds.
+        QCOMPARE(Linea(lineas, QStringLiteral("DocRtfEditorSettings.Barras[2].Posicion")), QStringLiteral("150"));
+        QCOMPARE(Linea(lineas, QStringLiteral("DocRtfEditorSettings.PreviewZoom")), QStringLiteral("3"));
+        QCOMPARE(Linea(lineas, QStringLiteral("DocRtfEditorSettings.Reservado378")), QStringLiteral("(not in file)"));
+        QCOMPARE(Linea(lineas, QStringLiteral("ImageViewerSettings")), QStringLiteral("(not in file)"));
         QCOMPARE(Linea(lineas, QStringLiteral("Skin")), QStringLiteral("(not in file)"));
     }
 };
