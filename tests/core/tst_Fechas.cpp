@@ -198,7 +198,7 @@ private slots:
         QFETCH(QTime, hora);
         QCOMPARE(Hora_Valida(texto), hora.isValid());
         if (hora.isValid())
-            QCOMPARE(*Texto_A_Hora(texto), hora);
+            QCOMPARE(*Leer_Hora(texto), hora);
     }
 };
 
