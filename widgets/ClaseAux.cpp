@@ -1,17 +1,14 @@
 #include "widgets/ClaseAux.h"
 
+#include "core/ConvencionesFecha.h"
 #include "widgets/Avisos.h"
 #include "widgets/OpcionesVisuales.h"
 #include "widgets/UtilControles.h"
 #include "widgets/ValidacionEntrada.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -36,19 +33,6 @@ bool Es_Tecla_De_Texto(const QKeyEvent *evento)
 bool Es_Cambio_De_Ventana(const QFocusEvent *evento)
 {
     return evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
-}
-
-bool Es_Solo_Lectura(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->isReadOnly();
-    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
-        return s->isReadOnly();
-    if (auto *t = qobject_cast<const QTextEdit *>(w))
-        return t->isReadOnly();
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
-        return p->isReadOnly();
-    return false;
 }
 
 } // namespace
@@ -160,7 +144,7 @@ bool tClaseAux::Tecla_Numerica(QLineEdit *edit, QKeyEvent *evento)
 bool tClaseAux::Tecla_Hora(QLineEdit *edit, QKeyEvent *evento)
 {
     const TOpcionesVisuales &op = Opciones_Visuales();
-    if (!op.fHora12 || edit->isReadOnly() || !Es_Tecla_De_Texto(evento))
+    if (!Convenciones_Fecha().fHora12 || edit->isReadOnly() || !Es_Tecla_De_Texto(evento))
         return false;
     const QString texto = edit->displayText();
     const TTeclaHora r = Tecla_Hora12(texto, edit->cursorPosition(), evento->text().at(0), op.TextoAM, op.TextoPM);
@@ -183,7 +167,7 @@ void tClaseAux::Flecha_Hora(QLineEdit *edit, QKeyEvent *evento)
     const TOpcionesVisuales &op = Opciones_Visuales();
     const int cursor = edit->cursorPosition();
     const auto nuevo = ::Flecha_Hora(edit->displayText(), cursor, evento->key() == Qt::Key_Up,
-                                     op.fHora12, op.TextoAM, op.TextoPM);
+                                     Convenciones_Fecha().fHora12, op.TextoAM, op.TextoPM);
     if (!nuevo)
         return;
     edit->setText(*nuevo);
@@ -194,7 +178,7 @@ void tClaseAux::Validar_Hora(QLineEdit *edit)
 {
     const TOpcionesVisuales &op = Opciones_Visuales();
     const QString crudo = edit->displayText();
-    const TValidacionHora r = Validar_Texto_Hora(crudo, op.fHora12, op.TextoAM, op.TextoPM);
+    const TValidacionHora r = Validar_Texto_Hora(crudo, Convenciones_Fecha().fHora12, op.TextoAM, op.TextoPM);
     Poner_Validacion(r.valida);
     if (r.texto)
         edit->setText(*r.texto);

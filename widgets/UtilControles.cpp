@@ -60,9 +60,9 @@ void Pintar_Degradado(QPainter &canvas, const QColor &desde, const QColor &hasta
 QColor Color_Estado(int estado)
 {
     switch (estado) {
-    case 0: return Color_Bgr(kColorSoloLectura);
-    case 2: return Color_Bgr(kColorInformacion);
-    default: return Color_Bgr(kColorEditable);
+    case 0: return Color_Qt(kColorSoloLectura);
+    case 2: return Color_Qt(kColorInformacion);
+    default: return Color_Qt(kColorEditable);
     }
 }
 
@@ -91,6 +91,19 @@ static bool Es_Edit(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
         || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+bool Es_Solo_Lectura(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->isReadOnly();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->isReadOnly();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->isReadOnly();
+    return false;
 }
 
 static void Poner_Solo_Lectura(QWidget *w, bool soloLectura)
@@ -125,7 +138,7 @@ void Estado_Edicion(QWidget *control, int estado, bool borde)
         Poner_Solo_Lectura(control, !editable);
     if (borde)
         Poner_Borde(control, editable);
-    Poner_Color_Control(control, Color_Bgr(editable ? kColorEditable : kColorSoloLectura));
+    Poner_Color_Control(control, Color_Qt(editable ? kColorEditable : kColorSoloLectura));
     control->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     if (combo)
         combo->setEnabled(editable);
@@ -177,7 +190,7 @@ protected:
         if (evento->type() != QEvent::Paint || !barra || !Opciones_Visuales().BarrasDegradadas)
             return false;
         QPainter canvas(barra);
-        const QColor inicio = Color_Bgr(kColorInicioBarra);
+        const QColor inicio = Color_Qt(kColorInicioBarra);
         const bool horizontal = barra->orientation() == Qt::Vertical;
         const QRect rect = barra->rect();
         Pintar_Degradado(canvas, inicio, Oscurecer_Color(inicio, 20), horizontal, rect,

@@ -1,5 +1,6 @@
 #include "widgets/UtilEdits.h"
 
+#include "core/ConvencionesFecha.h"
 #include "widgets/Avisos.h"
 #include "widgets/ClaseAux.h"
 #include "widgets/OpcionesVisuales.h"
@@ -27,7 +28,7 @@ void Preparar_Edit_Hora(QLineEdit *edit)
     if (edit->inputMask().isEmpty()) {
         const TOpcionesVisuales &op = Opciones_Visuales();
         QString muestra = QStringLiteral("HH:MM  ");
-        if (op.fHora12) {
+        if (Convenciones_Fecha().fHora12) {
             const int letras = std::max(op.TextoAM.size(), op.TextoPM.size());
             edit->setInputMask(Mascara_Hora12(letras));
             muestra += QString(letras, QLatin1Char('M')) + QLatin1Char(' ');

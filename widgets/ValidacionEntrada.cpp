@@ -1,6 +1,6 @@
 #include "widgets/ValidacionEntrada.h"
 
-#include <QRegularExpression>
+#include "core/Fechas.h"
 
 #include <algorithm>
 
@@ -94,33 +94,13 @@ std::optional<QString> Flecha_Hora(const QString &texto, int cursor, bool arriba
     return std::nullopt;
 }
 
-std::optional<QTime> Texto_A_Hora(const QString &texto, const QString &am, const QString &pm)
-{
-    static const QRegularExpression patron(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*(.*?)\\s*$"));
-    const QRegularExpressionMatch m = patron.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int hora = m.captured(1).toInt();
-    const int minutos = m.captured(2).toInt();
-    const QString sufijo = m.captured(3);
-    if (!sufijo.isEmpty()) {
-        const bool esAm = sufijo.compare(am, Qt::CaseInsensitive) == 0;
-        const bool esPm = sufijo.compare(pm, Qt::CaseInsensitive) == 0;
-        if ((!esAm && !esPm) || hora > 12)
-            return std::nullopt;
-        hora = hora % 12 + (esPm ? 12 : 0);
-    }
-    const QTime hora24(hora, minutos);
-    return hora24.isValid() ? std::optional<QTime>(hora24) : std::nullopt;
-}
-
 TValidacionHora Validar_Texto_Hora(const QString &crudo, bool hora12, const QString &am,
                                    const QString &pm)
 {
     const QString limpio = QString(crudo).remove(QLatin1Char('_')).trimmed();
     if (limpio.isEmpty() || limpio == QLatin1String(":"))
         return {};
-    if (!Texto_A_Hora(limpio, am, pm))
+    if (!Hora_Valida(limpio))
         return {false, std::nullopt};
     // A blank in the hour or minutes is allowed only as the first digit of a one-digit hour.
     const QString inicio = crudo.left(5);
@@ -144,16 +124,9 @@ std::optional<QDate> Texto_A_Fecha(const QString &texto, const QString &formato)
     return fecha.isValid() ? std::optional<QDate>(fecha) : std::nullopt;
 }
 
-bool Es_Fecha_Vacia(const QString &texto)
-{
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('_') || c == QLatin1Char('/');
-    });
-}
-
 TValidacionFecha Validar_Texto_Fecha(const QString &texto, bool requerido, const QString &formato)
 {
-    if (Es_Fecha_Vacia(texto)) {
+    if (Fecha_Vacia(texto)) {
         if (requerido)
             return {TValidacionFecha::Error, {}, QStringLiteral("The date field cannot be empty")};
         return {TValidacionFecha::Vaciar, {}, {}};

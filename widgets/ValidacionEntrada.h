@@ -34,9 +34,6 @@ TTeclaHora Tecla_Hora12(const QString &texto, int cursor, QChar tecla, const QSt
 std::optional<QString> Flecha_Hora(const QString &texto, int cursor, bool arriba, bool hora12,
                                    const QString &am, const QString &pm);
 
-// A time text as "h:mm", optionally followed by the AM or PM text.
-std::optional<QTime> Texto_A_Hora(const QString &texto, const QString &am, const QString &pm);
-
 // Check of a time edit's shown text (blanks as "_") on exit.
 struct TValidacionHora
 {
@@ -48,10 +45,8 @@ TValidacionHora Validar_Texto_Hora(const QString &crudo, bool hora12, const QStr
 
 // A date text in the short format (day and month may lack their leading zero).
 std::optional<QDate> Texto_A_Fecha(const QString &texto, const QString &formato);
-// Empty mask: nothing but blanks, "_" and separators.
-bool Es_Fecha_Vacia(const QString &texto);
 
-// Check of a date field's text.
+// Check of a date field's shown text (blanks as "_").
 struct TValidacionFecha
 {
     enum Estado { Fecha, Vaciar, Error } estado = Error;

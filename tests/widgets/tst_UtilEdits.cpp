@@ -1,3 +1,4 @@
+#include "core/ConvencionesFecha.h"
 #include "widgets/OpcionesVisuales.h"
 #include "widgets/UtilControles.h"
 #include "widgets/UtilEdits.h"
@@ -51,6 +52,7 @@ void tst_UtilEdits::init()
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Opciones_Visuales() = TOpcionesVisuales{};
+    Fijar_Convenciones_Fecha(Convenciones_Desde_Formatos(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm"), 1));
     Ultima_Validacion_Correcta();
 }
 
@@ -93,7 +95,9 @@ void tst_UtilEdits::numerico_sobre_seleccion()
 
 void tst_UtilEdits::hora12_teclas()
 {
-    Opciones_Visuales().fHora12 = true;
+    TConvencionesFecha convenciones = Convenciones_Fecha();
+    convenciones.fHora12 = true;
+    Fijar_Convenciones_Fecha(convenciones);
     QLineEdit edit;
     Preparar_Edit_Hora(&edit);
     QCOMPARE(edit.inputMask(), QStringLiteral("99:99 xx;_"));
