@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -169,12 +170,12 @@ struct TBackupFile::Impl {
         QList<TMiembro> lista;
         QSet<QString> vistos;
         for (QString mascara : mascaras) {
-            bool recursivo = false;
-            const int s = mascara.indexOf(QStringLiteral("/s"), 0, Qt::CaseInsensitive);
-            if (s > 0 && mascara.at(s - 1).isSpace()) {
-                mascara = mascara.left(s);
-                recursivo = true;
-            }
+            // Paths here hold "/" themselves: only a trailing " /s" asks to recurse.
+            static const QRegularExpression subcarpetas(QStringLiteral("\\s/s\\s*$"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = subcarpetas.match(mascara);
+            const bool recursivo = m.hasMatch();
+            if (recursivo)
+                mascara.truncate(m.capturedStart());
             mascara = mascara.trimmed();
             if (mascara.isEmpty())
                 continue;
