@@ -63,18 +63,20 @@ QString Ruta_Destino(const QString &carpeta, const QString &almacenado, bool rut
     QStringList partes;
     if (!partes_seguras(almacenado, partes))
         return {};
+    QString ruta = carpeta;
     if (carpeta.isEmpty()) {
         if (!almacenado.startsWith(u'/') || almacenado.contains(u'\\'))
             return {};
-        QString ruta = QStringLiteral("/");
-        for (const QString &p : partes)
-            ruta = QDir(ruta).filePath(entrada_existente(ruta, p));
-        return ruta;
+        ruta = QStringLiteral("/");
+    } else {
+        if (es_unidad(partes.first()))
+            partes.removeFirst();
+        if (partes.isEmpty())
+            return {};
+        if (!rutaCompleta)
+            partes = QStringList{partes.last()};
     }
-    if (es_unidad(partes.first()))
-        partes.removeFirst();
-    if (partes.isEmpty())
-        return {};
-    const QString relativa = rutaCompleta ? partes.join(u'/') : partes.last();
-    return QDir(carpeta).filePath(relativa);
+    for (const QString &p : partes)
+        ruta = QDir(ruta).filePath(entrada_existente(ruta, p));
+    return ruta;
 }

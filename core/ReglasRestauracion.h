@@ -14,10 +14,12 @@ bool Decidir_Restauracion(TRestoreMode modo, bool existe, qint32 fechaDestino, q
 // letter and backslashes ("c:\datos\bdppal.dat").
 // - With a target folder: the folder + the name's file part, or with
 //   `rutaCompleta` the folder + the stored folders below the drive or root.
-//   Names with ".." are refused, so nothing lands outside the folder.
-// - Without one: the stored path itself, each part matched without regard to
-//   case against what exists on disk (names are stored in lower case while
-//   paths here are case-sensitive); parts that do not exist keep the stored
-//   spelling. Drive-letter names and names with ".." are refused.
+// - Without one: the stored path itself; names with a drive letter have no
+//   place here and are refused.
+// Names with ".." are refused, so nothing lands outside the folder. Paths
+// here are case-sensitive while stored names are lower case: each part is
+// matched without regard to case against what exists on disk, so a member
+// replaces its namesake ("bdppal.dat" replaces "BdPpal.dat"); parts that do
+// not exist keep the stored spelling.
 // Gives an empty text when the name is refused.
 QString Ruta_Destino(const QString &carpeta, const QString &almacenado, bool rutaCompleta);
