@@ -1,6 +1,9 @@
 #include "core/CopiaSeguridad.h"
 
 #include "core/backup.h"
+#include "core/Cifrado.h"
+#include "core/Secretos.h"
+#include "core/TextoAnsi.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,15 +14,25 @@ namespace {
 const QString kPalabraBackup = QStringLiteral("Backup ");
 constexpr qint32 kTamDisquete = 1440000;
 
+bool copiar_fichero(const QFileInfo &origen, const QString &destino)
+{
+    if (!QFile::copy(origen.absoluteFilePath(), destino))
+        return false;
+    QFile copia(destino);
+    return copia.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        && copia.setFileTime(origen.lastModified(), QFileDevice::FileModificationTime);
+}
+
+// A copy of the folder that keeps permissions and file dates, so the files
+// the archive does not hold come back unchanged.
 bool copiar_carpeta(const QString &origen, const QString &destino)
 {
-    if (!QDir().mkpath(destino))
+    if (!QDir().mkpath(destino) || !QFile::setPermissions(destino, QFileInfo(origen).permissions()))
         return false;
     const QDir dir(origen);
     for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString a = QDir(destino).filePath(e.fileName());
-        const bool bien = e.isDir() && !e.isSymLink() ? copiar_carpeta(e.absoluteFilePath(), a)
-                                                      : QFile::copy(e.absoluteFilePath(), a);
+        const bool bien = e.isDir() && !e.isSymLink() ? copiar_carpeta(e.absoluteFilePath(), a) : copiar_fichero(e, a);
         if (!bien)
             return false;
     }
@@ -71,14 +84,22 @@ qint32 MaxSize_Para_Carpeta(const QString &carpeta)
     return disquete ? kTamDisquete : 0;
 }
 
+TClavePrograma Clave_Programa_Actual()
+{
+    return {
+        [](const QByteArray &t) { return Encriptar(t, TSecretos::Actuales().Clave_Programa()); },
+        [](const QByteArray &t) { return Desencriptar(t, TSecretos::Actuales().Clave_Programa()); },
+    };
+}
+
 QByteArray Titulo_Backup(const QString &archivo, const TClavePrograma &clave)
 {
-    return clave.Cifrar(QFileInfo(archivo).fileName().toUtf8());
+    return clave.Cifrar(Texto_Ansi(QFileInfo(archivo).fileName()));
 }
 
 QString Descifrar_Titulo(const QByteArray &titulo, const TClavePrograma &clave)
 {
-    return QString::fromUtf8(clave.Descifrar(titulo));
+    return Ansi_Texto(clave.Descifrar(titulo));
 }
 
 bool Es_Backup_Del_Programa(const QString &tituloDescifrado, const QString &nombrePrograma)

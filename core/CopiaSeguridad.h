@@ -44,7 +44,11 @@ QStringList Lista_Ficheros_Datos(const QString &carpetaDatos);
 // Largest volume: floppy drives A: and B: take 1,440,000 bytes, others one volume.
 qint32 MaxSize_Para_Carpeta(const QString &carpeta);
 
-// The title: the archive's file name enciphered under the program key.
+// The string cipher under the configured program key.
+TClavePrograma Clave_Programa_Actual();
+
+// The title: the archive's file name (Windows-1252 bytes) enciphered under
+// the program key.
 QByteArray Titulo_Backup(const QString &archivo, const TClavePrograma &clave);
 QString Descifrar_Titulo(const QByteArray &titulo, const TClavePrograma &clave);
 // The diary program's ownership check: the title holds its name stem.

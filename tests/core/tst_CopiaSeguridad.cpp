@@ -203,11 +203,19 @@ void TstCopiaSeguridad::restoreReplacesNamesakes()
     const QString datos = dir("datos_ok");
     escribir(datos + "/BdPpal.dat", "viejo diario");
     escribir(datos + "/Otro.txt", "se queda");
+    const QDateTime fechaOtro(QDate(2020, 1, 2), QTime(3, 4, 6));
+    {
+        QFile otro(datos + "/Otro.txt");
+        QVERIFY(otro.open(QIODevice::ReadWrite) && otro.setFileTime(fechaOtro, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::setPermissions(datos, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     TBackupFile b;
     QVERIFY(Restaurar_Carpeta_Datos(b, archivo, datos));
     const QMap<QString, QByteArray> esperado{
         {"BdPpal.dat", "nuevo diario"}, {"bdmiembros.dat", "miembros"}, {"Otro.txt", "se queda"}};
     QCOMPARE(contenido(datos), esperado);
+    QCOMPARE(QFileInfo(datos + "/Otro.txt").lastModified(), fechaOtro);
+    QCOMPARE(QFileInfo(datos).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     QCOMPARE(QDir(tmp_.path()).entryList({"datos_ok*"}, QDir::Dirs), QStringList{"datos_ok"});
 }
 
