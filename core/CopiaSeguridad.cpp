@@ -68,7 +68,7 @@ QString Ruta_Fichero_Backup(const QString &carpeta, const QString &nombre)
 QStringList Lista_Ficheros_Datos(const QString &carpetaDatos)
 {
     QDir dir(carpetaDatos);
-    dir.setNameFilters({QStringLiteral("BD*.*")});
+    dir.setNameFilters({QStringLiteral("BD*")}); // "BD*.*", where "*.*" also matches no extension
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     QStringList lista;

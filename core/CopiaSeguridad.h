@@ -38,8 +38,7 @@ QString Raiz_Nombre_Backup(const QString &nombrePrograma);
 // The archive's full path in a folder typed by the user (blanks trimmed,
 // doubled separators collapsed, made absolute).
 QString Ruta_Fichero_Backup(const QString &carpeta, const QString &nombre);
-// The table files of a data folder (names starting "BD" in any case, with an
-// extension), full paths.
+// The table files of a data folder (names starting "BD" in any case), full paths.
 QStringList Lista_Ficheros_Datos(const QString &carpetaDatos);
 // Largest volume: floppy drives A: and B: take 1,440,000 bytes, others one volume.
 qint32 MaxSize_Para_Carpeta(const QString &carpeta);

@@ -46,6 +46,15 @@ QString decodificar_nombre(const QByteArray &bytes)
     return s;
 }
 
+// Masks match as on the other platform: without regard to case, and "*.*"
+// also matches names without an extension.
+QStringList filtros_nombre(const QString &patron)
+{
+    if (patron.endsWith(QStringLiteral(".*")))
+        return {patron, patron.chopped(2)};
+    return {patron};
+}
+
 struct TMiembro {
     QString ruta;      // file on disk; empty for the identity list
     QString nombre;    // stored name
@@ -146,7 +155,7 @@ struct TBackupFile::Impl {
     void recoger(const QString &carpeta, const QString &patron, bool recursivo, const QString &excluido, QList<TMiembro> &lista, QSet<QString> &vistos)
     {
         QDir dir(carpeta);
-        dir.setNameFilters({patron});
+        dir.setNameFilters(filtros_nombre(patron));
         dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         dir.setSorting(QDir::Name);
         for (const QFileInfo &e : dir.entryInfoList()) {

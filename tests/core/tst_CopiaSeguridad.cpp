@@ -120,10 +120,11 @@ void TstCopiaSeguridad::archiveName()
 void TstCopiaSeguridad::dataFileList()
 {
     const QString d = dir("lista");
-    for (const char *f : {"BdPpal.dat", "bdMiembros.dat", "BDGRUPOS.dat", "Config.ini", "xBd.dat"})
+    for (const char *f : {"BdPpal.dat", "bdMiembros.dat", "BDGRUPOS.dat", "BdSinExtension", "Config.ini", "xBd.dat"})
         escribir(d + '/' + f, "x");
     QDir().mkpath(d + "/BdCarpeta.d");
-    QCOMPARE(Lista_Ficheros_Datos(d), (QStringList{d + "/BDGRUPOS.dat", d + "/bdMiembros.dat", d + "/BdPpal.dat"}));
+    QCOMPARE(Lista_Ficheros_Datos(d),
+             (QStringList{d + "/BDGRUPOS.dat", d + "/bdMiembros.dat", d + "/BdPpal.dat", d + "/BdSinExtension"}));
 }
 
 void TstCopiaSeguridad::floppyRule_data()

@@ -124,6 +124,8 @@ private slots:
     void volumes();
     void volumeAskedWithBuiltInPrompt();
     void archiveNeverIncludesItself();
+    void masks_data();
+    void masks();
     void restoreRules_data();
     void restoreRules();
     void identityList();
@@ -331,6 +333,36 @@ void TstBackup::archiveNeverIncludesItself()
     for (const auto &e : entradas)
         nombres << QFileInfo(e.nombre).fileName();
     QCOMPARE(nombres, (QStringList{"dos.txt", "uno.txt"}));
+}
+
+void TstBackup::masks_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("any case") << "BD*.DAT" << QStringList{"BdPpal.dat"};
+    QTest::newRow("*.* also matches no extension") << "*.*" << QStringList{"BdPpal.dat", "LEEME", "notas.txt"};
+    QTest::newRow("subfolders whose name matches") << "*.* /S" << QStringList{"BdPpal.dat", "LEEME", "notas.txt", "c.txt", "b.txt"};
+    QTest::newRow("subfolders that do not match are not entered") << "*.txt /s" << QStringList{"notas.txt", "c.txt"};
+}
+
+void TstBackup::masks()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QStringList, esperado);
+    const QString d = dir("masks");
+    for (const char *f : {"BdPpal.dat", "LEEME", "notas.txt", "sub/b.txt", "otra.txt/c.txt"})
+        escribir(d + '/' + f, "x");
+    TBackupFile b;
+    QVERIFY(b.Backup({d + '/' + mascara}, tmp_.filePath("masks.bck")));
+    QList<TEntradaBackup> entradas;
+    QVERIFY(b.Leer_Contenido(tmp_.filePath("masks.bck"), entradas));
+    QStringList nombres;
+    for (const auto &e : entradas)
+        nombres << QFileInfo(e.nombre).fileName();
+    QStringList esperadoMin;
+    for (const QString &e : esperado)
+        esperadoMin << e.toLower();
+    QCOMPARE(nombres, esperadoMin);
 }
 
 void TstBackup::restoreRules_data()
