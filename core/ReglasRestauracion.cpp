@@ -15,6 +15,8 @@ bool partes_seguras(const QString &almacenado, QStringList &partes)
 {
     static const QRegularExpression separadores(QStringLiteral("[/\\\\]"));
     partes.clear();
+    if (almacenado.contains(QChar(0)))
+        return false;
     for (const QString &p : almacenado.split(separadores, Qt::SkipEmptyParts)) {
         if (p == u"..")
             return false;

@@ -397,8 +397,12 @@ struct TBackupFile::Impl {
         }
         if (n == 0)
             return false;
-        QByteArray bytes(qMax(n, 0), Qt::Uninitialized);
-        if (n < 0 || n > kMaxNombreMiembro || !Leer_Exacto(volumen, bytes.data(), n)) {
+        if (n < 0 || n > kMaxNombreMiembro) {
+            fallar(errTipoArchivo);
+            return false;
+        }
+        QByteArray bytes(n, Qt::Uninitialized);
+        if (!Leer_Exacto(volumen, bytes.data(), n)) {
             fallar(errTipoArchivo);
             return false;
         }

@@ -4,6 +4,7 @@
 #include "core/FechaDos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -132,6 +133,8 @@ private slots:
     void olderEcsGeneration();
     void damagedInput_data();
     void damagedInput();
+    void fuzzRegressions_data();
+    void fuzzRegressions();
     void storedNamesStayInsideTarget_data();
     void storedNamesStayInsideTarget();
     void restoreWithoutTargetMatchesCase();
@@ -531,6 +534,30 @@ void TstBackup::damagedInput()
     QVERIFY(escritos.isEmpty() || escritos == QStringList{"bdppal.dat"});
 }
 
+// Inputs the fuzzer found: each once ran away (a huge allocation before the
+// length check); now each ends at once with the archive error.
+void TstBackup::fuzzRegressions_data()
+{
+    QTest::addColumn<QString>("fichero");
+    for (const QString &f : QDir(KQ_TEST_DATA).entryList({"fuzz_*.bck"}, QDir::Files))
+        QTest::newRow(qPrintable(f)) << QStringLiteral(KQ_TEST_DATA "/") + f;
+}
+
+void TstBackup::fuzzRegressions()
+{
+    QFETCH(QString, fichero);
+    QElapsedTimer reloj;
+    reloj.start();
+    TBackupFile r;
+    r.OnError = [](TBackupFile *, int, const QString &) {};
+    QStringList lista;
+    r.ReadInfo(fichero, &lista);
+    QCOMPARE(r.LastError(), 5);
+    QVERIFY(!r.Restore(fichero, dir("fuzz_dst")));
+    QCOMPARE(r.LastError(), 5);
+    QVERIFY(reloj.elapsed() < 1000);
+}
+
 void TstBackup::storedNamesStayInsideTarget_data()
 {
     QTest::addColumn<QByteArray>("nombre");
@@ -544,6 +571,7 @@ void TstBackup::storedNamesStayInsideTarget_data()
     QTest::newRow("climbing file part") << QByteArray("c:\\datos\\..") << false << "";
     QTest::newRow("climbing unix name") << QByteArray("/../../x.dat") << true << "";
     QTest::newRow("drive only") << QByteArray("c:\\") << true << "";
+    QTest::newRow("NUL in the name") << QByteArray("c:\\datos\\a\0.dat", 17) << false << "";
 }
 
 void TstBackup::storedNamesStayInsideTarget()
