@@ -10,6 +10,15 @@ TTrozosZlib::~TTrozosZlib()
 
 bool TTrozosZlib::Comprimir(const char *entrada, int n, int nivel, qint32 &longitud, const char *&datos)
 {
+    // A level-0 stream is the input plus at least 11 bytes (header, one
+    // stored block's header, Adler-32): when that cannot fit, deflate would
+    // only fill the room and the chunk would be stored anyway.
+    constexpr int kMinimoGuardado = 2 + 5 + 4;
+    if (nivel == Z_NO_COMPRESSION && n + kMinimoGuardado > kTamTrozo) {
+        longitud = -n;
+        datos = entrada;
+        return true;
+    }
     if (hayDeflate_ && nivel != nivelDeflate_) {
         deflateEnd(&deflate_);
         hayDeflate_ = false;

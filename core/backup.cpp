@@ -15,8 +15,10 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -29,6 +31,8 @@ constexpr char kFirmaEc2[4] = {'E', 'C', '2', 0};
 constexpr qint64 kMargenVolumen = kTamTrozo + 100;
 // Longest member name a reader accepts; longer ones are damage.
 constexpr qint32 kMaxNombreMiembro = 32768;
+// Reads and writes go through buffers of this size, not one call per chunk.
+constexpr qint64 kTamBloqueEs = 256 * 1024;
 
 TAvisosBackup &avisos()
 {
@@ -54,6 +58,49 @@ QStringList filtros_nombre(const QString &patron)
         return {patron, patron.chopped(2)};
     return {patron};
 }
+
+// Hands out a file's chunks: kTamTrozo bytes each, the last one shorter. A
+// chunk stays valid until the next one is asked for.
+class TLectorTrozos {
+public:
+    explicit TLectorTrozos(QIODevice &origen) : origen_(origen), buffer_(kTamBloqueEs, Qt::Uninitialized) {}
+
+    // Size of the next chunk (0 at the end, -1 on a read error).
+    qint64 Siguiente(const char *&datos)
+    {
+        if (fin_ - inicio_ < kTamTrozo && !agotado_ && !rellenar())
+            return -1;
+        const qint64 n = std::min<qint64>(kTamTrozo, fin_ - inicio_);
+        datos = buffer_.constData() + inicio_;
+        inicio_ += n;
+        return n;
+    }
+
+private:
+    bool rellenar()
+    {
+        std::memmove(buffer_.data(), buffer_.constData() + inicio_, size_t(fin_ - inicio_));
+        fin_ -= inicio_;
+        inicio_ = 0;
+        while (fin_ < buffer_.size()) {
+            const qint64 n = origen_.read(buffer_.data() + fin_, buffer_.size() - fin_);
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                agotado_ = true;
+                break;
+            }
+            fin_ += n;
+        }
+        return true;
+    }
+
+    QIODevice &origen_;
+    QByteArray buffer_;
+    qint64 inicio_ = 0;
+    qint64 fin_ = 0;
+    bool agotado_ = false;
+};
 
 struct TMiembro {
     QString ruta;      // file on disk; empty for the identity list
@@ -83,6 +130,7 @@ struct TBackupFile::Impl {
 
     TTrozosZlib zlib;
     QFile volumen;
+    QByteArray porEscribir; // written to the volume in blocks
     QString archivo;
     int numVolumen = 1;
     qint64 limiteVolumen = 0;
@@ -106,6 +154,7 @@ struct TBackupFile::Impl {
     }
     void terminar(bool conProgreso)
     {
+        vaciar();
         volumen.close();
         if (conProgreso)
             progreso(QString(), 100);
@@ -206,21 +255,30 @@ struct TBackupFile::Impl {
     }
 
     // ---- writing ----
+    bool vaciar()
+    {
+        if (porEscribir.isEmpty())
+            return true;
+        const bool bien = volumen.write(porEscribir) == porEscribir.size();
+        porEscribir.clear();
+        if (!bien)
+            fallar(errEscribirArchivo);
+        return bien;
+    }
     bool escribir(const char *datos, qint64 n)
     {
-        if (volumen.write(datos, n) != n) {
-            fallar(errEscribirArchivo);
-            return false;
-        }
-        return true;
+        porEscribir.append(datos, n);
+        return porEscribir.size() < kTamBloqueEs || vaciar();
     }
     bool escribir_entero(qint32 v)
     {
-        if (!Escribir_Entero(volumen, v)) {
-            fallar(errEscribirArchivo);
-            return false;
-        }
-        return true;
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        return escribir(b, 4);
+    }
+    qint64 posicion_escritura() const
+    {
+        return volumen.pos() + porEscribir.size();
     }
     bool escribir_texto(const QByteArray &t)
     {
@@ -230,7 +288,8 @@ struct TBackupFile::Impl {
     {
         volumen.close();
         volumen.setFileName(Nombre_Volumen(archivo, numVolumen));
-        if (!volumen.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        porEscribir.reserve(kTamBloqueEs + kTamTrozo + 8);
+        if (!volumen.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             fallar(errEscribirArchivo);
             return false;
         }
@@ -244,7 +303,7 @@ struct TBackupFile::Impl {
         }
         ++numVolumen;
         const QByteArray registro = (kCambioDisco + QStringLiteral("%1").arg(numVolumen, 3, 10, QChar(u'0'))).toLatin1();
-        if (!escribir_texto(registro))
+        if (!escribir_texto(registro) || !vaciar())
             return false;
         volumen.close();
         if (volumen.error() != QFileDevice::NoError) {
@@ -255,19 +314,20 @@ struct TBackupFile::Impl {
     }
     bool volumen_lleno() const
     {
-        return maxSize != 0 && volumen.pos() >= limiteVolumen;
+        return maxSize != 0 && posicion_escritura() >= limiteVolumen;
     }
     // One file's data: data sections over as many volumes as it needs.
     void escribir_datos(QIODevice &origen, const QString &nombre)
     {
-        char entrada[kTamTrozo];
         if (!escribir(kFirmaEc2, 4))
             return;
+        TLectorTrozos trozos(origen);
+        const char *entrada = nullptr;
         qint64 pendiente = 0;
         const int nivelZlib = Nivel_Zlib(nivel);
         while (continuar) {
             if (pendiente == 0) {
-                pendiente = origen.read(entrada, kTamTrozo);
+                pendiente = trozos.Siguiente(entrada);
                 if (pendiente < 0) {
                     fallar(errLeerFichero);
                     return;
@@ -277,7 +337,7 @@ struct TBackupFile::Impl {
             }
             if (volumen_lleno()) {
                 // A volume that cannot take one chunk would never end.
-                if (volumen.pos() <= 4) {
+                if (posicion_escritura() <= 4) {
                     fallar(errEscribirArchivo);
                     return;
                 }
@@ -361,8 +421,7 @@ struct TBackupFile::Impl {
         for (int i = 0; bien && continuar && i < lista.size(); ++i)
             guardar_miembro(lista[i], listaIds);
         bien = bien && continuar && escribir_entero(0);
-        if (bien && !volumen.flush())
-            fallar(errEscribirArchivo);
+        bien = bien && vaciar();
         bien = bien && error == 0;
         terminar(true);
         return bien;
