@@ -1,6 +1,7 @@
 #include "core/ReglasRestauracion.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -26,14 +27,20 @@ bool partes_seguras(const QString &almacenado, QStringList &partes)
     return !partes.isEmpty();
 }
 
+// Joined by hand: QDir would take a part starting with ":" for a resource path
+// and drop the folder.
+QString unir(const QString &carpeta, const QString &parte)
+{
+    return carpeta.endsWith(u'/') ? carpeta + parte : carpeta + u'/' + parte;
+}
+
 // The existing entry of `carpeta` named like `parte` without regard to case,
 // the exact spelling first.
 QString entrada_existente(const QString &carpeta, const QString &parte)
 {
-    const QDir dir(carpeta);
-    if (dir.exists(parte))
+    if (QFileInfo::exists(unir(carpeta, parte)))
         return parte;
-    const QStringList todas = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList todas = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &e : todas) {
         if (e.compare(parte, Qt::CaseInsensitive) == 0)
             return e;
@@ -79,6 +86,6 @@ QString Ruta_Destino(const QString &carpeta, const QString &almacenado, bool rut
             partes = QStringList{partes.last()};
     }
     for (const QString &p : partes)
-        ruta = QDir(ruta).filePath(entrada_existente(ruta, p));
+        ruta = unir(ruta, entrada_existente(ruta, p));
     return ruta;
 }

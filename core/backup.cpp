@@ -102,6 +102,15 @@ private:
     bool agotado_ = false;
 };
 
+// The target folder as an absolute path, made by hand: QDir takes a name
+// starting with ":" for a resource path.
+QString carpeta_absoluta(const QString &carpeta)
+{
+    if (carpeta.isEmpty() || carpeta.startsWith(u'/'))
+        return carpeta;
+    return QDir::currentPath() + u'/' + carpeta;
+}
+
 struct TMiembro {
     QString ruta;      // file on disk; empty for the identity list
     QString nombre;    // stored name
@@ -547,7 +556,7 @@ struct TBackupFile::Impl {
         ++ficheros;
         return true;
     }
-    bool restore(const QString &origen, const QString &carpeta)
+    bool restore(const QString &origen, const QString &carpetaDestino)
     {
         if (!QFileInfo::exists(origen))
             return false;
@@ -559,6 +568,7 @@ struct TBackupFile::Impl {
             terminar(false);
             return false;
         }
+        const QString carpeta = carpeta_absoluta(carpetaDestino);
         TDestino destino;
         const TReceptorSeccion receptor = [&](const char *datos, int n) {
             if (destino.fichero.write(datos, n) != n) {

@@ -33,6 +33,10 @@ void comprobar_dentro(const QString &base, const QString &archivo, const QString
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tam)
 {
     const QString base = raiz().path();
+    // Relative writes land under the root too, where the check below sees them.
+    static const bool enRaiz = QDir().mkpath(base + QStringLiteral("/cwd")) && QDir::setCurrent(base + QStringLiteral("/cwd"));
+    if (!enRaiz)
+        std::abort();
     const QString archivo = base + QStringLiteral("/f.bck");
     const QString destino = base + QStringLiteral("/destino");
     {

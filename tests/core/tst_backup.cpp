@@ -571,6 +571,8 @@ void TstBackup::storedNamesStayInsideTarget_data()
     QTest::newRow("climbing file part") << QByteArray("c:\\datos\\..") << false << "";
     QTest::newRow("climbing unix name") << QByteArray("/../../x.dat") << true << "";
     QTest::newRow("drive only") << QByteArray("c:\\") << true << "";
+    QTest::newRow("file part like a resource path") << QByteArray("c:\\datos\\:c") << false << ":c";
+    QTest::newRow("folder like a resource path") << QByteArray("c:\\:datos\\x") << true << ":datos/x";
     QTest::newRow("NUL in the name") << QByteArray("c:\\datos\\a\0.dat", 17) << false << "";
 }
 
