@@ -702,24 +702,26 @@ void TBackupFile::setRestoreFullPath(bool activo) { d->rutaCompleta = activo; }
 bool TBackupFile::SaveFileID() const { return d->guardarIds; }
 void TBackupFile::setSaveFileID(bool activo) { d->guardarIds = activo; }
 
+// Events let the user interface run, which could start a second operation on
+// the same instance: it is refused while one is busy.
 bool TBackupFile::Backup(const QStringList &mascaras, const QString &archivo)
 {
-    return d->backup(mascaras, archivo);
+    return !d->ocupado && d->backup(mascaras, archivo);
 }
 
 bool TBackupFile::Restore(const QString &archivo, const QString &carpeta)
 {
-    return d->restore(archivo, carpeta);
+    return !d->ocupado && d->restore(archivo, carpeta);
 }
 
 bool TBackupFile::Leer_Contenido(const QString &archivo, QList<TEntradaBackup> &entradas)
 {
-    return d->leer_contenido(archivo, entradas);
+    return !d->ocupado && d->leer_contenido(archivo, entradas);
 }
 
 QByteArray TBackupFile::ReadInfo(const QString &archivo, QStringList *lista)
 {
-    return d->read_info(archivo, lista);
+    return d->ocupado ? QByteArray() : d->read_info(archivo, lista);
 }
 
 bool TBackupFile::Busy() const { return d->ocupado; }

@@ -18,13 +18,15 @@ QTemporaryDir &raiz()
     return dir;
 }
 
-// Everything under the root must be the archive or inside the target.
+// Everything under the root must be the archive, the empty working folder
+// or inside the target.
 void comprobar_dentro(const QString &base, const QString &archivo, const QString &destino)
 {
+    const QString trabajo = base + QStringLiteral("/cwd");
     QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (f != archivo && f != destino && !f.startsWith(destino + u'/'))
+        if (f != archivo && f != trabajo && f != destino && !f.startsWith(destino + u'/'))
             std::abort();
     }
 }

@@ -140,6 +140,7 @@ private slots:
     void restoreWithoutTargetMatchesCase();
     void incrementalUsesArchiveAttribute();
     void cancelStopsWithoutError();
+    void secondOperationRefusedWhileBusy();
     void missingArchive();
     void percentages_data();
     void percentages();
@@ -662,6 +663,23 @@ void TstBackup::cancelStopsWithoutError()
     QCOMPARE(porcentajes.first(), 0);
     QCOMPARE(porcentajes.last(), 100);
     QVERIFY(!b.Busy());
+}
+
+void TstBackup::secondOperationRefusedWhileBusy()
+{
+    const QString origen = dir("busy");
+    escribir(origen + "/a.dat", texto(50000));
+    const QString archivo = tmp_.filePath("busy.bck");
+    TBackupFile b;
+    bool dentro = true;
+    b.OnProgress = [&](TBackupFile *s, const QString &, TPercentage p, bool &) {
+        if (p > 0 && p < 100 && s->Busy())
+            dentro = dentro && !s->Backup({origen + "/a.dat"}, archivo) && !s->Restore(archivo, origen);
+    };
+    QVERIFY(b.Backup({origen + "/a.dat"}, archivo));
+    QVERIFY(dentro);
+    QVERIFY(b.Restore(archivo, dir("busy_dst")));
+    QCOMPARE(leer(tmp_.filePath("busy_dst/a.dat")), texto(50000));
 }
 
 void TstBackup::missingArchive()
