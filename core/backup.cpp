@@ -132,7 +132,6 @@ struct TBackupFile::Impl {
     qint64 procesados = 0;
     qint32 cuenta = 0;
     int ficheros = 0;
-    QString actual;
     bool ocupado = false;
     bool continuar = true;
     int error = 0;
@@ -389,7 +388,6 @@ struct TBackupFile::Impl {
             origen = &fichero;
             fecha = Fecha_Dos_Fichero(m.ruta);
         }
-        actual = m.nombre;
         if (!escribir_texto(m.nombre.toUtf8()) || !escribir_entero(fecha))
             return;
         escribir_datos(*origen, m.nombre);
@@ -592,7 +590,6 @@ struct TBackupFile::Impl {
                 break;
             }
             QString ruta;
-            actual = nombre;
             const bool escribe = decidir(nombre, fecha, carpeta, ruta) && abrir_destino(destino, ruta, fecha);
             if (continuar)
                 seccion(escribe ? &receptor : nullptr);
