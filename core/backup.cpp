@@ -511,14 +511,30 @@ struct TBackupFile::Impl {
         }
         return true;
     }
+    // A file being restored, written in blocks.
     struct TDestino {
         QFile fichero;
+        QByteArray porEscribir;
         qint32 fecha = 0;
+
+        bool escribir(const char *datos, int n)
+        {
+            porEscribir.append(datos, n);
+            return porEscribir.size() < kTamBloqueEs || vaciar();
+        }
+        bool vaciar()
+        {
+            const bool bien = porEscribir.isEmpty() || fichero.write(porEscribir) == porEscribir.size();
+            porEscribir.clear();
+            return bien;
+        }
     };
     void cerrar_destino(TDestino &destino)
     {
         if (!destino.fichero.isOpen())
             return;
+        if (!destino.vaciar())
+            fallar(errLeerFichero);
         destino.fichero.close();
         if (destino.fichero.error() != QFileDevice::NoError)
             fallar(errLeerFichero);
@@ -547,7 +563,7 @@ struct TBackupFile::Impl {
             return false; // skipped, the restore goes on
         destino.fichero.setFileName(ruta);
         destino.fecha = fecha;
-        if (!destino.fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!destino.fichero.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             fallar(errLeerFichero);
             return false;
         }
@@ -569,7 +585,7 @@ struct TBackupFile::Impl {
         const QString carpeta = carpeta_absoluta(carpetaDestino);
         TDestino destino;
         const TReceptorSeccion receptor = [&](const char *datos, int n) {
-            if (destino.fichero.write(datos, n) != n) {
+            if (!destino.escribir(datos, n)) {
                 fallar(errLeerFichero);
                 return false;
             }
