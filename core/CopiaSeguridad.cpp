@@ -3,7 +3,7 @@
 #include "core/backup.h"
 #include "core/Cifrado.h"
 #include "core/Secretos.h"
-#include "core/TextoAnsi.h"
+#include "core/Cp1252.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -94,12 +94,12 @@ TClavePrograma Clave_Programa_Actual()
 
 QByteArray Titulo_Backup(const QString &archivo, const TClavePrograma &clave)
 {
-    return clave.Cifrar(Texto_Ansi(QFileInfo(archivo).fileName()));
+    return clave.Cifrar(Texto_A_Cp1252(QFileInfo(archivo).fileName()));
 }
 
 QString Descifrar_Titulo(const QByteArray &titulo, const TClavePrograma &clave)
 {
-    return Ansi_Texto(clave.Descifrar(titulo));
+    return Cp1252_A_Texto(clave.Descifrar(titulo));
 }
 
 bool Es_Backup_Del_Programa(const QString &tituloDescifrado, const QString &nombrePrograma)
