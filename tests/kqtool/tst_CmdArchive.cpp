@@ -1,0 +1,188 @@
+#include "core/ConstantesPrograma.h"
+#include "core/CopiaSeguridad.h"
+#include "core/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+struct TResultado {
+    int estado;
+    QString salida;
+    QString errores;
+};
+
+TResultado kqtool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KQ_BIN_DIR "/kqtool"), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void escribir(const QString &ruta, const QByteArray &datos)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datos);
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+}
+
+// The archive, backup and restore subcommands: exit status and texts.
+class TstCmdArchive : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+
+private slots:
+    void createListExtract();
+    void extractModes_data();
+    void extractModes();
+    void damagedArchiveFails();
+    void badArguments_data();
+    void badArguments();
+    void backupThenRestore();
+    void restoreRefusesForeignArchive();
+};
+
+void TstCmdArchive::createListExtract()
+{
+    const QString src = tmp_.filePath("cle/src");
+    escribir(src + "/a.txt", QByteArray(40000, 'a'));
+    escribir(src + "/sub/b.txt", "bee");
+    const QString archivo = tmp_.filePath("cle/x.bck");
+    auto r = kqtool({"archive", "create", archivo, src + "/*.* /s", "--level", "max", "--file-list", "--title", "Mi copia"});
+    QCOMPARE(r.estado, 0);
+
+    r = kqtool({"archive", "list", archivo});
+    QCOMPARE(r.estado, 0);
+    QVERIFY(r.salida.startsWith("Title: Mi copia\n"));
+    QVERIFY(r.salida.contains("Count: 2\n"));
+    QVERIFY(r.salida.contains(QStringLiteral("40000  %1/a.txt").arg(src.toLower())));
+    QVERIFY(r.salida.contains(QStringLiteral("3  %1/sub/b.txt").arg(src.toLower())));
+    QVERIFY(r.salida.contains("FILE:LIST"));
+
+    const QString dst = tmp_.filePath("cle/dst");
+    r = kqtool({"archive", "extract", archivo, dst, "--full-path"});
+    QCOMPARE(r.estado, 0);
+    const QString relativa = src.toLower().mid(1);
+    QCOMPARE(leer(dst + '/' + relativa + "/sub/b.txt"), QByteArray("bee"));
+    QCOMPARE(leer(dst + '/' + relativa + "/a.txt"), QByteArray(40000, 'a'));
+}
+
+void TstCmdArchive::extractModes_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QByteArray>("nuevo");     // the target that was missing
+    QTest::addColumn<QByteArray>("existente"); // the target that was older
+    QTest::newRow("all") << "all" << QByteArray("N") << QByteArray("E");
+    QTest::newRow("no-overwrite") << "no-overwrite" << QByteArray("N") << QByteArray("old");
+    QTest::newRow("existing") << "existing" << QByteArray("<missing>") << QByteArray("E");
+    QTest::newRow("existing-newer") << "existing-newer" << QByteArray("<missing>") << QByteArray("E");
+}
+
+void TstCmdArchive::extractModes()
+{
+    QFETCH(QString, modo);
+    QFETCH(QByteArray, nuevo);
+    QFETCH(QByteArray, existente);
+    const QString base = tmp_.filePath("modes_" + modo);
+    escribir(base + "/src/n.dat", "N");
+    escribir(base + "/src/e.dat", "E");
+    QCOMPARE(kqtool({"archive", "create", base + "/x.bck", base + "/src/*.dat"}).estado, 0);
+    escribir(base + "/dst/e.dat", "old");
+    QFile viejo(base + "/dst/e.dat");
+    QVERIFY(viejo.open(QIODevice::ReadWrite));
+    QVERIFY(viejo.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    viejo.close();
+    QCOMPARE(kqtool({"archive", "extract", base + "/x.bck", base + "/dst", "--mode", modo}).estado, 0);
+    QCOMPARE(leer(base + "/dst/n.dat"), nuevo);
+    QCOMPARE(leer(base + "/dst/e.dat"), existente);
+}
+
+void TstCmdArchive::damagedArchiveFails()
+{
+    const QString archivo = tmp_.filePath("dmg.bck");
+    QByteArray a("\x01\0\0\0t\0\0\0\0\x01\0\0\0\x05\0\0\0a.txt\0\0\0\0EC7\0", 30);
+    escribir(archivo, a);
+    auto r = kqtool({"archive", "extract", archivo, tmp_.filePath("dmg")});
+    QCOMPARE(r.estado, 1);
+    QCOMPARE(r.errores, QStringLiteral("Invalid archive type\n"));
+    r = kqtool({"archive", "list", archivo});
+    QCOMPARE(r.estado, 1);
+    QCOMPARE(r.errores, QStringLiteral("Invalid archive type\n"));
+    r = kqtool({"archive", "list", tmp_.filePath("none.bck")});
+    QCOMPARE(r.estado, 1);
+    QCOMPARE(r.errores, QStringLiteral("Cannot read archive\n"));
+}
+
+void TstCmdArchive::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no subcommand") << QStringList{"archive"};
+    QTest::newRow("unknown level") << QStringList{"archive", "create", "x.bck", "*.txt", "--level", "huge"};
+    QTest::newRow("negative size") << QStringList{"archive", "create", "x.bck", "*.txt", "--max-size", "-1"};
+    QTest::newRow("no masks") << QStringList{"archive", "create", "x.bck"};
+    QTest::newRow("unknown mode") << QStringList{"archive", "extract", "x.bck", "d", "--mode", "some"};
+    QTest::newRow("backup without folder") << QStringList{"backup", "datos"};
+}
+
+void TstCmdArchive::badArguments()
+{
+    QFETCH(QStringList, args);
+    QCOMPARE(kqtool(args).estado, 2);
+}
+
+void TstCmdArchive::backupThenRestore()
+{
+    const QString datos = tmp_.filePath("br/Datos"), copias = tmp_.filePath("br/copias");
+    escribir(datos + "/BdPpal.dat", "diario");
+    escribir(datos + "/BdMiembros.dat", "miembros");
+    auto r = kqtool({"backup", datos, copias});
+    QCOMPARE(r.estado, 0);
+    const QString archivo = Ruta_Fichero_Backup(copias, Nombre_Fichero_Backup(Nombre_Producto(), Etiqueta_Version(), true));
+    QVERIFY(r.salida.contains("The backup operation has finished successfully"));
+    QVERIFY(QFileInfo::exists(archivo));
+    TBackupFile b;
+    QCOMPARE(Descifrar_Titulo(b.ReadInfo(archivo), Clave_Programa_Actual()), QFileInfo(archivo).fileName());
+
+    escribir(datos + "/BdPpal.dat", "cambiado");
+    escribir(datos + "/Nuevo.txt", "nuevo");
+    r = kqtool({"restore", archivo, datos});
+    QCOMPARE(r.estado, 0);
+    QCOMPARE(r.salida, QStringLiteral("The restore operation has finished successfully\n"));
+    QCOMPARE(QDir(datos).entryList(QDir::Files), (QStringList{"BdMiembros.dat", "BdPpal.dat", "Nuevo.txt"}));
+    QCOMPARE(leer(datos + "/BdPpal.dat"), QByteArray("diario"));
+}
+
+void TstCmdArchive::restoreRefusesForeignArchive()
+{
+    const QString datos = tmp_.filePath("fa/Datos");
+    escribir(datos + "/BdPpal.dat", "diario");
+    QCOMPARE(kqtool({"archive", "create", tmp_.filePath("fa/otro.bck"), datos + "/*.dat", "--title", "Backup Kwe Quillbook"}).estado, 0);
+    auto r = kqtool({"restore", tmp_.filePath("fa/otro.bck"), datos});
+    QCOMPARE(r.estado, 1);
+    QCOMPARE(r.errores, QStringLiteral("The selected file is not a backup of this program\n"));
+    r = kqtool({"restore", tmp_.filePath("fa/none.bck"), datos});
+    QCOMPARE(r.errores, QStringLiteral("The backup file does no exist\n"));
+
+    // The administration program's archive passes the administration checks only.
+    QCOMPARE(kqtool({"backup", datos, tmp_.filePath("fa/admin"), "--admin"}).estado, 0);
+    const QString admin = QDir(tmp_.filePath("fa/admin")).entryInfoList(QDir::Files).first().absoluteFilePath();
+    QCOMPARE(kqtool({"restore", admin, datos}).estado, 1);
+    QCOMPARE(kqtool({"restore", admin, datos, "--admin"}).estado, 0);
+    QCOMPARE(leer(datos + "/BdPpal.dat"), QByteArray("diario"));
+}
+
+QTEST_GUILESS_MAIN(TstCmdArchive)
+#include "tst_CmdArchive.moc"
