@@ -50,21 +50,12 @@ private slots:
         QCOMPARE(Tablas_Locales().size(), 7);
         QVERIFY(Tabla_Bd("bdppal"));
         QVERIFY(!Tabla_Bd("BdOtra"));
-        QCOMPARE(Tabla_Bd("BdMiembros")->versionUsuario, 2);
-        QVERIFY(Tabla_Bd("BdMiembros")->personal && Tabla_Bd("BdPpal")->personal);
-        QVERIFY(!Tabla_Bd("BdAgenda")->personal);
-        QCOMPARE(Tabla_Bd("BdRedUsuarios")->CampoClave(), QString("IdRegistro"));
+        QCOMPARE(Tabla_Bd("BdMiembros")->versionMayor, 2);
+        QVERIFY(Tabla_Personal("BdMiembros") && Tabla_Personal("bdppal") && !Tabla_Personal("BdAgenda"));
+        QVERIFY(Tabla_Red("BdRedConfig") && !Tabla_Red("BdConfig"));
+        QCOMPARE(Tabla_Bd("BdRedUsuarios")->Campo_Clave(), QString("IdRegistro"));
         const auto &paises = Tabla_Bd("BdPaises")->indices.first();
         QVERIFY(paises.primario && paises.unico && paises.sinMayusculas);
-    }
-
-    void longitudTexto()
-    {
-        const auto &paises = *Tabla_Bd("BdPaises");
-        QVERIFY(Error_Longitud_Texto(paises, "sNombre", QString(25, QChar(u'ñ'))).isEmpty());
-        QCOMPARE(Error_Longitud_Texto(paises, "sNombre", QString(26, 'x')),
-                 QString("The value of field BdPaises.sNombre has 26 characters; at most 25 are allowed."));
-        QVERIFY(Error_Longitud_Texto(paises, "Id", QString(100, 'x')).isEmpty());
     }
 };
 

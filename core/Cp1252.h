@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The Windows-1252 code page of the settings file and other stored texts.
+// Every byte maps to one character and back: the five bytes the code page
+// leaves undefined map to the control characters of the same number.
+
+QString Cp1252_A_Texto(QByteArrayView bytes);
+
+// Characters outside the code page become "?".
+QByteArray Texto_A_Cp1252(const QString &texto);

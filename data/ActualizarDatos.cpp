@@ -1,0 +1,274 @@
+#include "data/ActualizarDatos.h"
+
+#include "data/EstructuraBd.h"
+#include "data/Funcion.h"
+#include "data/InterfazDatos.h"
+#include "data/MantenimientoTablas.h"
+#include "engine/FicherosTabla.h"
+#include "engine/Sesion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const QString TextoEspera = QStringLiteral(
+    "This process is upgrading the structure of your databases to adapt them to the new format "
+    "used by this version of the program.\r\rPlease, wait a moment...");
+
+const QString PreguntaBackup = QStringLiteral(
+    "Warning: the structure of the program databases is going to be changed.\r\rBefore performing "
+    "this operation you should make a backup of your data.\r\rDo you want to save your data now? "
+    "(recommended)");
+
+const QString MetaVersion = QStringLiteral("version");
+const QString MetaLocalizacion = QStringLiteral("localizacion");
+
+// Module identifier of each slot; 0 leaves the slot empty.
+constexpr int FuncionRanura[TActualizarDatos::NumRanuras] = {1, 2, 3, 0, 0, 0, 0, 0, 0,
+                                                              0, 11, 0, 13, 14, 15, 0, 0, 0};
+
+void Abrir_Sesion(Sesion &sesion, const QString &carpeta)
+{
+    for (const auto &p : Interfaz_Datos().Passwords_Tablas())
+        sesion.Agregar_Password(p);
+    sesion.Abrir_Local(carpeta);
+}
+
+bool Version_Antigua(const QString &version) { return version < QStringLiteral("4.00"); }
+
+bool Misma_Carpeta(const QString &a, const QString &b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+bool Vaciar_Carpeta(const QString &carpeta)
+{
+    QDir dir(carpeta);
+    if (!dir.exists())
+        return dir.mkpath(QStringLiteral("."));
+    bool ok = true;
+    for (const auto &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        ok = QFile::remove(f.absoluteFilePath()) && ok;
+    return ok;
+}
+
+// Copies every file of one folder into another, replacing what is there.
+bool Copiar_Ficheros(const QString &origen, const QString &destino)
+{
+    bool ok = true;
+    for (const auto &f : QDir(origen).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto copia = QDir(destino).filePath(f.fileName());
+        if (QFileInfo::exists(copia))
+            QFile::remove(copia);
+        ok = QFile::copy(f.absoluteFilePath(), copia) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+TActualizarDatos::TActualizarDatos(const QString &carpetaTemp)
+    : localizacion(QLocale::system().name()), carpetaTemp_(carpetaTemp)
+{
+}
+
+QString TActualizarDatos::Tabla_Ranura(int ranura)
+{
+    return ranura >= 0 && ranura < NumRanuras ? NombreTablaFuncion(FuncionRanura[ranura]) : QString();
+}
+
+int TActualizarDatos::Version_Ranura(int ranura)
+{
+    const auto *def = Tabla_Bd(Tabla_Ranura(ranura));
+    return def ? def->versionMayor : 1;
+}
+
+bool TActualizarDatos::Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &backup)
+{
+    if (!preguntarBackup || !backup || backupOfrecido_)
+        return false;
+    backupOfrecido_ = true;
+    if (Interfaz_Datos().Preguntar(PreguntaBackup, TInterfazDatos::Confirmacion))
+        backup();
+    return true;
+}
+
+bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool preguntarBackup,
+                                              const RutinaBackup &backup)
+{
+    auto &ui = Interfaz_Datos();
+    backupOfrecido_ = false;
+    bool resultado = false;
+    const auto tablas = FicherosTabla::Tablas_Carpeta(carpeta);
+    if (!tablas.isEmpty()) {
+        Sesion sesion;
+        Abrir_Sesion(sesion, carpeta);
+        // The first table decides whether the folder has another locale.
+        bool primeraActualizada = false;
+        bool mismoIdioma = true;
+        try {
+            if (Version_Antigua(sesion.Metadato(tablas.first(), MetaVersion))) {
+                Ofrecer_Backup(preguntarBackup, backup);
+                sesion.Poner_Metadato(tablas.first(), MetaVersion, Sesion::VersionMotor());
+                resultado = primeraActualizada = true;
+            }
+            mismoIdioma = sesion.Metadato(tablas.first(), MetaLocalizacion) == localizacion;
+        } catch (const std::exception &) {
+            // An unreadable table is left as it is; opening it later offers the repair.
+        }
+
+        std::unique_ptr<TProgresoDatos> progreso;
+        for (int i = 0; i < tablas.size(); ++i) {
+            const auto &tabla = tablas[i];
+            try {
+                const bool antigua = Version_Antigua(sesion.Metadato(tabla, MetaVersion));
+                if (!(i == 0 && primeraActualizada) && !antigua && mismoIdioma)
+                    continue;
+                if (!progreso) {
+                    progreso = ui.Crear_Progreso();
+                    progreso->Iniciar(QStringLiteral("%1, upgrading data version").arg(ui.Titulo_Aplicacion()),
+                                      TextoEspera, int(tablas.size() - i));
+                    ui.Procesar_Mensajes();
+                }
+                if (antigua) {
+                    Ofrecer_Backup(preguntarBackup, backup);
+                    sesion.Poner_Metadato(tabla, MetaVersion, Sesion::VersionMotor());
+                    resultado = true;
+                }
+                if (!mismoIdioma)
+                    MantenimientoTablas::CambiarIdiomaTabla(sesion, tabla, localizacion);
+            } catch (const std::exception &) {
+                // Left as it is: opening it later offers the repair.
+            }
+            if (progreso)
+                progreso->Avanzar();
+            ui.Procesar_Mensajes();
+        }
+    }
+    MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
+    return resultado;
+}
+
+bool TActualizarDatos::Copia_Seguridad(const QString &carpeta)
+{
+    return Vaciar_Carpeta(carpetaTemp_) && Copiar_Ficheros(carpeta, carpetaTemp_);
+}
+
+void TActualizarDatos::Restaurar_Copia(const QString &carpeta)
+{
+    if (!Copiar_Ficheros(carpetaTemp_, carpeta))
+        Interfaz_Datos().Registrar_Error(
+            QStringLiteral("The data folder could not be restored completely from %1").arg(carpetaTemp_));
+}
+
+void TActualizarDatos::Borrar_Temp()
+{
+    Vaciar_Carpeta(carpetaTemp_);
+    QDir().rmdir(carpetaTemp_);
+}
+
+void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool preguntarBackup,
+                                                 bool reportarErrores, const RutinaBackup &backup)
+{
+    auto &ui = Interfaz_Datos();
+    try {
+        const bool conCopia = !Misma_Carpeta(carpeta, carpetaTemp_);
+        const bool versionActualizada = ActualizarVersionDatos(carpeta, preguntarBackup, backup);
+
+        auto sesion = std::make_unique<Sesion>();
+        Abrir_Sesion(*sesion, carpeta);
+
+        bool marcadas[NumRanuras] = {};
+        int pendientes = 0;
+        for (int r = 0; r < NumRanuras; ++r) {
+            const auto tabla = Tabla_Ranura(r);
+            if (tabla.isEmpty() || !QFileInfo::exists(FicherosTabla::Ruta_Tabla(carpeta, tabla)))
+                continue;
+            try {
+                if (sesion->Version_Usuario(tabla) != Version_Ranura(r)) {
+                    marcadas[r] = true;
+                    ++pendientes;
+                }
+            } catch (const std::exception &) {
+                // A table that cannot be read is not counted.
+            }
+        }
+        if (pendientes == 0)
+            return;
+
+        backupOfrecido_ = false;
+        if (!versionActualizada)
+            Ofrecer_Backup(preguntarBackup, backup);
+
+        auto progreso = ui.Crear_Progreso();
+        progreso->Iniciar(QStringLiteral("%1, upgrading data structure").arg(ui.Titulo_Aplicacion()),
+                          TextoEspera, pendientes);
+        ui.Procesar_Mensajes();
+
+        // Altering without a complete safety copy could leave a half-upgraded
+        // folder that nothing can put back.
+        if (conCopia && !Copia_Seguridad(carpeta)) {
+            progreso.reset();
+            const auto texto = QStringLiteral("The safety copy of the data could not be made in %1; "
+                                              "the databases have not been upgraded.")
+                                   .arg(carpetaTemp_);
+            ui.Registrar_Error(texto);
+            if (reportarErrores)
+                ui.Avisar(texto, TInterfazDatos::Error);
+            Borrar_Temp();
+            return;
+        }
+
+        QStringList fallidas;
+        for (int r : {0, 1}) {
+            if (!marcadas[r])
+                continue;
+            const auto tabla = Tabla_Ranura(r);
+            try {
+                sesion->Abrir_Uso_Tabla(tabla, true);
+                try {
+                    if (sesion->Version_Usuario(tabla) < Version_Ranura(r)) {
+                        sesion->Iniciar_Transaccion();
+                        sesion->Poner_Version_Usuario(tabla, Version_Ranura(r));
+                        sesion->Poner_Metadato(tabla, QStringLiteral("versionMenor"), QStringLiteral("0"));
+                        sesion->Confirmar();
+                    }
+                } catch (...) {
+                    if (sesion->En_Transaccion())
+                        sesion->Deshacer();
+                    sesion->Cerrar_Uso_Tabla(tabla, true);
+                    throw;
+                }
+                sesion->Cerrar_Uso_Tabla(tabla, true);
+                ui.Procesar_Mensajes();
+            } catch (const std::exception &e) {
+                ui.Registrar_Error(QString::fromUtf8(e.what()));
+                fallidas << tabla;
+                MantenimientoTablas::RepararTabla(*sesion, tabla);
+            }
+            progreso->Avanzar();
+        }
+        sesion.reset(); // the files are copied back below
+
+        MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
+        progreso->Llenar();
+        if (!fallidas.isEmpty()) {
+            if (conCopia)
+                Restaurar_Copia(carpeta);
+            if (reportarErrores)
+                ui.Avisar(QStringLiteral("Errors have been found while upgrading the following databases:"
+                                         "\r\r%1\r\rPlease, to fix this problem contact the author at:\r%2")
+                              .arg(fallidas.join(QStringLiteral(", ")), ui.Direccion_Soporte()),
+                          TInterfazDatos::Error);
+        } else {
+            ui.Esperar(esperaFinalMs);
+        }
+        if (conCopia)
+            Borrar_Temp();
+    } catch (const std::exception &e) {
+        ui.Registrar_Error(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Brings a data folder written by an older release to the form this release
+// expects: the engine format and locale of every table file, then the user
+// versions of the tables, with a safety copy of the folder that is put back
+// when a table fails. Questions, progress and messages go through the data
+// layer's interface.
+class TActualizarDatos {
+public:
+    using RutinaBackup = std::function<void()>;
+
+    // carpetaTemp: the base folder's "Temp" subfolder, where the safety copy goes.
+    explicit TActualizarDatos(const QString &carpetaTemp);
+
+    // True when at least one table was upgraded from an older engine format.
+    bool ActualizarVersionDatos(const QString &carpeta, bool preguntarBackup,
+                                const RutinaBackup &backup = {});
+    void ActualizarEstructuraDatos(const QString &carpeta, bool preguntarBackup, bool reportarErrores,
+                                   const RutinaBackup &backup = {});
+
+    static constexpr int NumRanuras = 18;
+    // Table of a version slot (empty for an unused slot) and the user major
+    // version this release expects in it.
+    static QString Tabla_Ranura(int ranura);
+    static int Version_Ranura(int ranura);
+
+    // Locale stamped on the tables; the system's by default.
+    QString localizacion;
+    // Pause after a successful structure upgrade so the window can be read.
+    int esperaFinalMs = 2000;
+
+private:
+    bool Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &backup);
+    bool Copia_Seguridad(const QString &carpeta);
+    void Restaurar_Copia(const QString &carpeta);
+    void Borrar_Temp();
+
+    QString carpetaTemp_;
+    bool backupOfrecido_ = false;
+};

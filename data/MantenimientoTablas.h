@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Sesion;
+
+// Housekeeping of the tables of a data folder on top of the engine's own
+// operations: repair, compacting, locale change, removal of leftover files
+// and re-enciphering of the personal tables. Failures are logged through
+// the data layer's interface, as the callers go on.
+namespace MantenimientoTablas {
+
+// Repairs one table of an open session; logs "Repair Table: <table>" and
+// returns false on failure.
+bool RepararTabla(Sesion &sesion, const QString &tabla);
+
+// Deletes the engine's leftover backup files prefix.BBK/.DBK/.IBK/.BUP/.IUP/.DUP;
+// never fails the caller.
+void BorrarFicherosObsoletos(const QString &carpeta, const QString &prefijo = QStringLiteral("Bd*"));
+
+// Gives the table the locale when it has another one; logs a failure.
+void CambiarIdiomaTabla(Sesion &sesion, const QString &tabla, const QString &localizacion);
+
+// The first of the passwords (an empty one first) that opens a table file;
+// nothing when none does.
+std::optional<QByteArray> Password_Fichero(const QString &fichero, const QList<QByteArray> &passwords);
+
+// Integrity check, repair and compacting of one closed table file with the
+// password that opens it. False when the file cannot be opened or the
+// operation fails.
+bool Comprobar_Fichero(const QString &fichero, const QList<QByteArray> &passwords);
+bool Reparar_Fichero(const QString &fichero, const QList<QByteArray> &passwords);
+bool Optimizar_Fichero(const QString &fichero, const QList<QByteArray> &passwords);
+
+// Re-enciphers BdPpal and BdMiembros of a closed data folder with a new
+// table password. Throws EMotorBd when a table opens with none of the
+// current passwords.
+void Recifrar_Tablas_Personales(const QString &carpeta, const QList<QByteArray> &actuales,
+                                const QByteArray &nuevo);
+
+} // namespace MantenimientoTablas
