@@ -129,6 +129,18 @@ private:
     friend class Campo;
     QVariant Valor_Actual(const Campo *campo) const;
     void Poner_Valor_Actual(Campo *campo, const QVariant &valor);
+    void Leer_Resultado();
+    void Crear_Campos_Auto();
+    QVariantList Fila_Resultado(int fila);
+    QVariantList Valores_Fila(int fila);
+    void Cargar_Actual();
+    void Mover(int fila);
+    QVariantList Fila_Tabla(qint64 clave);
+    void Comprobar_Cambios(qint64 clave);
+    void Escribir();
+    qint64 Clave_Actual() const;
+    bool Con_Errores(const EventoError &evento, const std::function<void()> &accion, bool *abortado);
+    void Evento_(const Evento &evento) { if (evento) evento(*this); }
 
     struct Impl;
     std::unique_ptr<Impl> d;

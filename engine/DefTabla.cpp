@@ -1,5 +1,9 @@
 #include "engine/DefTabla.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 const DefCampo *DefTabla::Campo(const QString &nombreCampo) const
 {
     for (const DefCampo &c : campos)
@@ -14,4 +18,45 @@ QString DefTabla::Campo_Clave() const
         if (c.tipo == TipoCampo::AutoIncremento)
             return c.nombre;
     return {};
+}
+
+QByteArray DefTabla::Como_Json() const
+{
+    QJsonArray jc;
+    for (const DefCampo &c : campos)
+        jc.append(QJsonObject{{"nombre", c.nombre}, {"tipo", static_cast<int>(c.tipo)},
+                              {"tamano", c.tamano}, {"requerido", c.requerido}});
+    QJsonArray ji;
+    for (const DefIndice &i : indices)
+        ji.append(QJsonObject{{"nombre", i.nombre}, {"campos", QJsonArray::fromStringList(i.campos)},
+                              {"unico", i.unico}, {"sinMayusculas", i.sinMayusculas},
+                              {"primario", i.primario}});
+    const QJsonObject o{{"nombre", nombre}, {"campos", jc}, {"indices", ji},
+                        {"descripcion", descripcion}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+DefTabla DefTabla::Desde_Json(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    DefTabla def;
+    def.nombre = o.value("nombre").toString();
+    def.descripcion = o.value("descripcion").toString();
+    for (const QJsonValue &v : o.value("campos").toArray()) {
+        const QJsonObject c = v.toObject();
+        def.campos.append({c.value("nombre").toString(), static_cast<TipoCampo>(c.value("tipo").toInt()),
+                           c.value("tamano").toInt(), c.value("requerido").toBool()});
+    }
+    for (const QJsonValue &v : o.value("indices").toArray()) {
+        const QJsonObject i = v.toObject();
+        DefIndice ind;
+        ind.nombre = i.value("nombre").toString();
+        for (const QJsonValue &c : i.value("campos").toArray())
+            ind.campos << c.toString();
+        ind.unico = i.value("unico").toBool();
+        ind.sinMayusculas = i.value("sinMayusculas").toBool();
+        ind.primario = i.value("primario").toBool();
+        def.indices.append(ind);
+    }
+    return def;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,4 +46,8 @@ struct DefTabla {
 
     const DefCampo *Campo(const QString &nombreCampo) const;
     QString Campo_Clave() const; // the auto-increment field, or empty
+
+    // Kept with the table (metadata entry "definicion").
+    QByteArray Como_Json() const;
+    static DefTabla Desde_Json(const QByteArray &json);
 };

@@ -59,8 +59,10 @@ public:
     bool Existe_Tabla(const QString &tabla);
     void Crear_Tabla(const DefTabla &def, const QByteArray &password = {});
     void Borrar_Tabla(const QString &tabla);
-    DefTabla Definicion_Tabla(const QString &tabla); // throws 8710-free EMotorBd when unknown
+    DefTabla Definicion_Tabla(const QString &tabla); // throws when unknown
     const DefTabla *Buscar_Definicion(const QString &tabla); // nullptr when unknown
+    // Opens an enciphered table now (asking for its password when needed).
+    void Asegurar_Tabla(const QString &tabla);
 
     // Table properties: user major version and the metadata entries
     // ("version" = engine format, "localizacion", "versionMenor", ...).

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <QHash>
+
+struct pg_conn;
+
+// Server back end: one libpq connection to the multi-user database. Table
+// properties live in the table kq_metadatos; record and table locks are
+// advisory locks keyed by table and Id, so they end with the connection.
+class BackendPostgres : public Backend {
+public:
+    explicit BackendPostgres(const QString &conninfo);
+    ~BackendPostgres() override;
+
+    DialectoSql::Motor Motor() const override { return DialectoSql::Motor::Postgres; }
+    ResultadoSql Ejecutar(const QString &sql, const QVariantList &parametros) override;
+    void Iniciar_Transaccion() override;
+    void Confirmar() override;
+    void Deshacer() override;
+    bool En_Transaccion() const override;
+
+    QStringList Nombres_Tablas() override;
+    void Crear_Tabla(const DefTabla &def, const QByteArray &password) override;
+    void Borrar_Tabla(const QString &tabla) override;
+    int Version_Usuario(const QString &tabla) override;
+    void Poner_Version_Usuario(const QString &tabla, int version) override;
+    QString Metadato(const QString &tabla, const QString &clave) override;
+    void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor) override;
+    bool Reparar_Tabla(const QString &tabla) override;
+    void Optimizar_Tabla(const QString &tabla) override;
+    void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
+
+    bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
+    void Liberar_Registro(const QString &tabla, qint64 id) override;
+    bool Intentar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
+    void Liberar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
+
+    // Engine code for a refused connection, from libpq's message.
+    static int Codigo_Conexion(const QString &mensaje);
+
+private:
+    void Preparar_Base();
+    [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
+    pg_conn *conn_ = nullptr;
+    QHash<QString, int> usos_; // shared uses of a table by this session
+};

@@ -1,0 +1,357 @@
+#include "engine/BackendSqlcipher.h"
+
+#include "core/Excepciones.h"
+#include "engine/BloqueoRegistro.h"
+#include "engine/CodigosError.h"
+#include "engine/ConversionSqlite.h"
+#include "engine/DialectoSql.h"
+#include "engine/FicherosTabla.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const char *const kFicheroSesion = "Sesiones.db";
+const char *const kFicheroBloqueos = "Bloqueos.lck";
+
+void Funcion_Caso(sqlite3_context *ctx, int, sqlite3_value **argv, bool mayusculas)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                            sqlite3_value_bytes(argv[0]));
+    const QByteArray r = (mayusculas ? DialectoSql::Mayusculas(texto) : DialectoSql::Minusculas(texto)).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+void Mayusculas(sqlite3_context *ctx, int n, sqlite3_value **argv) { Funcion_Caso(ctx, n, argv, true); }
+void Minusculas(sqlite3_context *ctx, int n, sqlite3_value **argv) { Funcion_Caso(ctx, n, argv, false); }
+
+bool Nombre_Valido(const QString &tabla)
+{
+    if (tabla.isEmpty() || tabla.size() > 64)
+        return false;
+    for (QChar c : tabla)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+QString Tipo_Sql(const DefCampo &c)
+{
+    switch (c.tipo) {
+    case TipoCampo::AutoIncremento: return QStringLiteral("integer primary key autoincrement");
+    case TipoCampo::Cadena: return QStringLiteral("varchar(%1)").arg(c.tamano);
+    case TipoCampo::Memo: return QStringLiteral("text");
+    case TipoCampo::Blob: return QStringLiteral("blob");
+    case TipoCampo::Entero: return QStringLiteral("integer");
+    case TipoCampo::Real:
+    case TipoCampo::Moneda: return QStringLiteral("double");
+    case TipoCampo::Fecha:
+    case TipoCampo::FechaHora: return QStringLiteral("text");
+    case TipoCampo::Booleano: return QStringLiteral("boolean");
+    }
+    return QStringLiteral("text");
+}
+
+} // namespace
+
+void BackendSqlcipher::Registrar_Funciones(sqlite3 *db)
+{
+    sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Mayusculas, nullptr, nullptr);
+    sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Minusculas, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+}
+
+QStringList BackendSqlcipher::Sql_Crear_Tabla(const DefTabla &def, const QString &esquema)
+{
+    if (!Nombre_Valido(def.nombre))
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid table name \"%1\"").arg(def.nombre));
+    QStringList columnas;
+    for (const DefCampo &c : def.campos) {
+        if (!Nombre_Valido(c.nombre))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid field name \"%1\"").arg(c.nombre));
+        columnas << c.nombre + QLatin1Char(' ') + Tipo_Sql(c)
+                        + (c.requerido && c.tipo != TipoCampo::AutoIncremento ? QStringLiteral(" not null") : QString());
+    }
+    const QString prefijo = esquema.isEmpty() ? QString() : esquema + QLatin1Char('.');
+    QStringList sql;
+    sql << QStringLiteral("create table %1%2 (%3)").arg(prefijo, def.nombre, columnas.join(QStringLiteral(", ")));
+    for (const DefIndice &i : def.indices) {
+        if (!Nombre_Valido(i.nombre))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid index name \"%1\"").arg(i.nombre));
+        QStringList campos;
+        for (const QString &c : i.campos) {
+            if (!def.Campo(c))
+                throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
+            const TipoCampo t = def.Campo(c)->tipo;
+            const bool texto = t == TipoCampo::Cadena || t == TipoCampo::Memo;
+            campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(c) : c);
+        }
+        sql << QStringLiteral("create %1index %2%3 on %4 (%5)")
+                   .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), prefijo, i.nombre,
+                        def.nombre, campos.join(QStringLiteral(", ")));
+    }
+    sql << QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo);
+    return sql;
+}
+
+BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
+    : carpeta_(QDir(carpeta).absolutePath())
+{
+    if (!QDir(carpeta_).exists())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The data folder \"%1\" does not exist").arg(carpeta_));
+    const QByteArray principal = QFile::encodeName(QDir(carpeta_).filePath(QLatin1String(kFicheroSesion)));
+    const int rc = sqlite3_open_v2(principal.constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString m = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("Cannot open the data folder: %1").arg(m));
+    }
+    sqlite3_busy_timeout(db_, esperaBloqueoMs);
+    Registrar_Funciones(db_);
+    bloqueos_ = std::make_unique<BloqueoRegistro>(QDir(carpeta_).filePath(QLatin1String(kFicheroBloqueos)));
+}
+
+BackendSqlcipher::~BackendSqlcipher()
+{
+    bloqueos_.reset();
+    sqlite3_close_v2(db_);
+}
+
+void BackendSqlcipher::Comprobar(int rc, const QString &contexto)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        ConversionSqlite::Lanzar(db_, rc, contexto);
+}
+
+QStringList BackendSqlcipher::Tablas_Pendientes() const
+{
+    QStringList r;
+    for (const QString &t : FicherosTabla::Tablas_Carpeta(carpeta_))
+        if (!adjuntas_.contains(t.toLower()) && Nombre_Valido(t))
+            r << t;
+    return r;
+}
+
+bool BackendSqlcipher::Adjuntar(const QString &tabla, const QByteArray &password)
+{
+    if (!Nombre_Valido(tabla))
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid table name \"%1\"").arg(tabla));
+    if (adjuntas_.contains(tabla.toLower()))
+        return true;
+    if (adjuntas_.size() >= 10)
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("Too many tables open in one session"));
+    const QString ruta = FicherosTabla::Ruta_Tabla(carpeta_, tabla);
+    try {
+        ConversionSqlite::Ejecutar(db_, QStringLiteral("attach database ? as %1 key ?").arg(tabla),
+                                   {ruta, password});
+    } catch (const EMotorBd &) {
+        return false;
+    }
+    try {
+        ConversionSqlite::Ejecutar(db_, QStringLiteral("select count(*) from %1.sqlite_master").arg(tabla), {});
+    } catch (const EMotorBd &) {
+        ConversionSqlite::Ejecutar(db_, QStringLiteral("detach database %1").arg(tabla), {});
+        return false;
+    }
+    adjuntas_.insert(tabla.toLower(), tabla);
+    claves_.insert(tabla.toLower(), password);
+    return true;
+}
+
+void BackendSqlcipher::Desadjuntar(const QString &tabla)
+{
+    const QString nombre = Nombre_Real(tabla);
+    if (nombre.isEmpty())
+        return;
+    ConversionSqlite::Ejecutar(db_, QStringLiteral("detach database %1").arg(nombre), {});
+    adjuntas_.remove(tabla.toLower());
+    claves_.remove(tabla.toLower());
+}
+
+QByteArray BackendSqlcipher::Password_Tabla(const QString &tabla) const
+{
+    return claves_.value(tabla.toLower());
+}
+
+QString BackendSqlcipher::Nombre_Real(const QString &tabla) const
+{
+    return adjuntas_.value(tabla.toLower());
+}
+
+ResultadoSql BackendSqlcipher::Ejecutar(const QString &sql, const QVariantList &parametros)
+{
+    return ConversionSqlite::Ejecutar(db_, sql, parametros);
+}
+
+void BackendSqlcipher::Iniciar_Transaccion()
+{
+    ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("begin immediate"));
+}
+
+void BackendSqlcipher::Confirmar()
+{
+    ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("commit"));
+}
+
+void BackendSqlcipher::Deshacer()
+{
+    ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("rollback"));
+}
+
+bool BackendSqlcipher::En_Transaccion() const
+{
+    return !sqlite3_get_autocommit(db_);
+}
+
+QStringList BackendSqlcipher::Nombres_Tablas()
+{
+    QStringList r = adjuntas_.values() + Tablas_Pendientes();
+    r.sort(Qt::CaseInsensitive);
+    return r;
+}
+
+void BackendSqlcipher::Crear_Tabla(const DefTabla &def, const QByteArray &password)
+{
+    if (!Nombre_Valido(def.nombre))
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid table name \"%1\"").arg(def.nombre));
+    const QString ruta = FicherosTabla::Ruta_Tabla(carpeta_, def.nombre);
+    if (QFile::exists(ruta))
+        throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("The table \"%1\" already exists").arg(def.nombre));
+    if (!Adjuntar(def.nombre, password))
+        throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("Cannot create the table \"%1\"").arg(def.nombre));
+    try {
+        for (const QString &s : Sql_Crear_Tabla(def, def.nombre))
+            ConversionSqlite::Ejecutar_Simple(db_, s);
+        Poner_Version_Usuario(def.nombre, def.versionMayor);
+        Poner_Metadato(def.nombre, QStringLiteral("version"), QStringLiteral("4.00"));
+        Poner_Metadato(def.nombre, QStringLiteral("versionMenor"), QString::number(def.versionMenor));
+        Poner_Metadato(def.nombre, QStringLiteral("localizacion"), def.localizacion);
+        Poner_Metadato(def.nombre, QStringLiteral("descripcion"), def.descripcion);
+        Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
+    } catch (...) {
+        Desadjuntar(def.nombre);
+        QFile::remove(ruta);
+        throw;
+    }
+}
+
+void BackendSqlcipher::Borrar_Tabla(const QString &tabla)
+{
+    Desadjuntar(tabla);
+    QFile::remove(FicherosTabla::Ruta_Tabla(carpeta_, tabla));
+}
+
+int BackendSqlcipher::Version_Usuario(const QString &tabla)
+{
+    const QString n = Nombre_Real(tabla);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
+    return ConversionSqlite::Ejecutar(db_, QStringLiteral("pragma %1.user_version").arg(n), {})
+        .Valor(0, QStringLiteral("user_version")).toInt();
+}
+
+void BackendSqlcipher::Poner_Version_Usuario(const QString &tabla, int version)
+{
+    const QString n = Nombre_Real(tabla);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
+    ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("pragma %1.user_version = %2").arg(n).arg(version));
+}
+
+QString BackendSqlcipher::Metadato(const QString &tabla, const QString &clave)
+{
+    const QString n = Nombre_Real(tabla);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
+    const ResultadoSql r = ConversionSqlite::Ejecutar(
+        db_, QStringLiteral("select valor from %1.kq_metadatos where clave = ?").arg(n), {clave});
+    return r.filas.isEmpty() ? QString() : r.filas[0].value(0).toString();
+}
+
+void BackendSqlcipher::Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor)
+{
+    const QString n = Nombre_Real(tabla);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
+    ConversionSqlite::Ejecutar(db_, QStringLiteral("insert or replace into %1.kq_metadatos (clave, valor) values (?, ?)").arg(n),
+                               {clave, valor});
+}
+
+bool BackendSqlcipher::Reparar_Tabla(const QString &tabla)
+{
+    const QByteArray clave = Password_Tabla(tabla);
+    Desadjuntar(tabla);
+    const bool ok = FicherosTabla::Reparar(FicherosTabla::Ruta_Tabla(carpeta_, tabla), clave);
+    Adjuntar(tabla, clave);
+    return ok;
+}
+
+void BackendSqlcipher::Optimizar_Tabla(const QString &tabla)
+{
+    const QByteArray clave = Password_Tabla(tabla);
+    Desadjuntar(tabla);
+    try {
+        FicherosTabla::Optimizar(FicherosTabla::Ruta_Tabla(carpeta_, tabla), clave);
+    } catch (...) {
+        Adjuntar(tabla, clave);
+        throw;
+    }
+    Adjuntar(tabla, clave);
+}
+
+void BackendSqlcipher::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo)
+{
+    const QByteArray clave = Password_Tabla(tabla);
+    Desadjuntar(tabla);
+    try {
+        FicherosTabla::Cambiar_Password(FicherosTabla::Ruta_Tabla(carpeta_, tabla), clave, nuevo);
+    } catch (...) {
+        Adjuntar(tabla, clave);
+        throw;
+    }
+    if (!Adjuntar(tabla, nuevo))
+        throw EMotorBd(CodigosError::PasswordTabla, QStringLiteral("The table \"%1\" cannot be reopened").arg(tabla));
+}
+
+bool BackendSqlcipher::Intentar_Bloqueo_Registro(const QString &tabla, qint64 id)
+{
+    return bloqueos_->Intentar_Registro(tabla, id);
+}
+
+void BackendSqlcipher::Liberar_Registro(const QString &tabla, qint64 id)
+{
+    bloqueos_->Liberar_Registro(tabla, id);
+}
+
+bool BackendSqlcipher::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)
+{
+    // One byte lock per table: shared uses of this session are counted.
+    const QString k = tabla.toLower();
+    if (!exclusiva && usos_.value(k) > 0) {
+        ++usos_[k];
+        return true;
+    }
+    if (!bloqueos_->Intentar_Tabla(tabla, exclusiva))
+        return false;
+    if (!exclusiva)
+        usos_[k] = 1;
+    return true;
+}
+
+void BackendSqlcipher::Liberar_Uso_Tabla(const QString &tabla, bool exclusiva)
+{
+    const QString k = tabla.toLower();
+    if (!exclusiva && --usos_[k] > 0)
+        return;
+    usos_.remove(k);
+    bloqueos_->Liberar_Tabla(tabla);
+}

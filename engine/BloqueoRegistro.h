@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Record and table locks between sessions on one local data folder, in this
+// process or others: open-file-description byte locks on one lock file, so
+// every session (connection) holds its own locks and loses them when it ends.
+class BloqueoRegistro {
+public:
+    explicit BloqueoRegistro(const QString &fichero);
+    ~BloqueoRegistro();
+    BloqueoRegistro(const BloqueoRegistro &) = delete;
+    BloqueoRegistro &operator=(const BloqueoRegistro &) = delete;
+
+    bool Intentar_Registro(const QString &tabla, qint64 id);
+    void Liberar_Registro(const QString &tabla, qint64 id);
+    // A table in use: shared by every session that has it open, or exclusive.
+    bool Intentar_Tabla(const QString &tabla, bool exclusiva);
+    void Liberar_Tabla(const QString &tabla);
+
+private:
+    bool Bloquear(qint64 posicion, short tipo);
+    int fd_ = -1;
+};

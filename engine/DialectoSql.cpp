@@ -1,0 +1,384 @@
+#include "engine/DialectoSql.h"
+
+#include <QList>
+
+namespace {
+
+struct Token {
+    enum Tipo { Espacio, Palabra, Numero, Cadena, Ident, Simbolo };
+    Tipo tipo;
+    QString texto;
+    bool Es(const char *palabra) const
+    {
+        return tipo == Palabra && texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+    }
+    bool Simb(QChar c) const { return tipo == Simbolo && texto == c; }
+};
+
+QList<Token> Tokenizar(const QString &sql)
+{
+    QList<Token> tokens;
+    int i = 0;
+    const int n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        int j = i + 1;
+        Token::Tipo tipo;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace())
+                ++j;
+            tipo = Token::Espacio;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Doubled quotes stay inside the token.
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            tipo = c == QLatin1Char('\'') ? Token::Cadena : Token::Ident;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            tipo = Token::Palabra;
+        } else if (c.isDigit()) {
+            while (j < n && (sql[j].isDigit() || sql[j] == QLatin1Char('.')))
+                ++j;
+            tipo = Token::Numero;
+        } else {
+            if ((c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!'))
+                && j < n && (sql[j] == QLatin1Char('=') || sql[j] == QLatin1Char('>')))
+                ++j;
+            tipo = Token::Simbolo;
+        }
+        tokens.append({tipo, sql.mid(i, j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+QString Unir(const QList<Token> &tokens, int desde = 0, int hasta = -1)
+{
+    if (hasta < 0)
+        hasta = tokens.size();
+    QString s;
+    for (int i = desde; i < hasta; ++i)
+        s += tokens[i].texto;
+    return s;
+}
+
+int Siguiente_No_Espacio(const QList<Token> &t, int i)
+{
+    while (i < t.size() && t[i].tipo == Token::Espacio)
+        ++i;
+    return i;
+}
+
+int Anterior_No_Espacio(const QList<Token> &t, int i)
+{
+    while (i >= 0 && t[i].tipo == Token::Espacio)
+        --i;
+    return i;
+}
+
+// Index of the ")" closing the "(" at i, or -1.
+int Cierre(const QList<Token> &t, int i)
+{
+    int nivel = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i].Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (t[i].Simb(QLatin1Char(')')) && --nivel == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Index of the first top-level word sequence ("order", "by") at depth 0, or -1.
+int Buscar_Nivel0(const QList<Token> &t, const char *primera, const char *segunda = nullptr, bool ultima = false)
+{
+    int nivel = 0, hallado = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (t[i].Simb(QLatin1Char(')')))
+            --nivel;
+        else if (nivel == 0 && t[i].Es(primera)) {
+            if (segunda) {
+                const int k = Siguiente_No_Espacio(t, i + 1);
+                if (k >= t.size() || !t[k].Es(segunda))
+                    continue;
+            }
+            hallado = i;
+            if (!ultima)
+                return i;
+        }
+    }
+    return hallado;
+}
+
+QString Sin_Comillas(const QString &ident)
+{
+    QString s = ident.mid(1, ident.size() - 2);
+    s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return s;
+}
+
+bool Es_Memoria(const QString &nombre, QString *resto)
+{
+    static const QString prefijo = QStringLiteral("\\memory\\");
+    if (!nombre.startsWith(prefijo, Qt::CaseInsensitive))
+        return false;
+    *resto = nombre.mid(prefijo.size());
+    return true;
+}
+
+bool Es_Nombre_Simple(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor);
+
+// "a ASC NOCASE" -> "upper(a) ASC", item by item of an order list.
+QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
+{
+    QList<Token> t = Tokenizar(lista);
+    QStringList items;
+    int nivel = 0, inicio = 0;
+    auto cerrarItem = [&](int fin) {
+        QList<Token> item = t.mid(inicio, fin - inicio);
+        int u = Anterior_No_Espacio(item, item.size() - 1);
+        bool nocase = false;
+        QString dir;
+        if (u >= 0 && item[u].Es("NOCASE")) {
+            nocase = true;
+            item = item.mid(0, u);
+            u = Anterior_No_Espacio(item, item.size() - 1);
+        }
+        if (u >= 0 && (item[u].Es("ASC") || item[u].Es("DESC"))) {
+            dir = item[u].texto;
+            item = item.mid(0, u);
+        }
+        QString expr = Unir(item).trimmed();
+        if (nocase)
+            expr = QStringLiteral("upper(") + expr + QLatin1Char(')');
+        items << (dir.isEmpty() ? expr : expr + QLatin1Char(' ') + dir);
+    };
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (t[i].Simb(QLatin1Char(')')))
+            --nivel;
+        else if (nivel == 0 && t[i].Simb(QLatin1Char(','))) {
+            cerrarItem(i);
+            inicio = i + 1;
+        }
+    }
+    cerrarItem(t.size());
+    return Traducir_Fragmento(Tokenizar(items.join(QStringLiteral(", "))), motor);
+}
+
+QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
+{
+    const bool pg = motor == DialectoSql::Motor::Postgres;
+    QString salida;
+    int parametro = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        if (k.tipo == Token::Ident) {
+            const QString nombre = Sin_Comillas(k.texto);
+            QString resto;
+            if (Es_Memoria(nombre, &resto))
+                salida += DialectoSql::Nombre_Tabla_Memoria(resto, motor);
+            else if (Es_Nombre_Simple(nombre))
+                salida += nombre;
+            else
+                salida += k.texto;
+            continue;
+        }
+        if (k.Es("Extract")) {
+            const int a = Siguiente_No_Espacio(t, i + 1);
+            const int c = a < t.size() && t[a].Simb(QLatin1Char('(')) ? Cierre(t, a) : -1;
+            const int p = Siguiente_No_Espacio(t, a + 1);
+            const int f = Siguiente_No_Espacio(t, p + 1);
+            if (c > 0 && p < c && f < c && t[f].Es("from")) {
+                const QString parte = t[p].texto.toLower();
+                const QString expr = Traducir_Fragmento(t.mid(f + 1, c - f - 1), motor).trimmed();
+                if (pg) {
+                    salida += QStringLiteral("cast(extract(%1 from %2) as integer)").arg(parte, expr);
+                } else {
+                    static const QHash<QString, QString> formatos = {
+                        {QStringLiteral("year"), QStringLiteral("%Y")},   {QStringLiteral("month"), QStringLiteral("%m")},
+                        {QStringLiteral("day"), QStringLiteral("%d")},    {QStringLiteral("hour"), QStringLiteral("%H")},
+                        {QStringLiteral("minute"), QStringLiteral("%M")}, {QStringLiteral("second"), QStringLiteral("%S")}};
+                    salida += QStringLiteral("cast(strftime('%1', %2) as integer)")
+                                  .arg(formatos.value(parte, QStringLiteral("%Y")), expr);
+                }
+                i = c;
+                continue;
+            }
+        }
+        if (k.tipo == Token::Simbolo && (k.texto == QLatin1String("<>") || k.texto == QLatin1String("!=")
+                                         || k.texto == QLatin1String("="))) {
+            const int s = Siguiente_No_Espacio(t, i + 1);
+            if (s < t.size() && t[s].Es("NULL")) {
+                salida += k.texto == QLatin1String("=") ? QStringLiteral("IS NULL") : QStringLiteral("IS NOT NULL");
+                i = s;
+                continue;
+            }
+        }
+        if (!pg && (k.Es("True") || k.Es("False"))) {
+            salida += k.Es("True") ? QStringLiteral("1") : QStringLiteral("0");
+            continue;
+        }
+        if (pg && (k.Es("upper") || k.Es("lower"))) {
+            const int a = Siguiente_No_Espacio(t, i + 1);
+            if (a < t.size() && t[a].Simb(QLatin1Char('('))) {
+                salida += k.Es("upper") ? QStringLiteral("kq_mayusculas") : QStringLiteral("kq_minusculas");
+                continue;
+            }
+        }
+        if (pg && k.Simb(QLatin1Char('?'))) {
+            salida += QLatin1Char('$') + QString::number(++parametro);
+            continue;
+        }
+        if (k.Es("order")) {
+            const int b = Siguiente_No_Espacio(t, i + 1);
+            if (b < t.size() && t[b].Es("by")) {
+                // The order list runs to the end of this level.
+                int nivel = 0, fin = b + 1;
+                for (; fin < t.size(); ++fin) {
+                    if (t[fin].Simb(QLatin1Char('(')))
+                        ++nivel;
+                    else if (t[fin].Simb(QLatin1Char(')')) && --nivel < 0)
+                        break;
+                    else if (nivel == 0 && (t[fin].Es("limit") || t[fin].Simb(QLatin1Char(';'))))
+                        break;
+                }
+                salida += Unir(t, i, b + 1) + QLatin1Char(' ')
+                          + Traducir_Orden(Unir(t, b + 1, fin), motor);
+                i = fin - 1;
+                continue;
+            }
+        }
+        salida += k.texto;
+    }
+    return salida;
+}
+
+} // namespace
+
+QString DialectoSql::Citar(const QString &texto)
+{
+    QString s = texto;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString DialectoSql::Literal_FechaHora(const QDateTime &momento)
+{
+    return QLatin1Char('\'') + momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+}
+
+QString DialectoSql::Literal_Fecha(const QDate &fecha)
+{
+    return QLatin1Char('\'') + fecha.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString DialectoSql::Mayusculas(const QString &texto)
+{
+    static const QString minus = QStringLiteral("áéíñóú");
+    static const QString mayus = QStringLiteral("ÁÉÍÑÓÚ");
+    QString s = texto;
+    for (QChar &c : s) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+        else if (const int k = minus.indexOf(c); k >= 0)
+            c = mayus[k];
+    }
+    return s;
+}
+
+QString DialectoSql::Minusculas(const QString &texto)
+{
+    static const QString minus = QStringLiteral("áéíñóú");
+    static const QString mayus = QStringLiteral("ÁÉÍÑÓÚ");
+    QString s = texto;
+    for (QChar &c : s) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+        else if (const int k = mayus.indexOf(c); k >= 0)
+            c = minus[k];
+    }
+    return s;
+}
+
+QString DialectoSql::Nombre_Tabla_Memoria(const QString &nombre, Motor motor)
+{
+    const QString base = QStringLiteral("mem_") + nombre;
+    return motor == Motor::Sqlcipher ? QStringLiteral("temp.") + base : QStringLiteral("pg_temp.") + base;
+}
+
+DialectoSql::Traduccion DialectoSql::Traducir(const QString &sql, Motor motor)
+{
+    QList<Token> t = Tokenizar(sql);
+    Traduccion r;
+    const int into = Buscar_Nivel0(t, "into");
+    const bool esSelect = !t.isEmpty() && t[Siguiente_No_Espacio(t, 0)].Es("select");
+    if (esSelect && into >= 0) {
+        const int destino = Siguiente_No_Espacio(t, into + 1);
+        QString resto;
+        if (destino < t.size() && t[destino].tipo == Token::Ident
+            && Es_Memoria(Sin_Comillas(t[destino].texto), &resto)) {
+            const QString tabla = Nombre_Tabla_Memoria(resto, motor);
+            QList<Token> select = t.mid(0, into) + t.mid(destino + 1);
+            r.tablaMemoria = resto;
+            r.previas << QStringLiteral("drop table if exists ") + tabla;
+            const QString base = motor == Motor::Sqlcipher ? tabla : QStringLiteral("mem_") + resto;
+            r.previas << QStringLiteral("create temp table ") + base + QStringLiteral(" as ")
+                             + Traducir_Fragmento(select, motor);
+            r.sql = QStringLiteral("select * from ") + tabla;
+            return r;
+        }
+    }
+    r.sql = Traducir_Fragmento(t, motor);
+    return r;
+}
+
+QString DialectoSql::Quitar_Orden(const QString &sql, QString *orden)
+{
+    const QList<Token> t = Tokenizar(sql);
+    const int i = Buscar_Nivel0(t, "order", "by", true);
+    if (i < 0) {
+        if (orden)
+            orden->clear();
+        return sql;
+    }
+    const int b = Siguiente_No_Espacio(t, i + 1);
+    if (orden)
+        *orden = Unir(t, b + 1).trimmed();
+    return Unir(t, 0, i).trimmed();
+}
+
+QString DialectoSql::Tabla_Principal(const QString &sql)
+{
+    const QList<Token> t = Tokenizar(sql);
+    const int i = Buscar_Nivel0(t, "from");
+    if (i < 0)
+        return {};
+    const int k = Siguiente_No_Espacio(t, i + 1);
+    if (k >= t.size())
+        return {};
+    return t[k].tipo == Token::Ident ? Sin_Comillas(t[k].texto) : t[k].texto;
+}

@@ -1,0 +1,85 @@
+#include "engine/ModeloDataset.h"
+
+#include "engine/Dataset.h"
+
+ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), dataset_(dataset)
+{
+    connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
+    connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
+        if (fila < filas_)
+            emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
+    });
+    Reiniciar();
+}
+
+void ModeloDataset::Actualizar_Columnas()
+{
+    columnas_.clear();
+    if (!dataset_)
+        return;
+    const QList<Campo *> &campos = dataset_->Campos();
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i]->Visible)
+            columnas_ << i;
+}
+
+void ModeloDataset::Reiniciar()
+{
+    beginResetModel();
+    Actualizar_Columnas();
+    const int total = dataset_ && dataset_->Activo() ? dataset_->Num_Registros() : 0;
+    filas_ = std::min(total, dataset_ ? dataset_->FilasVentana : 0);
+    endResetModel();
+}
+
+int ModeloDataset::Columna_Campo(const QString &nombre) const
+{
+    if (!dataset_)
+        return -1;
+    for (int i = 0; i < columnas_.size(); ++i)
+        if (dataset_->Campos()[columnas_[i]]->Nombre().compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int ModeloDataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : filas_;
+}
+
+int ModeloDataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columnas_.size());
+}
+
+QVariant ModeloDataset::data(const QModelIndex &index, int role) const
+{
+    if (!dataset_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return dataset_->Valor_Fila(index.row(), columnas_.value(index.column()));
+}
+
+QVariant ModeloDataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !dataset_)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const int campo = columnas_.value(section, -1);
+    return campo >= 0 ? dataset_->Campos()[campo]->Etiqueta() : QVariant();
+}
+
+bool ModeloDataset::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && dataset_ && dataset_->Activo() && filas_ < dataset_->Num_Registros();
+}
+
+void ModeloDataset::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int nuevas = std::min(dataset_->FilasVentana, dataset_->Num_Registros() - filas_);
+    beginInsertRows({}, filas_, filas_ + nuevas - 1);
+    filas_ += nuevas;
+    endInsertRows();
+}

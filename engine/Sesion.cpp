@@ -1,0 +1,325 @@
+#include "engine/Sesion.h"
+
+#include "core/Excepciones.h"
+#include "engine/BackendPostgres.h"
+#include "engine/BackendSqlcipher.h"
+#include "engine/CodigosError.h"
+#include "engine/DialectoSql.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
+
+struct Sesion::Impl {
+    std::unique_ptr<Backend> motor;
+    BackendSqlcipher *local = nullptr;
+    QList<QByteArray> passwords;
+    FuncionPassword onPassword;
+    QHash<QString, DefTabla> definiciones; // lower-case table name
+
+    BackendSqlcipher &Local() { return *local; }
+};
+
+Sesion::Sesion() : d(std::make_unique<Impl>()) {}
+
+Sesion::~Sesion()
+{
+    Cerrar();
+}
+
+QString Sesion::VersionMotor()
+{
+    return QStringLiteral("4.00");
+}
+
+void Sesion::Abrir_Local(const QString &carpeta)
+{
+    Cerrar();
+    auto local = std::make_unique<BackendSqlcipher>(carpeta, ReintentosBloqueo * EsperaBloqueoMs);
+    d->local = local.get();
+    d->motor = std::move(local);
+    // Tables whose key is known now are attached at once; the others when first used.
+    for (const QString &t : d->local->Tablas_Pendientes()) {
+        if (d->local->Adjuntar(t, {}))
+            continue;
+        for (const QByteArray &p : std::as_const(d->passwords))
+            if (d->local->Adjuntar(t, p))
+                break;
+    }
+}
+
+void Sesion::Abrir_Servidor(const QString &conninfo)
+{
+    Cerrar();
+    d->motor = std::make_unique<BackendPostgres>(conninfo);
+}
+
+void Sesion::Cerrar()
+{
+    d->motor.reset();
+    d->local = nullptr;
+    d->definiciones.clear();
+}
+
+bool Sesion::Abierta() const
+{
+    return d->motor != nullptr;
+}
+
+bool Sesion::Es_Servidor() const
+{
+    return d->motor && d->motor->Motor() == DialectoSql::Motor::Postgres;
+}
+
+QString Sesion::Carpeta() const
+{
+    return d->local ? d->local->Carpeta() : QString();
+}
+
+void Sesion::Agregar_Password(const QByteArray &password)
+{
+    if (!password.isEmpty() && !d->passwords.contains(password))
+        d->passwords.append(password);
+}
+
+void Sesion::Quitar_Passwords()
+{
+    d->passwords.clear();
+}
+
+void Sesion::Poner_OnPassword(FuncionPassword funcion)
+{
+    d->onPassword = std::move(funcion);
+}
+
+Backend &Sesion::Motor()
+{
+    if (!d->motor)
+        throw EMotorBd(CodigosError::EstadoInvalido, QStringLiteral("The session is not open"));
+    return *d->motor;
+}
+
+namespace {
+
+bool Probar_Claves(BackendSqlcipher &local, const QString &tabla, const QList<QByteArray> &claves)
+{
+    if (local.Adjuntar(tabla, {}))
+        return true;
+    for (const QByteArray &p : claves)
+        if (local.Adjuntar(tabla, p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Attaches the pending tables named in a statement, asking for passwords.
+static void Adjuntar_Pendientes(Sesion &s, BackendSqlcipher &local, const QString &sql,
+                                const QList<QByteArray> &passwords, const Sesion::FuncionPassword &pedir,
+                                int maxPeticiones)
+{
+    for (const QString &t : local.Tablas_Pendientes()) {
+        const QRegularExpression nombre(QStringLiteral("\\b%1\\b").arg(t), QRegularExpression::CaseInsensitiveOption);
+        if (!sql.isEmpty() && !nombre.match(sql).hasMatch())
+            continue;
+        bool ok = Probar_Claves(local, t, passwords);
+        for (int i = 0; !ok && pedir && i < maxPeticiones; ++i) {
+            if (!pedir(s, t))
+                break;
+            ok = Probar_Claves(local, t, passwords);
+        }
+        if (!ok)
+            throw EMotorBd(CodigosError::PasswordTabla,
+                           QStringLiteral("The table \"%1\" cannot be opened without a valid password").arg(t));
+    }
+}
+
+ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros)
+{
+    Backend &motor = Motor();
+    if (d->local)
+        Adjuntar_Pendientes(*this, *d->local, sql, d->passwords, d->onPassword, MaxPeticionesPassword);
+    const DialectoSql::Traduccion t = DialectoSql::Traducir(sql, motor.Motor());
+    for (const QString &previa : t.previas)
+        motor.Ejecutar(previa, parametros);
+    ResultadoSql r = motor.Ejecutar(t.sql, t.previas.isEmpty() ? parametros : QVariantList());
+    if (motor.Motor() == DialectoSql::Motor::Postgres) {
+        // The server folds names to lower case; report them as the program spells them.
+        static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        QHash<QString, QString> grafia;
+        for (auto it = palabra.globalMatch(sql); it.hasNext();) {
+            const QString w = it.next().captured();
+            grafia.insert(w.toLower(), w);
+        }
+        for (QString &c : r.columnas) {
+            if (grafia.contains(c))
+                c = grafia.value(c);
+            else
+                for (const DefTabla &def : std::as_const(d->definiciones))
+                    if (const DefCampo *f = def.Campo(c)) {
+                        c = f->nombre;
+                        break;
+                    }
+        }
+    }
+    return r;
+}
+
+void Sesion::Iniciar_Transaccion()
+{
+    Motor().Iniciar_Transaccion();
+}
+
+void Sesion::Confirmar()
+{
+    Motor().Confirmar();
+}
+
+void Sesion::Deshacer()
+{
+    Motor().Deshacer();
+}
+
+bool Sesion::En_Transaccion() const
+{
+    return d->motor && d->motor->En_Transaccion();
+}
+
+QStringList Sesion::Nombres_Tablas()
+{
+    return Motor().Nombres_Tablas();
+}
+
+bool Sesion::Existe_Tabla(const QString &tabla)
+{
+    return Nombres_Tablas().contains(tabla, Qt::CaseInsensitive);
+}
+
+void Sesion::Crear_Tabla(const DefTabla &def, const QByteArray &password)
+{
+    Motor().Crear_Tabla(def, password);
+    d->definiciones.insert(def.nombre.toLower(), def);
+}
+
+void Sesion::Borrar_Tabla(const QString &tabla)
+{
+    Motor().Borrar_Tabla(tabla);
+    d->definiciones.remove(tabla.toLower());
+}
+
+void Sesion::Asegurar_Tabla(const QString &tabla)
+{
+    Motor();
+    if (d->local)
+        Adjuntar_Pendientes(*this, *d->local, tabla, d->passwords, d->onPassword, MaxPeticionesPassword);
+}
+
+const DefTabla *Sesion::Buscar_Definicion(const QString &tabla)
+{
+    const QString k = tabla.toLower();
+    if (!d->definiciones.contains(k)) {
+        if (!Existe_Tabla(tabla))
+            return nullptr;
+        Asegurar_Tabla(tabla);
+        const QString json = Motor().Metadato(tabla, QStringLiteral("definicion"));
+        if (json.isEmpty())
+            return nullptr;
+        d->definiciones.insert(k, DefTabla::Desde_Json(json.toUtf8()));
+    }
+    return &d->definiciones[k];
+}
+
+DefTabla Sesion::Definicion_Tabla(const QString &tabla)
+{
+    const DefTabla *def = Buscar_Definicion(tabla);
+    if (!def)
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" does not exist").arg(tabla));
+    DefTabla r = *def;
+    r.versionMayor = Version_Usuario(tabla);
+    r.versionMenor = Metadato(tabla, QStringLiteral("versionMenor")).toInt();
+    r.localizacion = Metadato(tabla, QStringLiteral("localizacion"));
+    return r;
+}
+
+int Sesion::Version_Usuario(const QString &tabla)
+{
+    Asegurar_Tabla(tabla);
+    return Motor().Version_Usuario(tabla);
+}
+
+void Sesion::Poner_Version_Usuario(const QString &tabla, int version)
+{
+    Asegurar_Tabla(tabla);
+    Motor().Poner_Version_Usuario(tabla, version);
+}
+
+QString Sesion::Metadato(const QString &tabla, const QString &clave)
+{
+    Asegurar_Tabla(tabla);
+    return Motor().Metadato(tabla, clave);
+}
+
+void Sesion::Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor)
+{
+    Asegurar_Tabla(tabla);
+    Motor().Poner_Metadato(tabla, clave, valor);
+}
+
+bool Sesion::Reparar_Tabla(const QString &tabla)
+{
+    Asegurar_Tabla(tabla);
+    return Motor().Reparar_Tabla(tabla);
+}
+
+void Sesion::Optimizar_Tabla(const QString &tabla)
+{
+    Asegurar_Tabla(tabla);
+    Motor().Optimizar_Tabla(tabla);
+}
+
+void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo)
+{
+    Asegurar_Tabla(tabla);
+    Motor().Cambiar_Password_Tabla(tabla, nuevo);
+    Agregar_Password(nuevo);
+}
+
+void Sesion::Bloquear_Registro(const QString &tabla, qint64 id)
+{
+    for (int intento = 0;; ++intento) {
+        if (Motor().Intentar_Bloqueo_Registro(tabla, id))
+            return;
+        if (intento >= ReintentosBloqueo)
+            throw EMotorBd(CodigosError::RegistroBloqueado,
+                           QStringLiteral("Record locked by another user (table %1)").arg(tabla));
+        QThread::msleep(EsperaBloqueoMs);
+    }
+}
+
+void Sesion::Liberar_Registro(const QString &tabla, qint64 id)
+{
+    if (d->motor)
+        d->motor->Liberar_Registro(tabla, id);
+}
+
+void Sesion::Abrir_Uso_Tabla(const QString &tabla, bool exclusiva)
+{
+    Asegurar_Tabla(tabla);
+    for (int intento = 0;; ++intento) {
+        if (Motor().Intentar_Uso_Tabla(tabla, exclusiva))
+            return;
+        if (intento >= ReintentosBloqueo) {
+            if (exclusiva)
+                throw EMotorBd(CodigosError::AperturaExclusiva,
+                               QStringLiteral("The table %1 cannot be opened exclusively").arg(tabla));
+            throw EMotorBd(CodigosError::TablaBloqueada, QStringLiteral("Table %1 locked by another user").arg(tabla));
+        }
+        QThread::msleep(EsperaBloqueoMs);
+    }
+}
+
+void Sesion::Cerrar_Uso_Tabla(const QString &tabla, bool exclusiva)
+{
+    if (d->motor)
+        d->motor->Liberar_Uso_Tabla(tabla, exclusiva);
+}
