@@ -189,21 +189,23 @@ void TFormComun::Crear_Menus()
     menuMemo_ = new QMenu(this);
     menuMemo_->setObjectName(QStringLiteral("dxMenuMemo"));
     const struct {
+        const char *nombre;
         const char *caption;
         QKeySequence atajo;
         const char *metodo;  // the memo's own slot
         bool separador;      // a group ends after the entry
     } memo[] = {
-        {"&Maximizar", QKeySequence(Qt::ALT | Qt::Key_Return), "Maximizar", true},
-        {"&Deshacer", {}, "undo", true},
-        {"C&ortar", {}, "cut", false},
-        {"&Copiar", {}, "copy", false},
-        {"&Pegar", {}, "paste", false},
-        {"&Eliminar", {}, nullptr, true},
-        {"Seleccionar &todo", QKeySequence(Qt::CTRL | Qt::Key_E), "selectAll", false},
+        {"OpcMemoMaximizar", "&Maximizar", QKeySequence(Qt::ALT | Qt::Key_Return), "Maximizar", true},
+        {"OpcMemoDeshacer", "&Deshacer", {}, "undo", true},
+        {"OpcMemoCortar", "C&ortar", {}, "cut", false},
+        {"OpcMemoCopiar", "&Copiar", {}, "copy", false},
+        {"OpcMemoPegar", "&Pegar", {}, "paste", false},
+        {"OpcMemoEliminar", "&Eliminar", {}, nullptr, true},
+        {"OpcMemoSeleccionarTodo", "Seleccionar &todo", QKeySequence(Qt::CTRL | Qt::Key_E), "selectAll", false},
     };
     for (const auto &m : memo) {
         QAction *a = menuMemo_->addAction(QString::fromUtf8(m.caption));
+        a->setObjectName(QLatin1String(m.nombre));
         a->setShortcut(m.atajo);
         connect(a, &QAction::triggered, this, [metodo = m.metodo] {
             QWidget *w = QApplication::focusWidget();

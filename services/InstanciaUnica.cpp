@@ -41,13 +41,19 @@ bool TInstanciaUnica::Intentar()
         Pedir_Primer_Plano();
         return false;
     }
+    return true;
+}
+
+void TInstanciaUnica::Escuchar()
+{
+    if (servidor_ || !bloqueo_)
+        return;
     servidor_ = new QLocalServer(this);
     // Only the same user may ask this copy to come forward.
     servidor_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(canal_);
     servidor_->listen(canal_);
     connect(servidor_, &QLocalServer::newConnection, this, &TInstanciaUnica::Atender_Conexion);
-    return true;
 }
 
 bool TInstanciaUnica::Pedir_Primer_Plano() const

@@ -17,9 +17,11 @@ public:
     explicit TInstanciaUnica(const QString &nombre, QObject *parent = nullptr);
     ~TInstanciaUnica() override;
 
-    // True for the first copy, which then listens on the channel. A second copy
-    // asks the first one to come forward and gets false.
+    // True for the first copy. A second copy asks the first one to come
+    // forward and gets false.
     bool Intentar();
+    // The first copy listens on the channel from here on.
+    void Escuchar();
     QString Nombre_Canal() const { return canal_; }
 
 signals:

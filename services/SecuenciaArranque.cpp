@@ -1,11 +1,9 @@
 #include "services/SecuenciaArranque.h"
 
-TSecuenciaArranque::TSecuenciaArranque(bool multiusuario, QString versionEtiqueta, QString tituloPrograma,
-                                       QString carpetaDatos)
+TSecuenciaArranque::TSecuenciaArranque(bool multiusuario, QString versionEtiqueta, QString tituloPrograma)
     : multiusuario_(multiusuario),
       versionEtiqueta_(std::move(versionEtiqueta)),
-      tituloPrograma_(std::move(tituloPrograma)),
-      carpetaDatos_(std::move(carpetaDatos))
+      tituloPrograma_(std::move(tituloPrograma))
 {
 }
 
@@ -25,7 +23,7 @@ bool TSecuenciaArranque::Preparar_Datos_Locales(const TPasos &pasos, const TEsta
             pasos.Copiar_Datos_Instalacion(false);
             if (!pasos.Hay_Datos()) {
                 pasos.Avisar(0, QStringLiteral("%1 can not find databases in this directory:\r\r%2")
-                                    .arg(tituloPrograma_, carpetaDatos_));
+                                    .arg(tituloPrograma_, pasos.Carpeta_Datos()));
                 return false;
             }
             pasos.Abrir_Bases_Datos();

@@ -30,6 +30,7 @@ public:
         std::function<void()> Titulo_Ventana;
         std::function<int(bool rechazado)> Ejecutar_Interfaz;
         std::function<void(int tipo, const QString &texto)> Avisar;
+        std::function<QString()> Carpeta_Datos;  // known once the base folder is decided
     };
 
     struct TResultado {
@@ -41,7 +42,7 @@ public:
         bool nuevaVersion = false;
     };
 
-    TSecuenciaArranque(bool multiusuario, QString versionEtiqueta, QString tituloPrograma, QString carpetaDatos);
+    TSecuenciaArranque(bool multiusuario, QString versionEtiqueta, QString tituloPrograma);
 
     TResultado Ejecutar(const TPasos &pasos) const;
 
@@ -51,5 +52,4 @@ private:
     bool multiusuario_;
     QString versionEtiqueta_;
     QString tituloPrograma_;
-    QString carpetaDatos_;
 };

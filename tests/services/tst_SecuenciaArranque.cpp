@@ -48,6 +48,7 @@ struct TGuion {
             return 0;
         };
         p.Avisar = [this](int tipo, const QString &t) { avisos << QString::number(tipo) + u':' + t; };
+        p.Carpeta_Datos = [] { return QStringLiteral("/base/Datos"); };
         return p;
     }
 };
@@ -55,7 +56,7 @@ struct TGuion {
 class tst_SecuenciaArranque : public QObject {
     Q_OBJECT
 
-    static TSecuenciaArranque Local() { return TSecuenciaArranque(false, QStringLiteral("1.00"), QStringLiteral("Kwe Quillbook 1.00"), QStringLiteral("/base/Datos")); }
+    static TSecuenciaArranque Local() { return TSecuenciaArranque(false, QStringLiteral("1.00"), QStringLiteral("Kwe Quillbook 1.00")); }
     static QString Comunes() { return QStringLiteral("instancia mutex estado splash ventanas esperar "); }
 
 private slots:
@@ -78,7 +79,7 @@ private slots:
         g.hayDatos = caso == QLatin1String("primera") ? QList<bool>{false, true} : QList<bool>{true};
         g.mismasTablas = caso != QLatin1String("nuevas");
         const TSecuenciaArranque s = caso == QLatin1String("multi")
-            ? TSecuenciaArranque(true, QStringLiteral("1.00"), QString(), QString())
+            ? TSecuenciaArranque(true, QStringLiteral("1.00"), QString())
             : Local();
         const auto r = s.Ejecutar(g.Pasos());
         QCOMPARE(g.pasos.join(u' '), esperado);
@@ -147,6 +148,7 @@ private slots:
         const QString nombre = QStringLiteral("KweQuillbookPrueba%1").arg(QCoreApplication::applicationPid());
         TInstanciaUnica primera(nombre);
         QVERIFY(primera.Intentar());
+        primera.Escuchar();
         QSignalSpy llamadas(&primera, &TInstanciaUnica::Primer_Plano);
         TInstanciaUnica segunda(nombre);
         QVERIFY(!segunda.Intentar());
