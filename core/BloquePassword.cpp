@@ -5,55 +5,55 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-constexpr qsizetype kOffBloque = 35;
-constexpr qsizetype kLongBloque = 50;
-constexpr qsizetype kFinBloque = kOffBloque + 1 + kLongBloque;
-constexpr qsizetype kOffPosicion = 42;
-constexpr qsizetype kOffLongitud = 43;
+constexpr int kLongTexto = 50;
+constexpr int kLongBloque = kLongTexto + 1;
+// Record offsets 42 and 43, counted from the block's start at 35.
+constexpr int kPosPosicion = 42 - 35;
+constexpr int kPosLongitud = 43 - 35;
 constexpr int kPosicionMin = 2;
 constexpr int kPosicionMax = 18;
+static_assert(decltype(TOpciones::BloquePassword)::Ancho == kLongBloque);
 
-void Escribir_Bloque(QByteArray &registro, const QByteArray &claro, const TSecretos &secretos)
+QByteArray Bloque_Cifrado(const QByteArray &texto, const TSecretos &secretos)
 {
-    Q_ASSERT(registro.size() >= kFinBloque);
-    const QByteArray cifrado = Encriptar(claro, secretos.Clave_Programa());
-    registro[kOffBloque] = char(kLongBloque);
-    registro.replace(kOffBloque + 1, kLongBloque, cifrado);
+    return char(kLongTexto) + Encriptar(texto, secretos.Clave_Programa());
 }
 }
 
-void Inicializar_BloquePassword(QByteArray &registro, const TSecretos &secretos)
+QByteArray Nuevo_BloquePassword(const TSecretos &secretos)
 {
-    QByteArray aleatorio(kLongBloque, '\0');
+    QByteArray aleatorio(kLongTexto, '\0');
     for (char &c : aleatorio)
         c = char(QRandomGenerator::system()->bounded('!', '~' + 1));
-    Escribir_Bloque(registro, aleatorio, secretos);
+    return Bloque_Cifrado(aleatorio, secretos);
 }
 
-bool Guardar_BloquePassword(QByteArray &registro, const QByteArray &passwordTablas,
+bool Guardar_BloquePassword(TOpciones &opciones, const QByteArray &passwordTablas,
                             const TSecretos &secretos)
 {
-    const qsizetype n = passwordTablas.size();
+    const int n = int(passwordTablas.size());
     // The largest p that still keeps the password inside the block.
-    const qsizetype posicionMax = std::min<qsizetype>(kPosicionMax, kFinBloque - kOffPosicion - n);
+    const int posicionMax = std::min(kPosicionMax, kLongBloque - kPosPosicion - n);
     if (posicionMax < kPosicionMin)
         return false;
-    Escribir_Bloque(registro, QByteArray(kLongBloque, '*'), secretos);
-    const int p = QRandomGenerator::system()->bounded(kPosicionMin, int(posicionMax) + 1);
-    registro[kOffPosicion] = char(p);
-    registro[kOffLongitud] = char(n);
-    registro.replace(kOffPosicion + p, n, passwordTablas);
+    QByteArray bloque = Bloque_Cifrado(QByteArray(kLongTexto, '*'), secretos);
+    const int p = QRandomGenerator::system()->bounded(kPosicionMin, posicionMax + 1);
+    bloque[kPosPosicion] = char(p);
+    bloque[kPosLongitud] = char(n);
+    bloque.replace(kPosPosicion + p, n, passwordTablas);
+    std::memcpy(opciones.BloquePassword.Datos(), bloque.constData(), kLongBloque);
     return true;
 }
 
-QByteArray Leer_BloquePassword(const QByteArray &registro)
+QByteArray Leer_BloquePassword(const TOpciones &opciones)
 {
-    Q_ASSERT(registro.size() >= kFinBloque);
-    const auto p = quint8(registro.at(kOffPosicion));
-    const auto n = quint8(registro.at(kOffLongitud));
-    if (p < kPosicionMin || kOffPosicion + p + n > kFinBloque)
+    const QByteArray bloque = opciones.BloquePassword.Bytes();
+    const auto p = quint8(bloque.at(kPosPosicion));
+    const auto n = quint8(bloque.at(kPosLongitud));
+    if (p < kPosicionMin || kPosPosicion + p + n > kLongBloque)
         return {};
-    return registro.mid(kOffPosicion + p, n);
+    return bloque.mid(kPosPosicion + p, n);
 }

@@ -26,7 +26,7 @@ public:
     void Poner_Cero() { std::memset(b_, 0, N); }
 
 private:
-    quint8 b_[N];
+    quint8 b_[N] = {};
 };
 
 class TByteLe : public TBytes<1> {
@@ -60,7 +60,7 @@ public:
     TColorLe &operator=(TColor v) { qToLittleEndian(v, Datos()); return *this; }
 };
 
-// A date as a day count (see core/FechaSerie.h).
+// A date as a day count (see core/ConvencionesFecha.h).
 class TFechaLe : public TBytes<8> {
 public:
     operator double() const { return std::bit_cast<double>(qFromLittleEndian<quint64>(Datos())); }

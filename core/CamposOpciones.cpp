@@ -1,6 +1,6 @@
 #include "core/CamposOpciones.h"
 
-#include "core/FechaSerie.h"
+#include "core/ConvencionesFecha.h"
 #include "core/Opciones.h"
 
 #include <cstring>
@@ -237,7 +237,7 @@ QString Texto_Fecha(double serie)
 {
     if (serie == 0)
         return QStringLiteral("0");
-    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Serie_A_Fecha(serie).toString(Qt::ISODate));
+    return QStringLiteral("%1 (%2)").arg(serie, 0, 'g', 15).arg(Dias_A_FechaHora(serie).toString(Qt::ISODate));
 }
 
 QString Texto_Fuente(const TFuenteOpc &f)
@@ -271,12 +271,19 @@ QString Texto_Ventana(const TPosicionVentana &v)
         .arg(qint32(v.Alto));
 }
 
+// Hex up to the last byte that is not zero.
 QString Texto_Bytes(const quint8 *p, int ancho)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(p), ancho);
-    if (bytes.count('\0') == ancho)
+    int usados = ancho;
+    while (usados > 0 && p[usados - 1] == 0)
+        --usados;
+    if (usados == 0)
         return QStringLiteral("(%1 zero bytes)").arg(ancho);
-    return QString::fromLatin1(bytes.toHex(' '));
+    const QByteArray bytes(reinterpret_cast<const char *>(p), usados);
+    QString texto = QString::fromLatin1(bytes.toHex(' '));
+    if (usados < ancho)
+        texto += QStringLiteral(" (then zeros, %1 bytes in all)").arg(ancho);
+    return texto;
 }
 
 QString Texto_Secreto(const quint8 *p, int ancho)
@@ -314,7 +321,7 @@ void Listar(std::span<const TCampoOpc> campos, const quint8 *base, int inicio, i
     for (const TCampoOpc &c : campos) {
         const int desde = inicio + c.desplazamiento;
         const QString nombre = prefijo + QLatin1String(c.nombre.data(), qsizetype(c.nombre.size()));
-        if (c.tipo == TTipoCampo::Bloque && desde + c.ancho <= presentes)
+        if (c.tipo == TTipoCampo::Bloque && desde < presentes)
             Listar(c.campos, base, desde, presentes, nombre + u'.', lineas);
         else if (desde + c.ancho <= presentes)
             lineas << nombre + QStringLiteral(" = ") + Texto_Campo(base + desde, c);

@@ -62,7 +62,10 @@ QString Decidir_Carpeta_Base(const TArranque &arranque)
 
 bool Fijar_Carpeta_Base(const QString &carpeta)
 {
-    Base_Fijada() = Expandir_Ruta(carpeta);
+    QString base = Expandir_Ruta(carpeta);
+    if (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    Base_Fijada() = base;
     return QDir().mkpath(Base_Fijada()) && QDir::setCurrent(Base_Fijada());
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Cifrado.h"
 #include "core/Secretos.h"
-#include "core/TextoAnsi.h"
+#include "core/Cp1252.h"
 
 namespace {
 constexpr qsizetype kLongEtiqueta = 4;
@@ -11,7 +11,7 @@ constexpr qsizetype kLongEtiqueta = 4;
 // that a secrets file with other keys cannot garble the program's own name.
 QString Constante(const char *hexCifrado)
 {
-    return Ansi_Texto(Desencriptar(QByteArray::fromHex(hexCifrado),
+    return Cp1252_A_Texto(Desencriptar(QByteArray::fromHex(hexCifrado),
                                    TSecretos::Defecto().Clave_Programa()));
 }
 

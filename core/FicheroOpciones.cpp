@@ -1,5 +1,7 @@
 #include "core/FicheroOpciones.h"
 
+#include "core/Textos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +25,7 @@ QString TFicheroOpciones::Fichero_Opciones()
         const qsizetype punto = nombre.lastIndexOf(u'.');
         if (punto > 0)
             nombre.truncate(punto);
-        nombre = nombre.toLower() + QStringLiteral(".opc");
-        nombre[0] = nombre[0].toUpper();
+        nombre = Primera_Mayuscula(Minusculas(nombre + QStringLiteral(".opc")));
         fichero_ = QDir(entorno_.carpetaBase).filePath(nombre);
     }
     return fichero_;

@@ -2,18 +2,11 @@
 
 #include "core/BloquePassword.h"
 #include "core/Cifrado.h"
-#include "core/TextoAnsi.h"
-
-namespace {
-constexpr qsizetype kOffHayPassword = 34;
-// The reserved byte and the request switches but PasswordSeguridad.
-constexpr qsizetype kOffPeticiones = 5;
-constexpr qsizetype kNumPeticiones = 4;
-}
+#include "core/Cp1252.h"
 
 QByteArray Password_Tablas(const QString &password, const TSecretos &secretos)
 {
-    return Encriptar(Texto_Ansi(password), secretos.Clave_Programa());
+    return Encriptar(Texto_A_Cp1252(password), secretos.Clave_Programa());
 }
 
 TPasswordPrograma::TPasswordPrograma(const TEstadoPrograma &estado, TSecretos secretos)
@@ -21,36 +14,40 @@ TPasswordPrograma::TPasswordPrograma(const TEstadoPrograma &estado, TSecretos se
 {
 }
 
-void TPasswordPrograma::Establecer_Password(const QString &password, QByteArray &registro)
+void TPasswordPrograma::Establecer_Password(const QString &password, TOpciones &opciones)
 {
-    registro[kOffHayPassword] = char(!password.isEmpty());
+    opciones.HayPassword = !password.isEmpty();
     Recordar(Password_Tablas(password, secretos_));
 }
 
-bool TPasswordPrograma::Guardar_Password_Servidor(const QString &password, QByteArray &registro)
+bool TPasswordPrograma::Guardar_Password_Servidor(const QString &password, TOpciones &opciones)
 {
     const QByteArray passwordTablas = Password_Tablas(password, secretos_);
-    if (!Guardar_BloquePassword(registro, passwordTablas, secretos_))
+    if (!Guardar_BloquePassword(opciones, passwordTablas, secretos_))
         return false;
-    registro[kOffHayPassword] = char(!password.isEmpty());
+    opciones.HayPassword = !password.isEmpty();
     Recordar(passwordTablas);
     return true;
 }
 
-void TPasswordPrograma::Eliminar_Password(QByteArray &registro)
+void TPasswordPrograma::Eliminar_Password(TOpciones &opciones)
 {
     memoria_.clear();
-    registro[kOffHayPassword] = 0;
-    registro.replace(kOffPeticiones, kNumPeticiones, QByteArray(kNumPeticiones, '\0'));
+    opciones.HayPassword = false;
+    // PasswordSeguridad stays as it is.
+    opciones.Reservado5.Poner_Cero();
+    opciones.PasswordGeneral = false;
+    opciones.PasswordRestaurar = false;
+    opciones.PasswordOpciones = false;
 }
 
-QByteArray TPasswordPrograma::Password_Tablas_Actual(const QByteArray &registro) const
+QByteArray TPasswordPrograma::Password_Tablas_Actual(const TOpciones &opciones) const
 {
     if (!memoria_.isEmpty())
         return Desencriptar(memoria_, secretos_.Segunda_Clave());
     // The block holds a password only after one was set against the server.
-    if (estado_.Conectado() && registro.at(kOffHayPassword))
-        return Leer_BloquePassword(registro);
+    if (estado_.Conectado() && opciones.HayPassword)
+        return Leer_BloquePassword(opciones);
     return {};
 }
 

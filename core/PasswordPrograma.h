@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EstadoPrograma.h"
+#include "core/Opciones.h"
 #include "core/Secretos.h"
 
 #include <QByteArray>
@@ -8,8 +9,7 @@
 
 // The access password: its conversion into the table password that enciphers the
 // personal tables, and the current password, kept in memory only as the table
-// password enciphered once more with the second key. Methods that change the
-// settings work on the whole settings record.
+// password enciphered once more with the second key.
 
 // The password's bytes enciphered with the program key (same length, binary).
 QByteArray Password_Tablas(const QString &password,
@@ -21,11 +21,11 @@ public:
                                TSecretos secretos = TSecretos::Actuales());
 
     // An empty text clears the password.
-    void Establecer_Password(const QString &password, QByteArray &registro);
+    void Establecer_Password(const QString &password, TOpciones &opciones);
     // Against the server the table password is kept in the password block.
-    bool Guardar_Password_Servidor(const QString &password, QByteArray &registro);
-    void Eliminar_Password(QByteArray &registro);
-    QByteArray Password_Tablas_Actual(const QByteArray &registro) const;
+    bool Guardar_Password_Servidor(const QString &password, TOpciones &opciones);
+    void Eliminar_Password(TOpciones &opciones);
+    QByteArray Password_Tablas_Actual(const TOpciones &opciones) const;
     const QByteArray &Password_Memoria() const { return memoria_; }
 
 private:

@@ -43,8 +43,7 @@ QString Filtro_Mascara(const QString &mascara)
 
 bool Coincide_Mascara(const QString &nombre, const QString &mascara)
 {
-    const QRegularExpression patron(QRegularExpression::wildcardToRegularExpression(
-                                        Filtro_Mascara(mascara)),
+    const QRegularExpression patron(QRegularExpression::wildcardToRegularExpression(Filtro_Mascara(mascara)),
                                     QRegularExpression::CaseInsensitiveOption);
     return patron.match(nombre).hasMatch();
 }

@@ -5,24 +5,26 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
-constexpr int kTamRegistro = 9691;
-
-QByteArray Registro()
+TOpciones Registro()
 {
-    return QByteArray(kTamRegistro, char(0xAB));
+    TOpciones o;
+    std::memset(o.Datos(), 0xAB, TOpciones::Tamano);
+    return o;
 }
 
-// Everything outside offsets 35 to 85 is left as it was.
-bool Resto_Intacto(const QByteArray &registro)
+// Everything outside the block, record offsets 35 to 85, is left as it was.
+bool Resto_Intacto(const TOpciones &o)
 {
-    return registro.left(35) == Registro().left(35)
-        && registro.mid(86) == Registro().mid(86);
+    const QByteArray antes = Registro().Bytes();
+    return o.Bytes().left(35) == antes.left(35) && o.Bytes().mid(86) == antes.mid(86);
 }
 
-QByteArray Bloque_Descifrado(const QByteArray &registro)
+QByteArray Texto_Descifrado(const QByteArray &bloque)
 {
-    return Desencriptar(registro.mid(36, 50), TSecretos::Defecto().Clave_Programa());
+    return Desencriptar(bloque.mid(1), TSecretos::Defecto().Clave_Programa());
 }
 }
 
@@ -35,18 +37,15 @@ private slots:
         qunsetenv("KQ_SECRETOS");
     }
 
-    void formaLocal()
+    void bloqueNuevo()
     {
-        QByteArray registro = Registro();
-        Inicializar_BloquePassword(registro);
-        QCOMPARE(int(registro.at(35)), 50);
-        const QByteArray claro = Bloque_Descifrado(registro);
-        QVERIFY(std::all_of(claro.begin(), claro.end(), [](char c) { return c >= '!' && c <= '~'; }));
-        QVERIFY(Resto_Intacto(registro));
-
-        QByteArray otro = Registro();
-        Inicializar_BloquePassword(otro);
-        QVERIFY(otro != registro);
+        const QByteArray bloque = Nuevo_BloquePassword();
+        QCOMPARE(bloque.size(), 51);
+        QCOMPARE(int(bloque.at(0)), 50);
+        const QByteArray claro = Texto_Descifrado(bloque);
+        QVERIFY(std::all_of(claro.begin(), claro.end(),
+                            [](char c) { return c >= '!' && c <= '~'; }));
+        QVERIFY(Nuevo_BloquePassword() != bloque);
     }
 
     // Every length that fits, many times over, since the position is random.
@@ -63,24 +62,26 @@ private slots:
         for (int i = 0; i < longitud; ++i)
             password.append(char(0x80 + i));
         for (int vez = 0; vez < 100; ++vez) {
-            QByteArray registro = Registro();
-            QVERIFY(Guardar_BloquePassword(registro, password));
+            TOpciones o = Registro();
+            QVERIFY(Guardar_BloquePassword(o, password));
+            const QByteArray registro = o.Bytes();
             const int p = quint8(registro.at(42));
             QVERIFY2(p >= 2 && p <= 18, qPrintable(QString::number(p)));
             QVERIFY(42 + p + longitud <= 86);
             QCOMPARE(int(registro.at(43)), longitud);
+            QCOMPARE(registro.mid(42 + p, longitud), password);
             QCOMPARE(int(registro.at(35)), 50);
-            QCOMPARE(Bloque_Descifrado(registro).left(6), QByteArray("******"));
-            QCOMPARE(Leer_BloquePassword(registro), password);
-            QVERIFY(Resto_Intacto(registro));
+            QCOMPARE(Texto_Descifrado(o.BloquePassword.Bytes()).left(6), QByteArray("******"));
+            QCOMPARE(Leer_BloquePassword(o), password);
+            QVERIFY(Resto_Intacto(o));
         }
     }
 
     void passwordQueNoCabe()
     {
-        QByteArray registro = Registro();
-        QVERIFY(!Guardar_BloquePassword(registro, QByteArray(43, 'x')));
-        QCOMPARE(registro, Registro());
+        TOpciones o = Registro();
+        QVERIFY(!Guardar_BloquePassword(o, QByteArray(43, 'x')));
+        QCOMPARE(o.Bytes(), Registro().Bytes());
     }
 
     // A damaged record never makes the reader leave the block.
@@ -102,13 +103,13 @@ private slots:
         QFETCH(int, p);
         QFETCH(int, n);
         QFETCH(bool, vacio);
-        QByteArray registro = Registro();
-        registro[42] = char(p);
-        registro[43] = char(n);
-        const QByteArray leido = Leer_BloquePassword(registro);
+        TOpciones o = Registro();
+        o.Datos()[42] = quint8(p);
+        o.Datos()[43] = quint8(n);
+        const QByteArray leido = Leer_BloquePassword(o);
         QCOMPARE(leido.isEmpty(), vacio);
         if (!vacio)
-            QCOMPARE(leido, registro.mid(42 + p, n));
+            QCOMPARE(leido, o.Bytes().mid(42 + p, n));
     }
 };
 

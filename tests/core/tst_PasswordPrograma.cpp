@@ -1,16 +1,12 @@
 #include "core/PasswordPrograma.h"
 
 #include "core/Cifrado.h"
-#include "core/TextoAnsi.h"
+#include "core/Cp1252.h"
 
 #include <QtTest>
 
-namespace {
-QByteArray Registro()
-{
-    return QByteArray(9691, '\0');
-}
-}
+#include <cstring>
+
 
 class TstPasswordPrograma : public QObject {
     Q_OBJECT
@@ -25,7 +21,7 @@ private slots:
         secretos_ = TSecretos::Actuales();
     }
 
-    // The password's Windows-1252 bytes under the program key, so that both
+    // The password's Windows-1252 bytes ("?" for characters outside it) under the program key, so that both
     // programs and the stored tables agree on it.
     void conversion_data()
     {
@@ -42,7 +38,7 @@ private slots:
         const QByteArray tablas = Password_Tablas(password);
         QCOMPARE(tablas, Encriptar(bytes, secretos_.Clave_Programa()));
         QCOMPARE(tablas.size(), bytes.size());
-        QCOMPARE(Ansi_Texto(Desencriptar(tablas, secretos_.Clave_Programa())), password);
+        QCOMPARE(Cp1252_A_Texto(Desencriptar(tablas, secretos_.Clave_Programa())), password);
     }
 
     void mayusculasCuentan()
@@ -54,9 +50,9 @@ private slots:
     {
         TEstadoPrograma estado;
         TPasswordPrograma password(estado);
-        QByteArray registro = Registro();
+        TOpciones registro{};
         password.Establecer_Password(QStringLiteral("Secreto1"), registro);
-        QCOMPARE(int(registro.at(34)), 1);
+        QVERIFY(registro.HayPassword);
         QCOMPARE(password.Password_Tablas_Actual(registro), Password_Tablas("Secreto1"));
 
         // Only enciphered twice in memory; deciphering twice gives the text back.
@@ -68,7 +64,7 @@ private slots:
                  QByteArray("Secreto1"));
 
         password.Establecer_Password(QString(), registro);
-        QCOMPARE(int(registro.at(34)), 0);
+        QVERIFY(!registro.HayPassword);
         QVERIFY(password.Password_Memoria().isEmpty());
         QVERIFY(password.Password_Tablas_Actual(registro).isEmpty());
     }
@@ -77,13 +73,12 @@ private slots:
     {
         TEstadoPrograma estado;
         TPasswordPrograma password(estado);
-        QByteArray registro = Registro();
+        TOpciones registro{};
         password.Establecer_Password(QStringLiteral("Secreto1"), registro);
-        for (int i = 5; i <= 9; ++i)
-            registro[i] = 1;
+        std::memset(registro.Datos() + 5, 1, 5);
         password.Eliminar_Password(registro);
-        QCOMPARE(registro.mid(5, 5), QByteArray("\0\0\0\0\1", 5));
-        QCOMPARE(int(registro.at(34)), 0);
+        QCOMPARE(registro.Bytes().mid(5, 5), QByteArray("\0\0\0\0\1", 5));
+        QVERIFY(!registro.HayPassword);
         QVERIFY(password.Password_Memoria().isEmpty());
         QVERIFY(password.Password_Tablas_Actual(registro).isEmpty());
     }
@@ -93,10 +88,10 @@ private slots:
     void contraElServidor()
     {
         TEstadoPrograma estado{true, true, QStringLiteral("ana")};
-        QByteArray registro = Registro();
+        TOpciones registro{};
         TPasswordPrograma alGuardar(estado);
         QVERIFY(alGuardar.Guardar_Password_Servidor(QStringLiteral("Servidor9"), registro));
-        QCOMPARE(int(registro.at(34)), 1);
+        QVERIFY(registro.HayPassword);
         QCOMPARE(alGuardar.Password_Tablas_Actual(registro), Password_Tablas("Servidor9"));
 
         TPasswordPrograma otraVez(estado);
