@@ -1,5 +1,7 @@
 #include "data/ActualizarDatos.h"
 
+#include "core/Carpetas.h"
+#include "core/CopiaFicheros.h"
 #include "data/EstructuraBd.h"
 #include "data/Funcion.h"
 #include "data/InterfazDatos.h"
@@ -7,8 +9,6 @@
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -44,30 +44,6 @@ bool Misma_Carpeta(const QString &a, const QString &b)
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
-bool Vaciar_Carpeta(const QString &carpeta)
-{
-    QDir dir(carpeta);
-    if (!dir.exists())
-        return dir.mkpath(QStringLiteral("."));
-    bool ok = true;
-    for (const auto &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        ok = QFile::remove(f.absoluteFilePath()) && ok;
-    return ok;
-}
-
-// Copies every file of one folder into another, replacing what is there.
-bool Copiar_Ficheros(const QString &origen, const QString &destino)
-{
-    bool ok = true;
-    for (const auto &f : QDir(origen).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const auto copia = QDir(destino).filePath(f.fileName());
-        if (QFileInfo::exists(copia))
-            QFile::remove(copia);
-        ok = QFile::copy(f.absoluteFilePath(), copia) && ok;
-    }
-    return ok;
-}
-
 } // namespace
 
 TActualizarDatos::TActualizarDatos(const QString &carpetaTemp)
@@ -91,7 +67,7 @@ bool TActualizarDatos::Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &
     if (!preguntarBackup || !backup || backupOfrecido_)
         return false;
     backupOfrecido_ = true;
-    if (Interfaz_Datos().Preguntar(PreguntaBackup, TInterfazDatos::Confirmacion))
+    if (Preguntar_Datos(PreguntaBackup, TInterfazDatos::Confirmacion))
         backup();
     return true;
 }
@@ -154,20 +130,20 @@ bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool pregu
 
 bool TActualizarDatos::Copia_Seguridad(const QString &carpeta)
 {
-    return Vaciar_Carpeta(carpetaTemp_) && Copiar_Ficheros(carpeta, carpetaTemp_);
+    Preparar_Carpeta(carpetaTemp_);
+    return Copiar_Ficheros(carpeta, QStringLiteral("*.*"), carpetaTemp_);
 }
 
 void TActualizarDatos::Restaurar_Copia(const QString &carpeta)
 {
-    if (!Copiar_Ficheros(carpetaTemp_, carpeta))
+    if (!Copiar_Ficheros(carpetaTemp_, QStringLiteral("*.*"), carpeta))
         Interfaz_Datos().Registrar_Error(
             QStringLiteral("The data folder could not be restored completely from %1").arg(carpetaTemp_));
 }
 
 void TActualizarDatos::Borrar_Temp()
 {
-    Vaciar_Carpeta(carpetaTemp_);
-    QDir().rmdir(carpetaTemp_);
+    Eliminar_Carpeta(carpetaTemp_);
 }
 
 void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool preguntarBackup,
@@ -217,7 +193,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
                                    .arg(carpetaTemp_);
             ui.Registrar_Error(texto);
             if (reportarErrores)
-                ui.Avisar(texto, TInterfazDatos::Error);
+                Avisar_Datos(texto, TInterfazDatos::Error);
             Borrar_Temp();
             return;
         }
@@ -259,7 +235,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
             if (conCopia)
                 Restaurar_Copia(carpeta);
             if (reportarErrores)
-                ui.Avisar(QStringLiteral("Errors have been found while upgrading the following databases:"
+                Avisar_Datos(QStringLiteral("Errors have been found while upgrading the following databases:"
                                          "\r\r%1\r\rPlease, to fix this problem contact the author at:\r%2")
                               .arg(fallidas.join(QStringLiteral(", ")), ui.Direccion_Soporte()),
                           TInterfazDatos::Error);

@@ -43,21 +43,21 @@ AccionError TErroresRegistro::Respuesta_Bloqueo(int codigo) const
                          "Do you want to retry the operation?")
         : QStringLiteral("The database you are trying to access is locked by another user.\r\r"
                          "Do you want to retry the operation?");
-    return Interfaz_Datos().Preguntar(texto, TInterfazDatos::Aviso) ? AccionError::Reintentar
+    return Preguntar_Datos(texto, TInterfazDatos::Aviso) ? AccionError::Reintentar
                                                                     : AccionError::Abortar;
 }
 
 AccionError TErroresRegistro::Editar_Registro_Modificado(Dataset &dataset)
 {
     if (Ultimo_OnEditError_Reciente()
-        && !Interfaz_Datos().Preguntar(TextoModificadoOBorrado + QStringLiteral("\r\rDo you want to retry the operation?"),
+        && !Preguntar_Datos(TextoModificadoOBorrado + QStringLiteral("\r\rDo you want to retry the operation?"),
                                        TInterfazDatos::Aviso))
         return AccionError::Abortar;
     try {
         const auto id = Id_Actual(dataset);
         dataset.Refrescar();
         if (Id_Actual(dataset) != id) {
-            Interfaz_Datos().Avisar(TextoBorradoPorOtro, TInterfazDatos::Aviso);
+            Avisar_Datos(TextoBorradoPorOtro, TInterfazDatos::Aviso);
             return AccionError::Abortar;
         }
     } catch (const std::exception &) {
@@ -70,12 +70,12 @@ AccionError TErroresRegistro::Borrar_Registro_Modificado(Dataset &dataset)
     try {
         const auto id = Id_Actual(dataset);
         dataset.Refrescar();
-        Interfaz_Datos().Avisar(Id_Actual(dataset) == id
+        Avisar_Datos(Id_Actual(dataset) == id
                                     ? QStringLiteral("The record has been modified by other user.")
                                     : TextoBorradoPorOtro,
                                 TInterfazDatos::Aviso);
     } catch (const std::exception &) {
-        Interfaz_Datos().Avisar(TextoModificadoOBorrado, TInterfazDatos::Aviso);
+        Avisar_Datos(TextoModificadoOBorrado, TInterfazDatos::Aviso);
     }
     return AccionError::Abortar;
 }

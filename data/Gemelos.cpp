@@ -103,7 +103,7 @@ void Replicar_Registro_Queries_Similares(Dataset &origen, Dataset &destino, cons
     } else if (destino.Localizar(campoClave, clave)) {
         destino.Borrar();
     } else {
-        Interfaz_Datos().Avisar(
+        Avisar_Datos(
             QStringLiteral("Error Replicar_Registro_Queries_Similares: QryOut.Id no encontrado para borrarlo"),
             TInterfazDatos::Aviso);
     }

@@ -1,5 +1,10 @@
 #include "data/InterfazDatos.h"
 
+#include "core/CanalAvisos.h"
+#include "core/ConstantesPrograma.h"
+#include "core/Secretos.h"
+#include "core/Sistema.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -18,10 +23,6 @@ TInterfazDatos porDefecto;
 TInterfazDatos *actual = &porDefecto;
 
 } // namespace
-
-bool TInterfazDatos::Preguntar(const QString &, int, const QString &, bool) { return false; }
-
-void TInterfazDatos::Avisar(const QString &texto, int, const QString &) { qInfo().noquote() << texto; }
 
 void TInterfazDatos::Registrar_Error(const QString &texto) { qWarning().noquote() << texto; }
 
@@ -45,14 +46,26 @@ void TInterfazDatos::Esperar(int ms)
     }
 }
 
-QList<QByteArray> TInterfazDatos::Passwords_Tablas() { return {}; }
+QList<QByteArray> TInterfazDatos::Passwords_Tablas()
+{
+    const auto &secretos = TSecretos::Actuales();
+    return {secretos.Password_Tablas_Defecto(), secretos.Password_Tablas_Fija()};
+}
 
-QString TInterfazDatos::Titulo_Aplicacion() { return QCoreApplication::applicationName(); }
+QString TInterfazDatos::Titulo_Aplicacion() { return Nombre_Producto(); }
 
 QString TInterfazDatos::Direccion_Soporte() { return {}; }
 
-QString TInterfazDatos::Nombre_Usuario() { return qEnvironmentVariable("USER").trimmed(); }
+QString TInterfazDatos::Nombre_Usuario() { return Usuario_Windows().trimmed(); }
 
 TInterfazDatos &Interfaz_Datos() { return *actual; }
 
 void Poner_Interfaz_Datos(TInterfazDatos *interfaz) { actual = interfaz ? interfaz : &porDefecto; }
+
+bool Preguntar_Datos(const QString &texto, int tipo, const QString &titulo, bool noPorDefecto)
+{
+    constexpr int SiNo = 0;
+    return TCanalAvisos::Preguntar(titulo, texto, noPorDefecto, SiNo, tipo);
+}
+
+void Avisar_Datos(const QString &texto, int tipo, const QString &titulo) { TCanalAvisos::Avisar(titulo, texto, tipo); }

@@ -16,20 +16,16 @@ public:
     virtual void Llenar() = 0;
 };
 
-// What the data layer needs from the program around it: questions and
-// messages, the error log, progress windows, letting window messages run,
-// and the passwords and texts it hands to the engine. The windows install
-// their own; the default one asks nothing (answers No), shows nothing and
-// logs to the debug output.
+// What the data layer needs from the program around it besides messages and
+// questions (which go through TCanalAvisos): the error log, progress windows,
+// letting window messages run, and the passwords and texts it hands to the
+// engine. The windows install their own; the default one shows no progress
+// and logs to the debug output.
 class TInterfazDatos {
 public:
     enum Tipo { Error = 0, Informacion = 1, Aviso = 2, Confirmacion = 3 };
 
     virtual ~TInterfazDatos() = default;
-    // Yes/No question; true on Yes.
-    virtual bool Preguntar(const QString &texto, int tipo, const QString &titulo = {},
-                           bool noPorDefecto = false);
-    virtual void Avisar(const QString &texto, int tipo, const QString &titulo = {});
     virtual void Registrar_Error(const QString &texto);
     virtual std::unique_ptr<TProgresoDatos> Crear_Progreso();
     virtual void Procesar_Mensajes();
@@ -46,5 +42,8 @@ public:
 };
 
 TInterfazDatos &Interfaz_Datos();
+// Yes/No question and message through the program's message channel.
+bool Preguntar_Datos(const QString &texto, int tipo, const QString &titulo = {}, bool noPorDefecto = false);
+void Avisar_Datos(const QString &texto, int tipo, const QString &titulo = {});
 // Installs the program's interface (not owned); nullptr restores the default.
 void Poner_Interfaz_Datos(TInterfazDatos *interfaz);

@@ -5,7 +5,11 @@
 #include "data/Gemelos.h"
 #include "data/InterfazDatos.h"
 #include "data/ModDatosAux.h"
+#include "core/ConstantesPrograma.h"
 #include "core/Excepciones.h"
+#include "core/Fechas.h"
+#include "core/Ip.h"
+#include "core/PasswordPrograma.h"
 #include "engine/Campo.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
@@ -44,6 +48,14 @@ Campo *Calculado(Dataset &ds, const char *nombre, int tamano)
     return c;
 }
 
+// Time elapsed from the record's Fecha to today, in words.
+void Poner_Transcurrido(Dataset &d, const char *campo)
+{
+    const auto *fecha = d.Campo_Por_Nombre(QStringLiteral("Fecha"));
+    d.Campo_Por_Nombre(QString::fromLatin1(campo))
+        ->Poner(fecha->Es_Nulo() ? QString() : TextoTranscurrido(fecha->Fecha(), QDate::currentDate()));
+}
+
 void Campos_Ppal(Dataset &ds)
 {
     Agregar_Campos_Tabla(ds, QStringLiteral("BdPpal"));
@@ -54,6 +66,7 @@ void Campos_Ppal(Dataset &ds)
     Calculado(ds, "sTranscurrido", 35);
     ds.OnCalcFields = [](Dataset &d) {
         d.Campo_Por_Nombre(QStringLiteral("sVinculo"))->Poner(d.Campo_Por_Nombre(QStringLiteral("mVinculo"))->Texto());
+        Poner_Transcurrido(d, "sTranscurrido");
     };
 }
 
@@ -63,6 +76,7 @@ void Campos_Miembros(Dataset &ds)
     Calculado(ds, "sEdad", 35)->Poner_Etiqueta(QStringLiteral("Transcurrido"));
     Lookup(ds, "sTipo", "pTipo", "BdGrupos", 100)->Poner_Etiqueta(QStringLiteral("Grupo"));
     Lookup(ds, "sContacto", "pContacto", "BdAgenda", 100);
+    ds.OnCalcFields = [](Dataset &d) { Poner_Transcurrido(d, "sEdad"); };
 }
 
 bool Es(const Dataset *ds, const char *nombre)
@@ -85,6 +99,8 @@ TFormModuloDatos::TFormModuloDatos(const QString &carpetaDatos, bool multiusuari
       sesion_(std::make_unique<Sesion>())
 {
     setObjectName(QStringLiteral("FormModuloDatos"));
+    nombreProducto = Nombre_Producto();
+    Password_Tabla = [](const QString &texto) { return Password_Tablas(texto); };
     aux_ = new TFormModDatosAux(sesion_.get(), this);
     Crear_Datasets();
     aux_->Preparar_Tablas_Trabajo();
@@ -218,16 +234,15 @@ void TFormModuloDatos::Abrir_Bases_Datos()
 
 bool TFormModuloDatos::Pedir_Password(Sesion &sesion, const QString &)
 {
-    auto &ui = Interfaz_Datos();
     const bool permitido = intentosPassword_ == 0 || (intentosPassword_ == 1 && !passwordTecleado_.isEmpty());
     if (!permitido) {
         if (!passwordTecleado_.isEmpty())
-            ui.Avisar(TextoPasswordInvalido, TInterfazDatos::Aviso);
+            Avisar_Datos(TextoPasswordInvalido, TInterfazDatos::Aviso);
         return false;
     }
     ++intentosPassword_;
     if (!passwordTecleado_.isEmpty()) {
-        ui.Avisar(TextoPasswordInvalido, TInterfazDatos::Aviso);
+        Avisar_Datos(TextoPasswordInvalido, TInterfazDatos::Aviso);
         passwordTecleado_.clear();
     } else if (!passwordRecordado.isEmpty()) {
         passwordTecleado_ = passwordRecordado;
@@ -264,7 +279,6 @@ void TFormModuloDatos::Abrir_Tabla(Dataset &ds)
 
 bool TFormModuloDatos::Abrir_Bases_Datos_Permanentes(bool reabrirModulo)
 {
-    auto &ui = Interfaz_Datos();
     try {
         Dar_Passwords();
         if (Conectado()) {
@@ -280,7 +294,7 @@ bool TFormModuloDatos::Abrir_Bases_Datos_Permanentes(bool reabrirModulo)
         Cerrar_Bases_Datos_Permanentes();
         bool abiertas = false;
         if (Reparar_Bases_Datos) {
-            if (ui.Preguntar(QStringLiteral("The following error has occurred opening the databases: \r\r%1\r\r"
+            if (Preguntar_Datos(QStringLiteral("The following error has occurred opening the databases: \r\r%1\r\r"
                                             "Do you want to repair the databases now?")
                                  .arg(Texto_Excepcion(e)),
                              TInterfazDatos::Aviso)) {
@@ -288,7 +302,7 @@ bool TFormModuloDatos::Abrir_Bases_Datos_Permanentes(bool reabrirModulo)
                 abiertas = Abrir_Bases_Datos_Permanentes(true);
             }
         } else {
-            ui.Avisar(QStringLiteral("The following error has occurred opening the databases: \r\r%1\r\r"
+            Avisar_Datos(QStringLiteral("The following error has occurred opening the databases: \r\r%1\r\r"
                                      "To repair the databases is necessary to connect to the server as Administrator.")
                           .arg(Texto_Excepcion(e)),
                       TInterfazDatos::Aviso);
@@ -427,7 +441,7 @@ void TFormModuloDatos::QryVivo_AfterPost(Dataset &gemelo)
 void TFormModuloDatos::QryVivo_AfterDelete(Dataset &gemelo)
 {
     if (clavePendiente_ == -1) {
-        Interfaz_Datos().Avisar(QStringLiteral("The following error occurred writing to the database:\r\r%1")
+        Avisar_Datos(QStringLiteral("The following error occurred writing to the database:\r\r%1")
                                     .arg(QStringLiteral("IdRegistroASincronizar = -1")),
                                 TInterfazDatos::Aviso);
     } else {
@@ -504,7 +518,7 @@ std::optional<QVariantMap> TFormModuloDatos::Registro_Usuario(const QString &usu
         OpcionesLocalizar sinMayusculas;
         sinMayusculas.sinMayusculas = true;
         if (!TblRedUsuarios->Localizar(QStringLiteral("sUsuario"), usuario, sinMayusculas)) {
-            Interfaz_Datos().Avisar(TextoUsuarioDesconocido.arg(usuario), TInterfazDatos::Error);
+            Avisar_Datos(TextoUsuarioDesconocido.arg(usuario), TInterfazDatos::Error);
             return std::nullopt;
         }
         QVariantMap registro;
@@ -551,7 +565,7 @@ bool TFormModuloDatos::Ip_Permitida(const QString &usuario, const QString &ip)
         return false;
     if (!registro->value(QStringLiteral("fIpConexion")).toBool())
         return true;
-    return registro->value(QStringLiteral("sIpConexion")).toString().trimmed() == ip;
+    return registro->value(QStringLiteral("sIpConexion")).toString() == NormalizarIp(ip);
 }
 
 int TFormModuloDatos::Id_Usuario(const QString &usuario)
@@ -584,7 +598,7 @@ bool TFormModuloDatos::Usuarios_Exclusivo()
             return true;
         } catch (const EMotorBd &e) {
             if (e.Codigo() == CodigosError::AperturaExclusiva)
-                Interfaz_Datos().Avisar(QStringLiteral("The server databases cannot be exclusively opened.\r\r"
+                Avisar_Datos(QStringLiteral("The server databases cannot be exclusively opened.\r\r"
                                                        "To perform this operation no other user should be connected to the server."),
                                         TInterfazDatos::Aviso);
             else
@@ -690,12 +704,12 @@ qint64 TFormModuloDatos::Buscar_Registro_Grabado(int funcion, const QString &val
     try {
         const auto r = sesion_->Ejecutar(sql);
         if (r.filas.isEmpty()) {
-            ui.Avisar(QStringLiteral("Record not found"), TInterfazDatos::Aviso);
+            Avisar_Datos(QStringLiteral("Record not found"), TInterfazDatos::Aviso);
             return 0;
         }
         return r.Valor(int(r.filas.size()) - 1, QStringLiteral("Id")).toLongLong();
     } catch (const std::exception &) {
-        ui.Avisar(QStringLiteral("The record you are trying to reach has been deleted by another user."), TInterfazDatos::Aviso);
+        Avisar_Datos(QStringLiteral("The record you are trying to reach has been deleted by another user."), TInterfazDatos::Aviso);
         return 0;
     }
 }
@@ -704,12 +718,12 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(int funcion, int filasVisibl
 {
     auto &ui = Interfaz_Datos();
     const auto titulo = QStringLiteral("Delete available records");
-    if (!ui.Preguntar(QStringLiteral("The %1 available records are going to be deleted.\r\rBefore performing this "
+    if (!Preguntar_Datos(QStringLiteral("The %1 available records are going to be deleted.\r\rBefore performing this "
                                      "operation you should make a backup of your data.\r\rDo you want to delete "
                                      "the available records now?")
                           .arg(filasVisibles),
                       TInterfazDatos::Confirmacion, titulo, true)
-        || !ui.Preguntar(QStringLiteral("DO YOU REALLY WANT TO DELETE THE %1 AVAILABLE RECORDS NOW?").arg(filasVisibles),
+        || !Preguntar_Datos(QStringLiteral("DO YOU REALLY WANT TO DELETE THE %1 AVAILABLE RECORDS NOW?").arg(filasVisibles),
                          TInterfazDatos::Confirmacion, titulo, true))
         return false;
 
@@ -753,7 +767,7 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(int funcion, int filasVisibl
             progreso->Llenar();
             ui.Esperar(1500);
         } else {
-            ui.Avisar(QStringLiteral("The following database cannot be modified: %1").arg(tabla), TInterfazDatos::Aviso,
+            Avisar_Datos(QStringLiteral("The following database cannot be modified: %1").arg(tabla), TInterfazDatos::Aviso,
                       QStringLiteral("Error"));
         }
     } catch (const std::exception &e) {
@@ -829,7 +843,7 @@ void TFormModuloDatos::Callback_Construir_Query(Dataset &dataset)
     else if (&dataset == QryFotos)
         constructor = &constructorFotos;
     if (!constructor) {
-        Interfaz_Datos().Avisar(QStringLiteral("Callback_Construir_Query recibió como parámetro un Query equivocado"),
+        Avisar_Datos(QStringLiteral("Callback_Construir_Query recibió como parámetro un Query equivocado"),
                                 TInterfazDatos::Aviso, QStringLiteral("Error"));
         return;
     }
@@ -845,7 +859,7 @@ QString TFormModuloDatos::Callback_Filtro_Externo(const Dataset &dataset)
         return filtroMiembros;
     if (&dataset == QryFotos)
         return filtroFotos;
-    Interfaz_Datos().Avisar(QStringLiteral("Callback_Filtro_Externo recibió como parámetro un Query equivocado"),
+    Avisar_Datos(QStringLiteral("Callback_Filtro_Externo recibió como parámetro un Query equivocado"),
                             TInterfazDatos::Aviso, QStringLiteral("Error"));
     return {};
 }

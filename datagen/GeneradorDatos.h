@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Writes the installation data folder: every table of a local data folder,
+// empty, then the sample records (marked fPrueba where the table has the
+// flag) that make the first start look alive. Entries span the months
+// before `hoy`.
+void Generar_Datos_Instalacion(const QString &carpeta, const QDate &hoy);
