@@ -60,9 +60,9 @@ void Pintar_Degradado(QPainter &canvas, const QColor &desde, const QColor &hasta
 QColor Color_Estado(int estado)
 {
     switch (estado) {
-    case 0: return Color_Bgr(kColorSoloLectura);
-    case 2: return Color_Bgr(kColorInformacion);
-    default: return Color_Bgr(kColorEditable);
+    case 0: return Color_Qt(kColorSoloLectura);
+    case 2: return Color_Qt(kColorInformacion);
+    default: return Color_Qt(kColorEditable);
     }
 }
 
@@ -76,6 +76,15 @@ void Poner_Color_Control(QWidget *control, const QColor &color)
     QPalette paleta = control->palette();
     paleta.setColor(QPalette::Base, color);
     control->setPalette(paleta);
+}
+
+bool Es_Control_Interno(const QWidget *control)
+{
+    for (const QObject *padre = control->parent(); padre; padre = padre->parent()) {
+        if (qobject_cast<const QComboBox *>(padre) || qobject_cast<const QAbstractSpinBox *>(padre))
+            return true;
+    }
+    return false;
 }
 
 static bool Es_Edit(const QWidget *w)
@@ -116,7 +125,7 @@ void Estado_Edicion(QWidget *control, int estado, bool borde)
         Poner_Solo_Lectura(control, !editable);
     if (borde)
         Poner_Borde(control, editable);
-    Poner_Color_Control(control, Color_Bgr(editable ? kColorEditable : kColorSoloLectura));
+    Poner_Color_Control(control, Color_Qt(editable ? kColorEditable : kColorSoloLectura));
     control->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
     if (combo)
         combo->setEnabled(editable);
@@ -125,7 +134,7 @@ void Estado_Edicion(QWidget *control, int estado, bool borde)
 void Estado_Edicion_Controles(QWidget *contenedor, int estado, bool borde)
 {
     for (QWidget *w : contenedor->findChildren<QWidget *>()) {
-        if (Es_Edit(w) || qobject_cast<QComboBox *>(w))
+        if ((Es_Edit(w) || qobject_cast<QComboBox *>(w)) && !Es_Control_Interno(w))
             Estado_Edicion(w, estado, borde);
     }
 }
@@ -134,7 +143,8 @@ void Colorear_Controles(QWidget *contenedor, int estado)
 {
     const QColor color = Color_Estado(estado);
     for (QWidget *w : contenedor->findChildren<QWidget *>()) {
-        if (Es_Edit(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+        if ((Es_Edit(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
+            && !Es_Control_Interno(w))
             Poner_Color_Control(w, color);
     }
 }
@@ -167,7 +177,7 @@ protected:
         if (evento->type() != QEvent::Paint || !barra || !Opciones_Visuales().BarrasDegradadas)
             return false;
         QPainter canvas(barra);
-        const QColor inicio = Color_Bgr(kColorInicioBarra);
+        const QColor inicio = Color_Qt(kColorInicioBarra);
         const bool horizontal = barra->orientation() == Qt::Vertical;
         const QRect rect = barra->rect();
         Pintar_Degradado(canvas, inicio, Oscurecer_Color(inicio, 20), horizontal, rect,
