@@ -23,11 +23,33 @@ function(kq_layer name)
     endif()
 endfunction()
 
-# kq_tests(LAYER LINKS ...): every tst_*.cpp in the calling folder becomes one
-# QtTest executable registered with CTest, run on the offscreen platform.
-# Fixtures beside the tests are reached through KQ_TEST_DATA.
+# kq_pg_fixture(): CTest fixture "pg", a throwaway PostgreSQL cluster started
+# before the tests that require it and stopped after them. Those tests find
+# the superuser conninfo in the file named by KQ_PG_CONNINFO_FILE.
+set(KQ_PG_DIR ${CMAKE_BINARY_DIR}/pg-cluster)
+set(KQ_PG_CONNINFO_FILE ${KQ_PG_DIR}/conninfo)
+function(kq_pg_fixture)
+    get_property(hecho GLOBAL PROPERTY KQ_PG_FIXTURE_DEFINED)
+    if(hecho)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY KQ_PG_FIXTURE_DEFINED TRUE)
+    add_test(NAME pg_cluster_start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pg-cluster start ${KQ_PG_DIR})
+    add_test(NAME pg_cluster_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pg-cluster stop ${KQ_PG_DIR})
+    set_tests_properties(pg_cluster_start PROPERTIES FIXTURES_SETUP pg TIMEOUT 120)
+    set_tests_properties(pg_cluster_stop PROPERTIES FIXTURES_CLEANUP pg TIMEOUT 120)
+endfunction()
+
+# kq_tests(LAYER LINKS ... [FIXTURES pg]): every tst_*.cpp in the calling folder
+# becomes one QtTest executable registered with CTest, run on the offscreen
+# platform. Fixtures beside the tests are reached through KQ_TEST_DATA. With
+# FIXTURES pg the tests named in PG_TESTS (all when none is named) run with
+# the PostgreSQL cluster.
 function(kq_tests layer)
-    cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINKS;LABELS;FIXTURES;PG_TESTS" ${ARGN})
+    if("pg" IN_LIST ARG_FIXTURES)
+        kq_pg_fixture()
+    endif()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     foreach(src IN LISTS tests)
         get_filename_component(base ${src} NAME_WE)
@@ -40,7 +62,10 @@ function(kq_tests layer)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${target} COMMAND ${target})
         set_tests_properties(${target} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;KQ_PG_CONNINFO_FILE=${KQ_PG_CONNINFO_FILE}"
             LABELS "${layer};${ARG_LABELS}" TIMEOUT 600)
+        if("pg" IN_LIST ARG_FIXTURES AND (NOT ARG_PG_TESTS OR base IN_LIST ARG_PG_TESTS))
+            set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED pg)
+        endif()
     endforeach()
 endfunction()

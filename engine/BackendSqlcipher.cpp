@@ -228,7 +228,10 @@ void BackendSqlcipher::Crear_Tabla(const DefTabla &def, const QByteArray &passwo
         throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("The table \"%1\" already exists").arg(def.nombre));
     if (!Adjuntar(def.nombre, password))
         throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("Cannot create the table \"%1\"").arg(def.nombre));
+    const bool propia = !En_Transaccion();
     try {
+        if (propia)
+            Iniciar_Transaccion();
         for (const QString &s : Sql_Crear_Tabla(def, def.nombre))
             ConversionSqlite::Ejecutar_Simple(db_, s);
         Poner_Version_Usuario(def.nombre, def.versionMayor);
@@ -237,7 +240,11 @@ void BackendSqlcipher::Crear_Tabla(const DefTabla &def, const QByteArray &passwo
         Poner_Metadato(def.nombre, QStringLiteral("localizacion"), def.localizacion);
         Poner_Metadato(def.nombre, QStringLiteral("descripcion"), def.descripcion);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
+        if (propia)
+            Confirmar();
     } catch (...) {
+        if (propia && En_Transaccion())
+            Deshacer();
         Desadjuntar(def.nombre);
         QFile::remove(ruta);
         throw;

@@ -173,6 +173,10 @@ QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
         QString expr = Unir(item).trimmed();
         if (nocase)
             expr = QStringLiteral("upper(") + expr + QLatin1Char(')');
+        // Nulls sort first, as the local engine does.
+        if (motor == DialectoSql::Motor::Postgres)
+            dir = dir.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? dir + QStringLiteral(" NULLS LAST")
+                                                                               : (dir.isEmpty() ? QStringLiteral("NULLS FIRST") : dir + QStringLiteral(" NULLS FIRST"));
         items << (dir.isEmpty() ? expr : expr + QLatin1Char(' ') + dir);
     };
     for (int i = 0; i < t.size(); ++i) {

@@ -23,7 +23,8 @@ class Conexion {
 public:
     Conexion(const QString &fichero, const QByteArray &password, bool crear = false)
     {
-        const int flags = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+        // CREATE also lets attached files (export targets) be created.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         if (!crear && !QFile::exists(fichero))
             throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The file \"%1\" does not exist").arg(fichero));
         if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, flags, nullptr) != SQLITE_OK)

@@ -52,6 +52,15 @@ void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
     d->motor = std::make_unique<BackendPostgres>(conninfo);
+    // Definitions give result columns the program's spelling.
+    try {
+        const ResultadoSql r =
+            d->motor->Ejecutar(QStringLiteral("select tabla, valor from kq_metadatos where clave = 'definicion'"), {});
+        for (const QVariantList &f : r.filas)
+            d->definiciones.insert(f.value(0).toString().toLower(), DefTabla::Desde_Json(f.value(1).toString().toUtf8()));
+    } catch (const EMotorBd &) {
+        // A database without tables yet.
+    }
 }
 
 void Sesion::Cerrar()
@@ -140,8 +149,9 @@ ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros
     if (d->local)
         Adjuntar_Pendientes(*this, *d->local, sql, d->passwords, d->onPassword, MaxPeticionesPassword);
     const DialectoSql::Traduccion t = DialectoSql::Traducir(sql, motor.Motor());
+    // Only the statement that fills a memory table carries the parameters.
     for (const QString &previa : t.previas)
-        motor.Ejecutar(previa, parametros);
+        motor.Ejecutar(previa, previa.startsWith(QLatin1String("create")) ? parametros : QVariantList());
     ResultadoSql r = motor.Ejecutar(t.sql, t.previas.isEmpty() ? parametros : QVariantList());
     if (motor.Motor() == DialectoSql::Motor::Postgres) {
         // The server folds names to lower case; report them as the program spells them.

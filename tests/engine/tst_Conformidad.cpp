@@ -1,0 +1,698 @@
+#include "core/Excepciones.h"
+#include "engine/CodigosError.h"
+#include "engine/Dataset.h"
+#include "engine/DialectoSql.h"
+#include "engine/ModeloDataset.h"
+#include "engine/Sesion.h"
+#include "tests/engine/ServidorPrueba.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// One suite for both back ends: every case runs on a local folder of
+// SQLCipher table files and on a PostgreSQL database.
+namespace {
+
+const QByteArray kClave = "clave-de-prueba";
+
+DefTabla Tabla(const QString &nombre, const QList<DefCampo> &campos, const QList<DefIndice> &indices = {})
+{
+    DefTabla t;
+    t.nombre = nombre;
+    t.campos = campos;
+    t.indices = indices;
+    return t;
+}
+
+void Crear_Esquema(Sesion &s)
+{
+    const bool local = !s.Es_Servidor();
+    s.Crear_Tabla(Tabla(QStringLiteral("BdPaises"),
+                        {{"Id", TipoCampo::AutoIncremento}, {"sNombre", TipoCampo::Cadena, 25, true},
+                         {"FechaModif", TipoCampo::FechaHora}},
+                        {{"TblProyectosIndex1", {"sNombre"}, true, true, true}, {"IndId", {"Id"}}}));
+    s.Crear_Tabla(Tabla(QStringLiteral("BdAgenda"), {{"Id", TipoCampo::AutoIncremento}, {"pFuncion", TipoCampo::Entero},
+                                                     {"sNombre", TipoCampo::Cadena, 100}}));
+    s.Crear_Tabla(Tabla(QStringLiteral("BdGrupos"), {{"Id", TipoCampo::AutoIncremento}, {"pFuncion", TipoCampo::Entero},
+                                                     {"sNombre", TipoCampo::Cadena, 100}}));
+    s.Crear_Tabla(Tabla(QStringLiteral("BdMiembros"),
+                        {{"Id", TipoCampo::AutoIncremento}, {"sNombre", TipoCampo::Cadena, 100}, {"Fecha", TipoCampo::Fecha},
+                         {"pTipo", TipoCampo::Entero}},
+                        {{"IndNombre", {"sNombre"}}}),
+                  local ? kClave : QByteArray());
+    s.Crear_Tabla(Tabla(QStringLiteral("BdPpal"),
+                        {{"Id", TipoCampo::AutoIncremento}, {"Fecha", TipoCampo::FechaHora}, {"pMiembro", TipoCampo::Entero},
+                         {"pGrupo", TipoCampo::Entero}, {"sNombre", TipoCampo::Cadena, 150}, {"pContacto", TipoCampo::Entero},
+                         {"Moneda", TipoCampo::Moneda}, {"mNotas", TipoCampo::Memo}, {"Imagen", TipoCampo::Blob},
+                         {"FechaModif", TipoCampo::FechaHora}, {"sModificadoPor", TipoCampo::Cadena, 15},
+                         {"fPrueba", TipoCampo::Booleano}}),
+                  local ? kClave : QByteArray());
+    s.Crear_Tabla(Tabla(QStringLiteral("BdBlobs"), {{"Id", TipoCampo::AutoIncremento}, {"TipoBlob", TipoCampo::Entero},
+                                                    {"pFuncion", TipoCampo::Entero}, {"pRegistro", TipoCampo::Entero},
+                                                    {"sNombre", TipoCampo::Cadena, 100}, {"Blob", TipoCampo::Blob}}));
+
+    s.Iniciar_Transaccion();
+    s.Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, 'Zeta')"));
+    s.Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, 'alfa')"));
+    for (const auto &[f, n] : {std::pair{14, "Boda"}, {11, "Familia"}, {14, "Viaje"}})
+        s.Ejecutar(QStringLiteral("insert into BdGrupos (pFuncion, sNombre) values (?, ?)"), {f, QString::fromUtf8(n)});
+    for (const char *n : {"José", "ñu", "Ana"})
+        s.Ejecutar(QStringLiteral("insert into BdMiembros (sNombre, Fecha, pTipo) values (?, ?, 2)"),
+                   {QString::fromUtf8(n), QDate(2000, 1, 1)});
+    const QString insertar = QStringLiteral("insert into BdPpal (Fecha, pMiembro, pGrupo, sNombre, pContacto, Moneda, "
+                                            "FechaModif, sModificadoPor, fPrueba) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariant nulo;
+    s.Ejecutar(insertar, {QDateTime(QDate(2015, 3, 1), QTime(10, 0)), 1, 1, QStringLiteral("O'Brien"), 1, 10.5,
+                          QDateTime(QDate(2015, 3, 1), QTime(10, 0, 3)), QStringLiteral("ana"), true});
+    s.Ejecutar(insertar, {QDateTime(QDate(2015, 7, 4), QTime(9, 30)), 1, 3, QStringLiteral("jose maría"), 2, 2.0,
+                          QDateTime(QDate(2016, 1, 1), QTime(0, 0)), QStringLiteral("luis"), false});
+    s.Ejecutar(insertar, {QDateTime(QDate(2016, 2, 2), QTime(0, 0)), 2, nulo, QStringLiteral("Ñu salvaje"), nulo, nulo,
+                          nulo, nulo, true});
+    s.Ejecutar(insertar, {QDateTime(QDate(2017, 5, 5), QTime(0, 0)), 3, nulo, QStringLiteral("árbol"), 1, nulo, nulo,
+                          nulo, false});
+    for (const auto &[f, r] : {std::pair{2, 1}, {2, 2}, {1, 1}})
+        s.Ejecutar(QStringLiteral("insert into BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre, Blob) values (2, ?, ?, '', ?)"),
+                   {f, r, QByteArray("\x00\x01\xff", 3)});
+    s.Confirmar();
+}
+
+} // namespace
+
+class TstConformidad : public QObject {
+    Q_OBJECT
+
+    QString motor_;
+    std::unique_ptr<QTemporaryDir> carpeta_;
+    std::unique_ptr<ServidorPrueba> servidor_;
+
+    // A second session on the same data, as another user would have.
+    std::unique_ptr<Sesion> Nueva_Sesion(int reintentos = 15, int esperaMs = 100)
+    {
+        auto s = std::make_unique<Sesion>();
+        s->ReintentosBloqueo = reintentos;
+        s->EsperaBloqueoMs = esperaMs;
+        s->Agregar_Password(kClave);
+        if (motor_ == QLatin1String("postgres"))
+            s->Abrir_Servidor(servidor_->Conninfo());
+        else
+            s->Abrir_Local(carpeta_->path());
+        return s;
+    }
+
+    std::unique_ptr<Sesion> sesion_;
+
+private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlcipher") << QStringLiteral("sqlcipher");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        motor_ = motor;
+        if (motor_ == QLatin1String("postgres")) {
+            servidor_ = std::make_unique<ServidorPrueba>();
+            if (!servidor_->Disponible())
+                QSKIP("no PostgreSQL test cluster (KQ_PG_CONNINFO_FILE)");
+        } else {
+            carpeta_ = std::make_unique<QTemporaryDir>();
+        }
+        sesion_ = Nueva_Sesion(3, 10);
+        Crear_Esquema(*sesion_);
+    }
+
+    void cleanup()
+    {
+        sesion_.reset();
+        servidor_.reset();
+        carpeta_.reset();
+    }
+
+    void sql_data()
+    {
+        QTest::addColumn<QString>("previa");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("parametros");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("esperado");
+        const QVariantList sinParametros;
+        QTest::newRow("count") << "" << "select count(*) from BdPpal" << sinParametros << "" << "4";
+        QTest::newRow("member") << "" << "select count(*) from BdPpal where pMiembro = 1" << sinParametros << "" << "2";
+        QTest::newRow("member and year") << ""
+            << "select count(*) from BdPpal where (pMiembro = 1) and (Extract(Year from Fecha) = 2015)"
+            << sinParametros << "" << "2";
+        QTest::newRow("count into memory") << ""
+            << "select count(*) into \"\\memory\\Bd\" from BdPpal where Extract(Year from Fecha) = 2016"
+            << sinParametros << "" << "1";
+        QTest::newRow("memory table read back")
+            << "Select DISTINCT pMiembro into \"\\memory\\Bd\" from BdPpal where (pMiembro <> NULL)"
+            << "select count(*) from \"\\memory\\Bd\"" << sinParametros << "" << "3";
+        QTest::newRow("lookup value list")
+            << "select DISTINCT a.pGrupo, b.sNombre into \"\\memory\\Bd\" from BdPpal as a left outer join BdGrupos as b "
+               "on (a.pGrupo = b.Id) where (a.pGrupo <> NULL)"
+            << "select count(*) from \"\\memory\\Bd\"" << sinParametros << "" << "2";
+        QTest::newRow("upper like accented") << ""
+            << "select count(*) from BdPpal where upper(sNombre) like '%JOSE MARÍA%'" << sinParametros << "" << "1";
+        QTest::newRow("upper like enye") << ""
+            << "select count(*) from BdPpal where Upper(sNombre) like '%ÑU%'" << sinParametros << "" << "1";
+        QTest::newRow("like is case-sensitive") << ""
+            << "select count(*) from BdPpal where sNombre like '%JOSE%'" << sinParametros << "" << "0";
+        QTest::newRow("order NOCASE") << "" << "select sNombre from BdAgenda order by sNombre ASC NOCASE"
+                                      << sinParametros << "sNombre" << "alfa";
+        QTest::newRow("order binary") << "" << "select sNombre from BdAgenda order by sNombre ASC"
+                                      << sinParametros << "sNombre" << "Zeta";
+        QTest::newRow("<> NULL") << "" << "select count(*) from BdPpal where pContacto <> NULL" << sinParametros << "" << "3";
+        QTest::newRow("= NULL") << "" << "select count(*) from BdPpal where pGrupo = NULL" << sinParametros << "" << "2";
+        QTest::newRow("date-time literals") << ""
+            << "select Id into \"\\memory\\BdAux\" from BdPpal where (sNombre = 'O''Brien') and (FechaModif >= "
+               "'2015-03-01 10:00:00') and (FechaModif <= '2015-03-01 10:00:05') and (sModificadoPor = 'ana')"
+            << sinParametros << "Id" << "1";
+        QTest::newRow("date literal on date field") << ""
+            << "select count(*) from BdMiembros where Fecha >= '2000-01-01'" << sinParametros << "" << "3";
+        QTest::newRow("left outer join alias") << ""
+            << "select a.*, c.sNombre as sContacto from BdPpal as a left outer join BdAgenda as c on "
+               "(a.pContacto = c.Id) where a.Id = 2"
+            << sinParametros << "sContacto" << "alfa";
+        QTest::newRow("joins ordered DESC, nulls last") << ""
+            << "select a.*, b.sNombre as sGrupo, c.sNombre as sContacto from BdPpal as a left outer join BdGrupos as b "
+               "on (a.pGrupo = b.Id) left outer join BdAgenda as c on (a.pContacto = c.Id) order by sContacto DESC"
+            << sinParametros << "sContacto" << "alfa";
+        QTest::newRow("nulls first ascending") << ""
+            << "select pGrupo from BdPpal order by pGrupo ASC" << sinParametros << "pGrupo" << "";
+        QTest::newRow("delete where") << "delete from BdBlobs where pFuncion = 2 and pRegistro = 1"
+                                      << "select count(*) from BdBlobs" << sinParametros << "" << "2";
+        QTest::newRow("delete module") << "delete from BdBlobs where pFuncion = 2"
+                                       << "select count(*) from BdBlobs" << sinParametros << "" << "1";
+        QTest::newRow("delete member entries") << "delete from BdPpal where pMiembro = 1"
+                                               << "select count(*) from BdPpal" << sinParametros << "" << "2";
+        QTest::newRow("boolean True") << "" << "select count(*) from BdPpal where fPrueba = True" << sinParametros << "" << "2";
+        QTest::newRow("footer sum") << ""
+            << "Select sum(Moneda) into \"\\memory\\Bd\" from BdPpal where (pMiembro = 1)" << sinParametros << "" << "12.5";
+        QTest::newRow("quoted table name") << ""
+            << "select Id, sNombre from \"BdAgenda\" order by sNombre NOCASE" << sinParametros << "sNombre" << "alfa";
+        QTest::newRow("bound user text") << "" << "select count(*) from BdPpal where sNombre = ?"
+                                         << QVariantList{QStringLiteral("O'Brien")} << "" << "1";
+        QTest::newRow("quoted user text") << ""
+            << QStringLiteral("select count(*) from BdPpal where sNombre = %1").arg(DialectoSql::Citar("O'Brien"))
+            << sinParametros << "" << "1";
+        QTest::newRow("injection stays text") << ""
+            << QStringLiteral("select count(*) from BdPpal where sNombre = %1").arg(DialectoSql::Citar("x' or '1'='1"))
+            << sinParametros << "" << "0";
+        QTest::newRow("member count") << "" << "select count(*) from BdPpal where pMiembro = 3" << sinParametros << "" << "1";
+    }
+
+    void sql()
+    {
+        QFETCH(QString, previa);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, parametros);
+        QFETCH(QString, columna);
+        QFETCH(QString, esperado);
+        if (!previa.isEmpty())
+            sesion_->Ejecutar(previa);
+        const ResultadoSql r = sesion_->Ejecutar(sql, parametros);
+        QVERIFY(!r.filas.isEmpty());
+        if (columna.isEmpty()) {
+            QCOMPARE(r.filas[0].value(0).toString(), esperado);
+        } else {
+            QVERIFY2(r.columnas.contains(columna), qPrintable(r.columnas.join(',')));
+            QCOMPARE(r.Valor(0, columna).toString(), esperado);
+        }
+    }
+
+    void navegacion()
+    {
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        t.FilasVentana = 2; // several fetch windows over four rows
+        t.Abrir();
+        QCOMPARE(t.Num_Registros(), 4);
+        QVERIFY(t.Bof());
+        QCOMPARE(t.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("O'Brien"));
+        QCOMPARE(t.Campo_Por_Nombre("Fecha")->FechaHora(), QDateTime(QDate(2015, 3, 1), QTime(10, 0)));
+        QCOMPARE(t.Campo_Por_Nombre("fPrueba")->Booleano(), true);
+        QCOMPARE(t.Campo_Por_Nombre("Moneda")->Real(), 10.5);
+        t.Ultimo();
+        QVERIFY(t.Eof());
+        QCOMPARE(t.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("árbol"));
+        t.Anterior();
+        QCOMPARE(t.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Ñu salvaje"));
+        QVERIFY(t.Campo_Por_Nombre("pGrupo")->Es_Nulo());
+        const QVariant marca = t.Marcador();
+        t.Primero();
+        t.Siguiente();
+        QCOMPARE(t.Campo_Por_Nombre("Id")->Entero(), 2);
+        t.Ir_A_Marcador(marca);
+        QCOMPARE(t.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Ñu salvaje"));
+        t.Siguiente();
+        t.Siguiente();
+        QVERIFY(t.Eof());
+        QCOMPARE(t.Fila(), 3);
+    }
+
+    void localizar_data()
+    {
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<bool>("sinMayusculas");
+        QTest::addColumn<bool>("parcial");
+        QTest::addColumn<int>("id"); // 0: not found
+        QTest::newRow("exact") << QStringList{"sNombre"} << QVariantList{"jose maría"} << false << false << 2;
+        QTest::newRow("case matters") << QStringList{"sNombre"} << QVariantList{"JOSE MARÍA"} << false << false << 0;
+        QTest::newRow("case-insensitive") << QStringList{"sNombre"} << QVariantList{"JOSE MARÍA"} << true << false << 2;
+        QTest::newRow("partial") << QStringList{"sNombre"} << QVariantList{"ñu"} << true << true << 3;
+        QTest::newRow("two fields") << QStringList{"pMiembro", "pGrupo"} << QVariantList{1, 3} << false << false << 2;
+        QTest::newRow("null value") << QStringList{"pMiembro", "pGrupo"} << QVariantList{3, QVariant()} << false << false << 4;
+        QTest::newRow("calculated field") << QStringList{"sResumen"} << QVariantList{"1:O'Brien"} << false << false << 1;
+        QTest::newRow("lookup field") << QStringList{"sContacto"} << QVariantList{"alfa"} << false << false << 2;
+    }
+
+    void localizar()
+    {
+        QFETCH(QStringList, campos);
+        QFETCH(QVariantList, valores);
+        QFETCH(bool, sinMayusculas);
+        QFETCH(bool, parcial);
+        QFETCH(int, id);
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdPpal order by Fecha DESC"));
+        q.Poner_Vivo(true);
+        for (const char *n : {"Id", "pMiembro", "pGrupo", "pContacto"})
+            q.Agregar_Campo(n, TipoCampo::Entero);
+        q.Agregar_Campo("sNombre", TipoCampo::Cadena, 150);
+        q.Agregar_Campo("sResumen", TipoCampo::Cadena, 40)->Poner_Calculado();
+        q.Agregar_Campo("sContacto", TipoCampo::Cadena, 100)->Poner_Lookup("pContacto", "BdAgenda", "Id", "sNombre");
+        q.OnCalcFields = [](Dataset &d) {
+            d.Campo_Por_Nombre("sResumen")->Poner(d.Campo_Por_Nombre("pMiembro")->Texto() + ':'
+                                                  + d.Campo_Por_Nombre("sNombre")->Texto());
+        };
+        q.Abrir();
+        q.Ultimo();
+        QCOMPARE(q.Localizar(campos, valores, {sinMayusculas, parcial}), id != 0);
+        QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), id != 0 ? id : 1);
+    }
+
+    void filtros_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("registros");
+        QTest::newRow("pFuncion = 14") << "BdGrupos" << "pFuncion = 14" << 2;
+        QTest::newRow("pFuncion = 11") << "BdGrupos" << "pFuncion = 11" << 1;
+        QTest::newRow("locate text and module filter") << "BdPpal" << "(Upper(sNombre) like '%O%') and (pMiembro = 1)" << 2;
+        QTest::newRow("blobs of a record") << "BdBlobs" << "pFuncion = 2 and pRegistro = 1" << 1;
+        QTest::newRow("boolean field alone") << "BdPpal" << "fPrueba" << 2;
+        QTest::newRow("not boolean") << "BdPpal" << "(pMiembro = 1) and not fPrueba" << 1;
+        QTest::newRow("year") << "BdPpal" << "Extract(Year from Fecha) = 2015" << 2;
+    }
+
+    void filtros()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, filtro);
+        QFETCH(int, registros);
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(tabla);
+        t.Abrir();
+        const int todos = t.Num_Registros();
+        t.Poner_Filtro(filtro);
+        t.Poner_Filtrado(true);
+        QCOMPARE(t.Num_Registros(), registros);
+        t.Poner_Filtrado(false);
+        QCOMPARE(t.Num_Registros(), todos);
+    }
+
+    void edicionYEventos()
+    {
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        QStringList eventos;
+        auto anotar = [&eventos](const char *n) { return [&eventos, n](Dataset &) { eventos << n; }; };
+        t.AfterOpen = anotar("AfterOpen");
+        t.AfterScroll = anotar("AfterScroll");
+        t.BeforeEdit = anotar("BeforeEdit");
+        t.AfterEdit = anotar("AfterEdit");
+        t.BeforeInsert = anotar("BeforeInsert");
+        t.AfterInsert = anotar("AfterInsert");
+        t.BeforePost = anotar("BeforePost");
+        t.AfterPost = anotar("AfterPost");
+        t.BeforeDelete = anotar("BeforeDelete");
+        t.AfterDelete = anotar("AfterDelete");
+        t.AfterRefresh = anotar("AfterRefresh");
+        t.Abrir();
+        QCOMPARE(eventos, QStringList({"AfterOpen", "AfterScroll"}));
+
+        eventos.clear();
+        t.Siguiente();
+        QVERIFY(t.Editar());
+        t.Campo_Por_Nombre("sNombre")->Poner(QString(200, QLatin1Char('x'))); // cut to the field's size
+        t.Campo_Por_Nombre("Moneda")->Poner(7.25);
+        QVERIFY(t.Grabar());
+        QCOMPARE(eventos, QStringList({"AfterScroll", "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
+        const ResultadoSql r = sesion_->Ejecutar(QStringLiteral("select sNombre, Moneda from BdPpal where Id = 2"));
+        QCOMPARE(r.filas[0].value(0).toString(), QString(150, QLatin1Char('x')));
+        QCOMPARE(r.filas[0].value(1).toDouble(), 7.25);
+
+        eventos.clear();
+        t.Anadir();
+        t.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("nuevo"));
+        t.Campo_Por_Nombre("Fecha")->Poner(QDateTime(QDate(2020, 2, 29), QTime(23, 59, 58)));
+        QVERIFY(t.Grabar());
+        QCOMPARE(t.Campo_Por_Nombre("Id")->Entero(), 5);
+        QCOMPARE(t.Num_Registros(), 5);
+        QCOMPARE(t.Fila(), 4);
+        QCOMPARE(eventos, QStringList({"BeforeInsert", "AfterInsert", "AfterScroll", "BeforePost", "AfterPost"}));
+        QCOMPARE(t.Campo_Por_Nombre("Fecha")->FechaHora(), QDateTime(QDate(2020, 2, 29), QTime(23, 59, 58)));
+
+        eventos.clear();
+        QVERIFY(t.Borrar());
+        QCOMPARE(eventos, QStringList({"BeforeDelete", "AfterDelete", "AfterScroll"}));
+        QCOMPARE(t.Num_Registros(), 4);
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas[0].value(0).toInt(), 4);
+
+        // Auto-increment keys are never reused after a delete.
+        t.Anadir();
+        t.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("otro"));
+        QVERIFY(t.Grabar());
+        QCOMPARE(t.Campo_Por_Nombre("Id")->Entero(), 6);
+
+        eventos.clear();
+        t.Primero();
+        t.Refrescar();
+        QCOMPARE(t.Campo_Por_Nombre("Id")->Entero(), 1);
+        QCOMPARE(eventos, QStringList({"AfterScroll", "AfterRefresh", "AfterScroll"}));
+    }
+
+    void refrescoMantienePosicion()
+    {
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdPpal order by sNombre NOCASE"));
+        q.Poner_Vivo(true);
+        q.Abrir();
+        QVERIFY(q.Vivo());
+        QVERIFY(q.Localizar(QStringLiteral("Id"), 3));
+        const int fila = q.Fila();
+        // Another session adds a row that sorts before the current one.
+        auto otra = Nueva_Sesion();
+        otra->Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('aaa')"));
+        q.Refrescar();
+        QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), 3);
+        QCOMPARE(q.Fila(), fila + 1);
+        QCOMPARE(q.Num_Registros(), 5);
+    }
+
+    void copiarAlAnadirYRequeridos()
+    {
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        t.Poner_CopiarAlAnadir(true);
+        t.Abrir();
+        t.Anadir();
+        QVERIFY(t.Anadiendo_Copia());
+        QCOMPARE(t.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("O'Brien"));
+        QVERIFY(t.Campo_Por_Nombre("Id")->Es_Nulo());
+        t.Campo_Por_Nombre("fPrueba")->Poner(false);
+        QVERIFY(t.Grabar());
+        QVERIFY(!t.Anadiendo_Copia());
+        QCOMPARE(t.Campo_Por_Nombre("pMiembro")->Entero(), 1);
+        QCOMPARE(t.Campo_Por_Nombre("Id")->Entero(), 5);
+
+        Dataset p(sesion_.get());
+        p.Poner_Tabla(QStringLiteral("BdPaises"));
+        p.Abrir();
+        p.Anadir();
+        try {
+            p.Grabar();
+            QFAIL("a required field without value was posted");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::ErrorEscritura);
+        }
+        p.Cancelar();
+        QCOMPARE(p.Num_Registros(), 0);
+        QCOMPARE(p.Estado(), EstadoDataset::Navegacion);
+    }
+
+    void consultaEnlatada()
+    {
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select pMiembro, count(*) as Num from BdPpal group by pMiembro order by pMiembro"));
+        q.Abrir();
+        QVERIFY(!q.Vivo());
+        QCOMPARE(q.Num_Registros(), 3);
+        QVERIFY(q.Editar());
+        q.Campo_Por_Nombre("Num")->Poner(99);
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Campo_Por_Nombre("Num")->Texto(), QStringLiteral("99"));
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas[0].value(0).toInt(), 4);
+    }
+
+    void claveUnica()
+    {
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('España')"));
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPaises"), QStringLiteral("TblProyectosIndex1"));
+        t.Abrir();
+        t.Anadir();
+        t.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("ESPAÑA"));
+        int codigo = 0;
+        t.OnPostError = [&codigo](Dataset &, const EMotorBd &e) {
+            codigo = e.Codigo();
+            return AccionError::Abortar;
+        };
+        QVERIFY(!t.Grabar());
+        QCOMPARE(codigo, CodigosError::ClaveDuplicada);
+        QCOMPARE(t.Estado(), EstadoDataset::Insercion);
+        t.Cancelar();
+        t.OnPostError = nullptr;
+        try {
+            sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('españa')"));
+            QFAIL("duplicate accepted");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::ClaveDuplicada);
+        }
+    }
+
+    void bloqueoEntreSesiones()
+    {
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdPpal"));
+        a.Abrir();
+        QVERIFY(a.Editar());
+
+        auto otra = Nueva_Sesion(); // the default 15 retries 100 ms apart
+        Dataset b(otra.get());
+        b.Poner_Tabla(QStringLiteral("BdPpal"));
+        b.Abrir();
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            b.Editar();
+            QFAIL("edited a locked record");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::RegistroBloqueado);
+        }
+        QVERIFY2(reloj.elapsed() >= 1400, qPrintable(QString::number(reloj.elapsed())));
+
+        // Another record is free; the locked one can be retried from the error event.
+        b.Siguiente();
+        QVERIFY(b.Editar());
+        b.Cancelar();
+        b.Primero();
+        otra->ReintentosBloqueo = 1;
+        int preguntas = 0;
+        b.OnEditError = [&](Dataset &, const EMotorBd &e) {
+            ++preguntas;
+            if (e.Codigo() != CodigosError::RegistroBloqueado)
+                return AccionError::Fallar;
+            a.Cancelar(); // the other user leaves the record
+            return AccionError::Reintentar;
+        };
+        QVERIFY(b.Editar());
+        QCOMPARE(preguntas, 1);
+        b.Cancelar();
+
+        // Abort answers quietly.
+        QVERIFY(a.Editar());
+        b.OnEditError = [](Dataset &, const EMotorBd &) { return AccionError::Abortar; };
+        QVERIFY(!b.Editar());
+        QCOMPARE(b.Estado(), EstadoDataset::Navegacion);
+        a.Cancelar();
+    }
+
+    void bloqueoEntreProcesos()
+    {
+        if (motor_ != QLatin1String("sqlcipher"))
+            QSKIP("advisory locks between processes are covered by the sessions test");
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdGrupos"));
+        a.Abrir();
+        QVERIFY(a.Editar());
+        const QString carpeta = carpeta_->path();
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            int salida = 1;
+            try {
+                Sesion s;
+                s.ReintentosBloqueo = 2;
+                s.EsperaBloqueoMs = 10;
+                s.Abrir_Local(carpeta);
+                s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1);
+                salida = 0;
+            } catch (const EMotorBd &e) {
+                salida = e.Codigo() == CodigosError::RegistroBloqueado ? 3 : 2;
+            }
+            _exit(salida);
+        }
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        QVERIFY(WIFEXITED(estado));
+        QCOMPARE(WEXITSTATUS(estado), 3);
+        a.Cancelar();
+    }
+
+    void deteccionDeCambios()
+    {
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdPpal"));
+        a.Abrir();
+        auto otra = Nueva_Sesion();
+        otra->Ejecutar(QStringLiteral("update BdPpal set sNombre = 'cambiado' where Id = 1"));
+        try {
+            a.Editar();
+            QFAIL("edited a record changed by another user");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::RegistroModificado);
+        }
+        a.Refrescar();
+        QCOMPARE(a.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("cambiado"));
+        QVERIFY(a.Editar());
+        a.Cancelar();
+
+        // Deleted by another user: the delete event sees 8708 and aborts.
+        otra->Ejecutar(QStringLiteral("delete from BdPpal where Id = 1"));
+        int codigo = 0;
+        a.OnDeleteError = [&codigo](Dataset &, const EMotorBd &e) {
+            codigo = e.Codigo();
+            return AccionError::Abortar;
+        };
+        QVERIFY(!a.Borrar());
+        QCOMPARE(codigo, CodigosError::RegistroModificado);
+
+        // A record deleted while in edit fails the post.
+        a.Refrescar();
+        QVERIFY(a.Editar());
+        a.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("tarde"));
+        otra->Ejecutar(QStringLiteral("delete from BdPpal where Id = ?"), {a.Campo_Por_Nombre("Id")->Entero()});
+        try {
+            a.Grabar();
+            QFAIL("posted a record deleted by another user");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::RegistroModificado);
+        }
+        a.Cancelar();
+    }
+
+    void aperturaExclusiva()
+    {
+        auto otra = Nueva_Sesion(2, 10);
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdPaises"));
+        a.Abrir();
+        Dataset b(otra.get());
+        b.Poner_Tabla(QStringLiteral("BdPaises"));
+        b.Poner_Exclusivo(true);
+        try {
+            b.Abrir();
+            QFAIL("exclusive open of a table in use");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::AperturaExclusiva);
+        }
+        a.Cerrar();
+        b.Abrir();
+        Dataset c(sesion_.get());
+        c.Poner_Tabla(QStringLiteral("BdPaises"));
+        try {
+            c.Abrir();
+            QFAIL("shared open of an exclusively open table");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::TablaBloqueada);
+        }
+        b.Cerrar();
+        c.Abrir();
+        QVERIFY(c.Activo());
+    }
+
+    void modeloPorVentanas()
+    {
+        for (int i = 0; i < 45; ++i)
+            sesion_->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, ?)"),
+                              {QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'))});
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdAgenda"));
+        t.FilasVentana = 20;
+        t.Abrir();
+        t.Campo_Por_Nombre("pFuncion")->Visible = false;
+        t.Campo_Por_Nombre("sNombre")->Poner_Etiqueta(QStringLiteral("Nombre"));
+        ModeloDataset m(&t);
+        QCOMPARE(m.rowCount(), 20);
+        QCOMPARE(m.columnCount(), 2);
+        QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
+        QVERIFY(m.canFetchMore({}));
+        m.fetchMore({});
+        m.fetchMore({});
+        QCOMPARE(m.rowCount(), 47);
+        QVERIFY(!m.canFetchMore({}));
+        QCOMPARE(m.data(m.index(46, 1)).toString(), QStringLiteral("c44"));
+        QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("alfa"));
+        QCOMPARE(t.Fila(), 0); // the model does not move the cursor
+    }
+
+    void versionesYMetadatos()
+    {
+        QCOMPARE(sesion_->Version_Usuario(QStringLiteral("BdPpal")), 1);
+        sesion_->Poner_Version_Usuario(QStringLiteral("BdMiembros"), 2);
+        QCOMPARE(sesion_->Metadato(QStringLiteral("BdPpal"), QStringLiteral("version")), QStringLiteral("4.00"));
+        auto otra = Nueva_Sesion();
+        QCOMPARE(otra->Version_Usuario(QStringLiteral("BdMiembros")), 2);
+        const DefTabla def = otra->Definicion_Tabla(QStringLiteral("BdPaises"));
+        QCOMPARE(def.Campo_Clave(), QStringLiteral("Id"));
+        QCOMPARE(def.Campo(QStringLiteral("sNombre"))->tamano, 25);
+        QCOMPARE(def.indices.value(0).nombre, QStringLiteral("TblProyectosIndex1"));
+        QCOMPARE(otra->Nombres_Tablas(), QStringList({"BdAgenda", "BdBlobs", "BdGrupos", "BdMiembros", "BdPaises", "BdPpal"}));
+    }
+
+    void transaccion()
+    {
+        sesion_->Iniciar_Transaccion();
+        sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = 1"));
+        sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = 2"));
+        sesion_->Deshacer();
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas[0].value(0).toInt(), 4);
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdBlobs")).filas[0].value(0).toInt(), 3);
+    }
+
+    void clientesExternos()
+    {
+        // The outside tools see the same tables: psql on the server, the sqlcipher shell locally.
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('Perú')"));
+        QProcess p;
+        if (motor_ == QLatin1String("postgres")) {
+            p.start(QStringLiteral("psql"), {servidor_->Conninfo(), "-At", "-c", "select sNombre from BdPaises"});
+        } else {
+            p.start(QStringLiteral("sqlcipher"), {QDir(carpeta_->path()).filePath("BdPaises.dat"), "select sNombre from BdPaises;"});
+        }
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("Perú"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConformidad)
+#include "tst_Conformidad.moc"

@@ -1,0 +1,113 @@
+#include "engine/DialectoSql.h"
+
+#include <QtTest>
+
+// The translation of the program's SQL for each back end, checked as text.
+class TstDialectoSql : public QObject {
+    Q_OBJECT
+private slots:
+    void traducir_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sqlcipher");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("year") << "select * from BdPpal where Extract(Year from Fecha) = 2015"
+                              << "select * from BdPpal where cast(strftime('%Y', Fecha) as integer) = 2015"
+                              << "select * from BdPpal where cast(extract(year from Fecha) as integer) = 2015";
+        QTest::newRow("not null") << "select count(*) from BdPpal where pMiembro <> NULL"
+                                  << "select count(*) from BdPpal where pMiembro IS NOT NULL"
+                                  << "select count(*) from BdPpal where pMiembro IS NOT NULL";
+        QTest::newRow("nocase") << "select * from BdMiembros order by sNombre ASC NOCASE, Fecha DESC"
+                                << "select * from BdMiembros order by upper(sNombre) ASC, Fecha DESC"
+                                << "select * from BdMiembros order by kq_mayusculas(sNombre) ASC NULLS FIRST, Fecha DESC NULLS LAST";
+        QTest::newRow("booleans") << "delete from BdPpal where fPrueba = True"
+                                  << "delete from BdPpal where fPrueba = 1"
+                                  << "delete from BdPpal where fPrueba = True";
+        QTest::newRow("quoted names") << "select Id, sNombre from \"BdAgenda\""
+                                      << "select Id, sNombre from BdAgenda" << "select Id, sNombre from BdAgenda";
+        QTest::newRow("parameters") << "select * from BdPpal where sNombre = ? and Id > ?"
+                                    << "select * from BdPpal where sNombre = ? and Id > ?"
+                                    << "select * from BdPpal where sNombre = $1 and Id > $2";
+        QTest::newRow("literals untouched") << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal"
+                                            << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal"
+                                            << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal";
+        QTest::newRow("upper") << "select * from BdPpal where Upper(sNombre) like '%ÑU%'"
+                               << "select * from BdPpal where Upper(sNombre) like '%ÑU%'"
+                               << "select * from BdPpal where kq_mayusculas(sNombre) like '%ÑU%'";
+    }
+
+    void traducir()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sqlcipher);
+        QFETCH(QString, postgres);
+        QCOMPARE(DialectoSql::Traducir(sql, DialectoSql::Motor::Sqlcipher).sql, sqlcipher);
+        QCOMPARE(DialectoSql::Traducir(sql, DialectoSql::Motor::Postgres).sql, postgres);
+    }
+
+    void tablaEnMemoria()
+    {
+        const auto t = DialectoSql::Traducir("select count(*) into \"\\memory\\Bd\" from BdPpal where (pMiembro = 1)",
+                                             DialectoSql::Motor::Sqlcipher);
+        QCOMPARE(t.tablaMemoria, QStringLiteral("Bd"));
+        QCOMPARE(t.previas, QStringList({"drop table if exists temp.mem_Bd",
+                                         "create temp table temp.mem_Bd as select count(*)  from BdPpal where (pMiembro = 1)"}));
+        QCOMPARE(t.sql, QStringLiteral("select * from temp.mem_Bd"));
+    }
+
+    void citar_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("citado");
+        QTest::newRow("plain") << "Ana" << "'Ana'";
+        QTest::newRow("apostrophe") << "O'Brien" << "'O''Brien'";
+        QTest::newRow("injection") << "x' or '1'='1" << "'x'' or ''1''=''1'";
+        QTest::newRow("empty") << "" << "''";
+    }
+
+    void citar()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, citado);
+        QCOMPARE(DialectoSql::Citar(texto), citado);
+    }
+
+    void mayusculas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mayusculas");
+        QTest::newRow("ascii") << "jose" << "JOSE";
+        QTest::newRow("enye") << "ñu" << "ÑU";
+        QTest::newRow("acute vowels") << "áéíóú" << "ÁÉÍÓÚ";
+        QTest::newRow("other letters stay") << "üàç" << "üàç";
+    }
+
+    void mayusculas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, mayusculas);
+        QCOMPARE(DialectoSql::Mayusculas(texto), mayusculas);
+        QCOMPARE(DialectoSql::Minusculas(mayusculas), DialectoSql::Minusculas(texto));
+    }
+
+    void literales()
+    {
+        QCOMPARE(DialectoSql::Literal_FechaHora(QDateTime(QDate(2015, 3, 1), QTime(10, 0, 5, 700))),
+                 QStringLiteral("'2015-03-01 10:00:05'"));
+        QCOMPARE(DialectoSql::Literal_Fecha(QDate(1999, 12, 31)), QStringLiteral("'1999-12-31'"));
+    }
+
+    void piezas()
+    {
+        QString orden;
+        QCOMPARE(DialectoSql::Quitar_Orden("select a.*, (select 1 order by x) from BdPpal as a order by sNombre DESC", &orden),
+                 QStringLiteral("select a.*, (select 1 order by x) from BdPpal as a"));
+        QCOMPARE(orden, QStringLiteral("sNombre DESC"));
+        QCOMPARE(DialectoSql::Tabla_Principal("select a.*, c.sNombre from BdPpal as a left outer join BdAgenda as c on (1=1)"),
+                 QStringLiteral("BdPpal"));
+        QCOMPARE(DialectoSql::Tabla_Principal("select * from \"BdAgenda\" where x"), QStringLiteral("BdAgenda"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDialectoSql)
+#include "tst_DialectoSql.moc"
