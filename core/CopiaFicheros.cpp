@@ -91,7 +91,7 @@ bool Copiar_Ficheros(const QString &carpeta, const QString &mascara, const QStri
 }
 
 bool Copiar_Carpeta(const QString &origen, const QString &destino, const QString &mascara, bool sobrescribir,
-                    const QString &exclusiones, QString *error)
+                    const QString &exclusiones, QString &error)
 {
     if (Mismo_Fichero(origen, destino))
         return true;
@@ -101,12 +101,10 @@ bool Copiar_Carpeta(const QString &origen, const QString &destino, const QString
         copia.raizDestino = QFileInfo(destino).canonicalFilePath();
     if (Copiar_Arbol(origen, destino, mascara, copia))
         return true;
-    if (error) {
-        *error = copia.carpetaFallida.isEmpty()
+    error = copia.carpetaFallida.isEmpty()
             ? QStringLiteral("An error has occurred while copying files from the first folder to the second "
                              "folder:\r\r%1\r\r%2").arg(origen, destino)
             : QStringLiteral("This folder could not be created:\r\r%1").arg(copia.carpetaFallida);
-    }
     return false;
 }
 

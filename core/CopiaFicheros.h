@@ -5,7 +5,8 @@
 #include <functional>
 
 // Copying and deleting files and folders. Failures come back as false plus,
-// where one is given, the text the caller shows (a warning).
+// where there is one, the text the caller shows (a warning).
+// widgets/CopiaFicherosAvisos adds the wait cursor and the message dialog.
 
 // Asked before an existing target is overwritten; true for Yes.
 using TPreguntaSobrescribir = std::function<bool(const QString &pregunta)>;
@@ -21,7 +22,7 @@ bool Copiar_Ficheros(const QString &carpeta, const QString &mascara, const QStri
 // match any of the ";"-separated exclusion masks; an existing target file is
 // replaced only with sobrescribir. A folder onto itself copies nothing and succeeds.
 bool Copiar_Carpeta(const QString &origen, const QString &destino, const QString &mascara, bool sobrescribir,
-                    const QString &exclusiones, QString *error = nullptr);
+                    const QString &exclusiones, QString &error);
 
 // Deletes the plain files of the folder that match the mask, permanently;
 // nothing (and true) when none match.

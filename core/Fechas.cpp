@@ -191,7 +191,7 @@ bool Fecha_Vacia(const QString &texto)
     return texto.isEmpty() || texto == QLatin1String("  /  /    ") || texto == QLatin1String("__/__/____");
 }
 
-std::optional<QTime> Texto_A_Hora(const QString &texto)
+std::optional<QTime> Leer_Hora(const QString &texto)
 {
     static const QRegularExpression patron(
         QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(AM|PM|A|P)?\\s*$"),
@@ -216,5 +216,5 @@ std::optional<QTime> Texto_A_Hora(const QString &texto)
 
 bool Hora_Valida(const QString &texto)
 {
-    return Texto_A_Hora(texto).has_value();
+    return Leer_Hora(texto).has_value();
 }

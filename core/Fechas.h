@@ -39,5 +39,5 @@ QString Texto_Dias_Relativo(const QDate &fecha, const QDate &referencia, bool el
 // An empty text or an untouched date mask.
 bool Fecha_Vacia(const QString &texto);
 // A time typed as H:mm or H:mm:ss, optionally followed by AM or PM.
-std::optional<QTime> Texto_A_Hora(const QString &texto);
+std::optional<QTime> Leer_Hora(const QString &texto);
 bool Hora_Valida(const QString &texto);

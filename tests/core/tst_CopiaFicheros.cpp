@@ -52,7 +52,7 @@ private slots:
     void copiarCarpetaSinSobrescribir()
     {
         QString error;
-        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", false, "*.pak", &error));
+        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", false, "*.pak", error));
         QCOMPARE(error, QString());
         QCOMPARE(Leer(destino_ + "/BdPpal.dat"), QByteArray("user data"));
         QCOMPARE(Arbol(destino_), (QStringList{"BdNueva.dat", "BdPpal.dat", "Imagenes/foto.jpg"}));
@@ -60,36 +60,41 @@ private slots:
 
     void copiarCarpetaSobrescribiendo()
     {
-        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", true, "", nullptr));
+        QString error;
+        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", true, "", error));
         QCOMPARE(Leer(destino_ + "/BdPpal.dat"), QByteArray("new ppal"));
         QCOMPARE(Arbol(destino_).size(), 5);
     }
 
     void copiarCarpetaConMascaraYVariasExclusiones()
     {
-        QVERIFY(Copiar_Carpeta(origen_, raiz_ + "/nuevo/a/b", "Bd*", true, "bdnueva.*;*.pak", nullptr));
+        QString error;
+        QVERIFY(Copiar_Carpeta(origen_, raiz_ + "/nuevo/a/b", "Bd*", true, "bdnueva.*;*.pak", error));
         QCOMPARE(Arbol(raiz_ + "/nuevo/a/b"), QStringList{"BdPpal.dat"});
     }
 
     void copiarCarpetaSobreSiMisma()
     {
+        QString error;
         const QString antes = QStringList(Arbol(origen_)).join(',');
-        QVERIFY(Copiar_Carpeta(origen_, origen_ + "/./", "*.*", true, "", nullptr));
+        QVERIFY(Copiar_Carpeta(origen_, origen_ + "/./", "*.*", true, "", error));
         QCOMPARE(Arbol(origen_).join(','), antes);
     }
 
     // A target inside the source must not be copied into itself again and again.
     void copiarCarpetaDentroDeSiMisma()
     {
-        QVERIFY(Copiar_Carpeta(origen_, origen_ + "/copia", "*.*", true, "", nullptr));
+        QString error;
+        QVERIFY(Copiar_Carpeta(origen_, origen_ + "/copia", "*.*", true, "", error));
         QVERIFY(QFile::exists(origen_ + "/copia/Imagenes/foto.jpg"));
         QVERIFY(!QFile::exists(origen_ + "/copia/copia"));
     }
 
     void copiarCarpetaConEnlaceEnBucle()
     {
+        QString error;
         QVERIFY(QFile::link(origen_, origen_ + "/Imagenes/bucle"));
-        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", true, "", nullptr));
+        QVERIFY(Copiar_Carpeta(origen_, destino_, "*.*", true, "", error));
         QVERIFY(QFileInfo(destino_ + "/Imagenes/bucle").isSymLink());
     }
 
@@ -97,7 +102,7 @@ private slots:
     {
         Escribir(raiz_ + "/fichero", "x");
         QString error;
-        QVERIFY(!Copiar_Carpeta(origen_, raiz_ + "/fichero/sub", "*.*", true, "", &error));
+        QVERIFY(!Copiar_Carpeta(origen_, raiz_ + "/fichero/sub", "*.*", true, "", error));
         QCOMPARE(error, "This folder could not be created:\r\r" + raiz_ + "/fichero/sub");
     }
 
@@ -105,13 +110,13 @@ private slots:
     {
         Escribir(destino_ + "/Imagenes", "a file where a folder should go");
         QString error;
-        QVERIFY(!Copiar_Carpeta(origen_, destino_, "*.*", true, "", &error));
+        QVERIFY(!Copiar_Carpeta(origen_, destino_, "*.*", true, "", error));
         QCOMPARE(error, "This folder could not be created:\r\r" + destino_ + "/Imagenes");
 
         QVERIFY(QDir(destino_).removeRecursively());
         Escribir(origen_ + "/BdAbc.dat", "x");
         QVERIFY(QDir().mkpath(destino_ + "/BdAbc.dat/ocupado")); // a folder where a file should go
-        QVERIFY(!Copiar_Carpeta(origen_, destino_, "*.*", true, "", &error));
+        QVERIFY(!Copiar_Carpeta(origen_, destino_, "*.*", true, "", error));
         QCOMPARE(error, "An error has occurred while copying files from the first folder to the second folder:\r\r"
                             + origen_ + "\r\r" + destino_);
     }

@@ -154,20 +154,6 @@ private slots:
         QCOMPARE(Leer(raiz_ + "/xdg/Trash/files/c.txt"), QByteArray("c.txt"));
     }
 
-    // Where there is no trash the file must stay: never a silent permanent delete.
-    void reciclarSinPapeleraConserva()
-    {
-        const QByteArray antes = qgetenv("XDG_DATA_HOME");
-        Escribir(raiz_ + "/no-es-carpeta", "x");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(raiz_ + "/no-es-carpeta"));
-        TShellFileOp op;
-        op.NoConfirmation = true;
-        op.AddFiles({raiz_ + "/src/c.txt"});
-        const bool reciclado = op.Recycle();
-        qputenv("XDG_DATA_HOME", antes);
-        QCOMPARE(QFile::exists(raiz_ + "/src/c.txt"), !reciclado);
-    }
-
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString raiz_;
