@@ -1,19 +1,24 @@
 #include "core/Carpetas.h"
 
+#include "core/ConstantesPrograma.h"
 #include "core/CopiaFicheros.h"
+#include "core/EstadoPrograma.h"
 #include "core/Rutas.h"
+#include "core/Unidades.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
-TInstalacion &Datos_Instalacion()
+std::optional<bool> &Extraible()
 {
-    static TInstalacion instalacion;
-    return instalacion;
+    static std::optional<bool> extraible;
+    return extraible;
 }
 
 QString &Base_Fijada()
@@ -25,7 +30,7 @@ QString &Base_Fijada()
 // Scratch folders follow the data off a removable drive, so they are not written to it.
 QString Carpeta_Raiz_Temporal()
 {
-    return Instalacion().programaExtraible ? Carpeta_Aplicacion() : Carpeta_Base();
+    return Programa_Extraible() ? Carpeta_Aplicacion() : Carpeta_Base();
 }
 
 // The folder beside the executable, else under the shared folder, else the executable's.
@@ -42,14 +47,16 @@ QString Carpeta_Recursos(const QString &nombre)
 
 } // namespace
 
-void Fijar_Instalacion(const TInstalacion &instalacion)
+bool Programa_Extraible()
 {
-    Datos_Instalacion() = instalacion;
+    if (!Extraible())
+        Extraible() = Unidad_Extraible(Carpeta_Programa());
+    return *Extraible();
 }
 
-const TInstalacion &Instalacion()
+void Fijar_Programa_Extraible(bool extraible)
 {
-    return Datos_Instalacion();
+    Extraible() = extraible;
 }
 
 QString Decidir_Carpeta_Base(const TArranque &arranque)
@@ -100,9 +107,8 @@ QString Subcarpeta_Aplicacion(const QString &nombreProducto, bool multiusuario)
 
 QString Carpeta_Aplicacion()
 {
-    const TInstalacion &i = Instalacion();
-    return Unir_Ruta(Unir_Ruta(Carpeta_Sistema(kCarpetaAppData), i.carpetaFabricante),
-                     Subcarpeta_Aplicacion(i.nombreProducto, i.multiusuario));
+    return Unir_Ruta(Unir_Ruta(Carpeta_Sistema(kCarpetaAppData), Carpeta_Fabricante()),
+                     Subcarpeta_Aplicacion(Nombre_Producto(), Estado_Programa().fMultiusuario));
 }
 
 QString Carpeta_Programa()
@@ -136,13 +142,10 @@ QString Carpeta_Compartida()
     if (QFileInfo(junto).isDir())
         return junto;
     // The system's data folders stand for the programs folder.
-    const QString fabricante = Instalacion().carpetaFabricante;
-    if (!fabricante.isEmpty()) {
-        for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-            const QString carpeta = Unir_Ruta(Unir_Ruta(datos, fabricante), QStringLiteral("Shared"));
-            if (QFileInfo(carpeta).isDir())
-                return carpeta;
-        }
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString carpeta = Unir_Ruta(Unir_Ruta(datos, Carpeta_Fabricante()), QStringLiteral("Shared"));
+        if (QFileInfo(carpeta).isDir())
+            return carpeta;
     }
     return QDir::currentPath();
 }

@@ -5,16 +5,10 @@
 // The folders of the installation. Every path derives from the base folder
 // that start-up decides once; until then the executable's folder stands in.
 
-// What start-up knows about the installation before it decides the base folder.
-struct TInstalacion {
-    QString nombreProducto;    // display name, spaces included
-    QString carpetaFabricante; // the maker's folder name
-    bool multiusuario = false;
-    bool programaExtraible = false; // the executable lives on a removable drive
-};
-
-void Fijar_Instalacion(const TInstalacion &instalacion);
-const TInstalacion &Instalacion();
+// Whether the executable lives on a removable drive: tested once on first use
+// unless start-up, which tests it for the base folder, hands it over.
+bool Programa_Extraible();
+void Fijar_Programa_Extraible(bool extraible);
 
 // Inputs of the base-folder decision.
 struct TArranque {
@@ -50,7 +44,8 @@ QString Carpeta_Sistema(int numero);
 // The product's subfolder name: display name without spaces, "MU" when
 // multi-user, then "_Eng".
 QString Subcarpeta_Aplicacion(const QString &nombreProducto, bool multiusuario);
-// Application data + maker's folder + the product's subfolder.
+// Application data + maker's folder + the product's subfolder (multi-user
+// as the program state says).
 QString Carpeta_Aplicacion();
 
 QString Carpeta_Programa();

@@ -1,6 +1,11 @@
 #include "core/ConvencionesFecha.h"
 
+#include <cmath>
+
 namespace {
+
+const QDate kOrigen(1899, 12, 30);
+constexpr double kMsDia = 86400000.0;
 
 // The short time format with a two-digit hour; the first hour letter is doubled in its own case.
 QString Hora_Dos_Digitos(const QString &formato)
@@ -56,4 +61,24 @@ const TConvencionesFecha &Convenciones_Fecha()
 void Fijar_Convenciones_Fecha(const TConvencionesFecha &convenciones)
 {
     Actuales() = convenciones;
+}
+
+double FechaHora_A_Dias(const QDateTime &fecha)
+{
+    const double dias = double(kOrigen.daysTo(fecha.date()));
+    const double fraccion = fecha.time().msecsSinceStartOfDay() / kMsDia;
+    // Before the origin the fraction still counts forward from midnight: -1.25 is 29 Dec 1899 06:00.
+    return dias < 0 ? dias - fraccion : dias + fraccion;
+}
+
+QDateTime Dias_A_FechaHora(double dias)
+{
+    const double entero = std::trunc(dias);
+    QDate fecha = kOrigen.addDays(qint64(entero));
+    qint64 ms = std::llround(std::fabs(dias - entero) * kMsDia);
+    if (ms >= qint64(kMsDia)) { // rounded up to the next midnight
+        fecha = fecha.addDays(1);
+        ms = 0;
+    }
+    return QDateTime(fecha, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
 // The process-wide date and time conventions: "/" and ":" separators, day or
-// month first, 12 or 24 hours, two-digit hours and the first day of the week.
+// month first, 12 or 24 hours, two-digit hours, the first day of the week, and
+// the conversion to and from the stored day counts (days since 30 December
+// 1899, the fraction being the time of day).
 struct TConvencionesFecha {
     bool fMesPrimero = false;
     bool fHora12 = false;
@@ -22,3 +25,7 @@ TConvencionesFecha Convenciones_Desde_Formatos(const QString &fechaCorta, const 
 // The conventions in force; taken from the system's locale on first use.
 const TConvencionesFecha &Convenciones_Fecha();
 void Fijar_Convenciones_Fecha(const TConvencionesFecha &convenciones);
+
+// Stored day counts.
+double FechaHora_A_Dias(const QDateTime &fecha);
+QDateTime Dias_A_FechaHora(double dias);

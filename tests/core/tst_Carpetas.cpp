@@ -1,4 +1,5 @@
 #include "core/Carpetas.h"
+#include "core/EstadoPrograma.h"
 
 #include <QtTest>
 
@@ -11,7 +12,7 @@ private slots:
         raiz_ = dir_.path();
         qputenv("XDG_DATA_HOME", QFile::encodeName(raiz_ + "/home/datos"));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(raiz_ + "/usr/share"));
-        Fijar_Instalacion({QStringLiteral("Kwe Quillbook"), QStringLiteral("Kwelore"), false, false});
+        Fijar_Programa_Extraible(false);
     }
 
     void decidirCarpetaBase_data()
@@ -60,11 +61,13 @@ private slots:
         QCOMPARE(Carpeta_DatosTemp(), raiz_ + "/base/DatosTemp");
 
         // Off a removable drive the scratch folders move to the application-data subfolder.
-        Fijar_Instalacion({QStringLiteral("Kwe Quillbook"), QStringLiteral("Kwelore"), true, true});
+        Fijar_Programa_Extraible(true);
+        Estado_Programa().fMultiusuario = true;
         QCOMPARE(Carpeta_Temp(), raiz_ + "/home/datos/Kwelore/KweQuillbookMU_Eng/Temp");
         QCOMPARE(Carpeta_DatosTemp(), raiz_ + "/home/datos/Kwelore/KweQuillbookMU_Eng/DatosTemp");
         QCOMPARE(Carpeta_Datos(), raiz_ + "/base/Datos");
-        Fijar_Instalacion({QStringLiteral("Kwe Quillbook"), QStringLiteral("Kwelore"), false, false});
+        Estado_Programa().fMultiusuario = false;
+        Fijar_Programa_Extraible(false);
     }
 
     void carpetaCompartidaEIconos()

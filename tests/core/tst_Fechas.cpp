@@ -49,6 +49,22 @@ private slots:
         QTEST(c.PrimerDiaSemana, "primerDia");
     }
 
+    void diasGuardados_data()
+    {
+        QTest::addColumn<double>("dias");
+        QTest::addColumn<QDateTime>("fecha");
+        QTest::newRow("origin") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("2026 noon") << 46027.5 << QDateTime(QDate(2026, 1, 5), QTime(12, 0));
+        QTest::newRow("before origin, fraction forward") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+    }
+    void diasGuardados()
+    {
+        QFETCH(double, dias);
+        QFETCH(QDateTime, fecha);
+        QCOMPARE(Dias_A_FechaHora(dias), fecha);
+        QCOMPARE(FechaHora_A_Dias(fecha), dias);
+    }
+
     void textos_data()
     {
         QTest::addColumn<bool>("mesPrimero");
