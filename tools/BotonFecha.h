@@ -2,10 +2,10 @@
 // tBotonFecha: the small button beside a date edit. A click opens the date picker on the
 // edit's date and writes the accepted date back; a right click writes today's date.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 
-class QLineEdit;
 
 class tBotonFecha : public QToolButton
 {
