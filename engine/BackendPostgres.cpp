@@ -1,6 +1,7 @@
 #include "engine/BackendPostgres.h"
 
 #include "core/Excepciones.h"
+#include "engine/BloqueoRegistro.h"
 #include "engine/CodigosError.h"
 
 #include <QDateTime>
@@ -14,16 +15,6 @@ namespace {
 // Type oids of the server's built-in types.
 enum : Oid { kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701,
              kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184 };
-
-qint32 Clave_Tabla(const QString &tabla)
-{
-    quint32 h = 2166136261u;
-    for (char c : tabla.toLower().toUtf8()) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return static_cast<qint32>(h & 0x7FFFFFFF);
-}
 
 QVariant Leer(PGresult *r, int fila, int col)
 {
@@ -101,7 +92,7 @@ int BackendPostgres::Codigo_Conexion(const QString &mensaje)
     return CodigosError::ConexionFallida;
 }
 
-BackendPostgres::BackendPostgres(const QString &conninfo)
+BackendPostgres::BackendPostgres(const QString &conninfo, int esperaBloqueoMs)
 {
     conn_ = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -111,7 +102,7 @@ BackendPostgres::BackendPostgres(const QString &conninfo)
         throw EMotorBd(Codigo_Conexion(m), QStringLiteral("Cannot connect to the server: %1").arg(m));
     }
     PQsetClientEncoding(conn_, "UTF8");
-    Preparar_Base();
+    Preparar_Base(esperaBloqueoMs);
 }
 
 BackendPostgres::~BackendPostgres()
@@ -120,9 +111,10 @@ BackendPostgres::~BackendPostgres()
         PQfinish(conn_);
 }
 
-void BackendPostgres::Preparar_Base()
+void BackendPostgres::Preparar_Base(int esperaBloqueoMs)
 {
     Ejecutar(QStringLiteral("set client_min_messages = warning"), {});
+    Ejecutar(QStringLiteral("set lock_timeout = %1").arg(std::max(esperaBloqueoMs, 1)), {});
     // The program's case rule; kept in the database so indexes can use it.
     const ResultadoSql r = Ejecutar(QStringLiteral("select count(*) from pg_proc where proname = 'kq_mayusculas'"), {});
     if (r.filas.value(0).value(0).toInt() == 0) {
@@ -318,25 +310,27 @@ void BackendPostgres::Cambiar_Password_Tabla(const QString &, const QByteArray &
 
 bool BackendPostgres::Intentar_Bloqueo_Registro(const QString &tabla, qint64 id)
 {
-    return Ejecutar(QStringLiteral("select pg_try_advisory_lock($1::int4, $2::int4)"), {Clave_Tabla(tabla), id})
+    return Ejecutar(QStringLiteral("select pg_try_advisory_lock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id})
         .filas.value(0).value(0).toBool();
 }
 
 void BackendPostgres::Liberar_Registro(const QString &tabla, qint64 id)
 {
-    Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), {Clave_Tabla(tabla), id});
+    Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id});
 }
 
 bool BackendPostgres::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)
 {
     const QString k = tabla.toLower();
+    if (exclusiva && usos_.value(k) > 0)
+        return false; // this session has it open itself
     if (!exclusiva && usos_.value(k) > 0) {
         ++usos_[k];
         return true;
     }
     const QString sql = exclusiva ? QStringLiteral("select pg_try_advisory_lock($1::int4, 0)")
                                   : QStringLiteral("select pg_try_advisory_lock_shared($1::int4, 0)");
-    if (!Ejecutar(sql, {Clave_Tabla(tabla)}).filas.value(0).value(0).toBool())
+    if (!Ejecutar(sql, {BloqueoRegistro::Clave_Tabla(tabla)}).filas.value(0).value(0).toBool())
         return false;
     if (!exclusiva)
         usos_[k] = 1;
@@ -351,5 +345,5 @@ void BackendPostgres::Liberar_Uso_Tabla(const QString &tabla, bool exclusiva)
     usos_.remove(k);
     Ejecutar(exclusiva ? QStringLiteral("select pg_advisory_unlock($1::int4, 0)")
                        : QStringLiteral("select pg_advisory_unlock_shared($1::int4, 0)"),
-             {Clave_Tabla(tabla)});
+             {BloqueoRegistro::Clave_Tabla(tabla)});
 }

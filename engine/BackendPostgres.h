@@ -11,7 +11,8 @@ struct pg_conn;
 // advisory locks keyed by table and Id, so they end with the connection.
 class BackendPostgres : public Backend {
 public:
-    explicit BackendPostgres(const QString &conninfo);
+    // esperaBloqueoMs: how long a statement waits for a row or table lock (then 10241).
+    BackendPostgres(const QString &conninfo, int esperaBloqueoMs);
     ~BackendPostgres() override;
 
     DialectoSql::Motor Motor() const override { return DialectoSql::Motor::Postgres; }
@@ -41,7 +42,7 @@ public:
     static int Codigo_Conexion(const QString &mensaje);
 
 private:
-    void Preparar_Base();
+    void Preparar_Base(int esperaBloqueoMs);
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
     pg_conn *conn_ = nullptr;
     QHash<QString, int> usos_; // shared uses of a table by this session

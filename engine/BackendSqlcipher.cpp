@@ -118,6 +118,9 @@ BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
     sqlite3_busy_timeout(db_, esperaBloqueoMs);
     Registrar_Funciones(db_);
     bloqueos_ = std::make_unique<BloqueoRegistro>(QDir(carpeta_).filePath(QLatin1String(kFicheroBloqueos)));
+    for (const QString &t : FicherosTabla::Tablas_Carpeta(carpeta_))
+        if (Nombre_Valido(t))
+            ficheros_ << t;
 }
 
 BackendSqlcipher::~BackendSqlcipher()
@@ -135,8 +138,8 @@ void BackendSqlcipher::Comprobar(int rc, const QString &contexto)
 QStringList BackendSqlcipher::Tablas_Pendientes() const
 {
     QStringList r;
-    for (const QString &t : FicherosTabla::Tablas_Carpeta(carpeta_))
-        if (!adjuntas_.contains(t.toLower()) && Nombre_Valido(t))
+    for (const QString &t : ficheros_)
+        if (!adjuntas_.contains(t.toLower()))
             r << t;
     return r;
 }
@@ -242,6 +245,7 @@ void BackendSqlcipher::Crear_Tabla(const DefTabla &def, const QByteArray &passwo
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
         if (propia)
             Confirmar();
+        ficheros_ << def.nombre;
     } catch (...) {
         if (propia && En_Transaccion())
             Deshacer();
@@ -255,6 +259,7 @@ void BackendSqlcipher::Borrar_Tabla(const QString &tabla)
 {
     Desadjuntar(tabla);
     QFile::remove(FicherosTabla::Ruta_Tabla(carpeta_, tabla));
+    ficheros_.removeIf([&tabla](const QString &t) { return t.compare(tabla, Qt::CaseInsensitive) == 0; });
 }
 
 int BackendSqlcipher::Version_Usuario(const QString &tabla)
@@ -343,6 +348,8 @@ bool BackendSqlcipher::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)
 {
     // One byte lock per table: shared uses of this session are counted.
     const QString k = tabla.toLower();
+    if (exclusiva && usos_.value(k) > 0)
+        return false; // this session has it open itself
     if (!exclusiva && usos_.value(k) > 0) {
         ++usos_[k];
         return true;

@@ -62,4 +62,5 @@ private:
     QHash<QString, QString> adjuntas_;    // lower-case name -> name
     QHash<QString, QByteArray> claves_;   // lower-case name -> key used
     QHash<QString, int> usos_;            // lower-case name -> shared uses
+    QStringList ficheros_;                // tables of the folder, listed at open
 };

@@ -11,18 +11,22 @@
 
 namespace {
 
-// Stable per-table slot: FNV-1a of the lower-case name, 20 bits.
 qint64 Base_Tabla(const QString &tabla)
+{
+    return static_cast<qint64>(BloqueoRegistro::Clave_Tabla(tabla) & 0xFFFFF) << 32;
+}
+
+} // namespace
+
+qint32 BloqueoRegistro::Clave_Tabla(const QString &tabla)
 {
     quint32 h = 2166136261u;
     for (char c : tabla.toLower().toUtf8()) {
         h ^= static_cast<unsigned char>(c);
         h *= 16777619u;
     }
-    return static_cast<qint64>(h & 0xFFFFF) << 32;
+    return static_cast<qint32>(h & 0x7FFFFFFF);
 }
-
-} // namespace
 
 BloqueoRegistro::BloqueoRegistro(const QString &fichero)
 {

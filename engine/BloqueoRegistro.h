@@ -18,6 +18,10 @@ public:
     bool Intentar_Tabla(const QString &tabla, bool exclusiva);
     void Liberar_Tabla(const QString &tabla);
 
+    // Stable 31-bit number of a table (FNV-1a of its lower-case name), shared
+    // with the server's advisory locks.
+    static qint32 Clave_Tabla(const QString &tabla);
+
 private:
     bool Bloquear(qint64 posicion, short tipo);
     int fd_ = -1;

@@ -62,6 +62,10 @@ Dataset::Dataset(Sesion *sesion, QObject *parent) : QObject(parent), d(std::make
 
 Dataset::~Dataset()
 {
+    // Closing on destruction runs no handlers: what they capture may be gone.
+    BeforeOpen = AfterOpen = BeforeClose = AfterClose = nullptr;
+    BeforeCancel = AfterCancel = nullptr;
+    blockSignals(true);
     try {
         Cerrar();
     } catch (...) {

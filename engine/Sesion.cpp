@@ -10,14 +10,26 @@
 #include <QRegularExpression>
 #include <QThread>
 
+namespace {
+
+bool Probar_Claves(BackendSqlcipher &local, const QString &tabla, const QList<QByteArray> &claves)
+{
+    if (local.Adjuntar(tabla, {}))
+        return true;
+    for (const QByteArray &p : claves)
+        if (local.Adjuntar(tabla, p))
+            return true;
+    return false;
+}
+
+} // namespace
+
 struct Sesion::Impl {
     std::unique_ptr<Backend> motor;
     BackendSqlcipher *local = nullptr;
     QList<QByteArray> passwords;
     FuncionPassword onPassword;
     QHash<QString, DefTabla> definiciones; // lower-case table name
-
-    BackendSqlcipher &Local() { return *local; }
 };
 
 Sesion::Sesion() : d(std::make_unique<Impl>()) {}
@@ -39,19 +51,16 @@ void Sesion::Abrir_Local(const QString &carpeta)
     d->local = local.get();
     d->motor = std::move(local);
     // Tables whose key is known now are attached at once; the others when first used.
-    for (const QString &t : d->local->Tablas_Pendientes()) {
-        if (d->local->Adjuntar(t, {}))
-            continue;
-        for (const QByteArray &p : std::as_const(d->passwords))
-            if (d->local->Adjuntar(t, p))
-                break;
-    }
+    // A connection attaches at most ten files; further tables fail when named.
+    const QStringList tablas = d->local->Tablas_Pendientes();
+    for (int i = 0; i < tablas.size() && i < 10; ++i)
+        Probar_Claves(*d->local, tablas[i], d->passwords);
 }
 
 void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
-    d->motor = std::make_unique<BackendPostgres>(conninfo);
+    d->motor = std::make_unique<BackendPostgres>(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
     // Definitions give result columns the program's spelling.
     try {
         const ResultadoSql r =
@@ -108,19 +117,6 @@ Backend &Sesion::Motor()
     return *d->motor;
 }
 
-namespace {
-
-bool Probar_Claves(BackendSqlcipher &local, const QString &tabla, const QList<QByteArray> &claves)
-{
-    if (local.Adjuntar(tabla, {}))
-        return true;
-    for (const QByteArray &p : claves)
-        if (local.Adjuntar(tabla, p))
-            return true;
-    return false;
-}
-
-} // namespace
 
 // Attaches the pending tables named in a statement, asking for passwords.
 static void Adjuntar_Pendientes(Sesion &s, BackendSqlcipher &local, const QString &sql,
@@ -275,21 +271,36 @@ void Sesion::Poner_Metadato(const QString &tabla, const QString &clave, const QS
     Motor().Poner_Metadato(tabla, clave, valor);
 }
 
+namespace {
+
+// The table to this session alone for the length of a maintenance step.
+class UsoExclusivo {
+public:
+    UsoExclusivo(Sesion &s, const QString &tabla) : s_(s), tabla_(tabla) { s_.Abrir_Uso_Tabla(tabla_, true); }
+    ~UsoExclusivo() { s_.Cerrar_Uso_Tabla(tabla_, true); }
+
+private:
+    Sesion &s_;
+    QString tabla_;
+};
+
+} // namespace
+
 bool Sesion::Reparar_Tabla(const QString &tabla)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     return Motor().Reparar_Tabla(tabla);
 }
 
 void Sesion::Optimizar_Tabla(const QString &tabla)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     Motor().Optimizar_Tabla(tabla);
 }
 
 void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo)
 {
-    Asegurar_Tabla(tabla);
+    UsoExclusivo uso(*this, tabla);
     Motor().Cambiar_Password_Tabla(tabla, nuevo);
     Agregar_Password(nuevo);
 }

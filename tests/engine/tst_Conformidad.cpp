@@ -529,21 +529,24 @@ private slots:
 
     void bloqueoEntreProcesos()
     {
-        if (motor_ != QLatin1String("sqlcipher"))
-            QSKIP("advisory locks between processes are covered by the sessions test");
         Dataset a(sesion_.get());
         a.Poner_Tabla(QStringLiteral("BdGrupos"));
         a.Abrir();
         QVERIFY(a.Editar());
-        const QString carpeta = carpeta_->path();
+        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
+        const bool servidor = motor_ == QLatin1String("postgres");
         const pid_t hijo = fork();
         if (hijo == 0) {
+            // Another program on the same data; it leaves through _exit, touching nothing of the parent.
             int salida = 1;
             try {
                 Sesion s;
                 s.ReintentosBloqueo = 2;
                 s.EsperaBloqueoMs = 10;
-                s.Abrir_Local(carpeta);
+                if (servidor)
+                    s.Abrir_Servidor(origen);
+                else
+                    s.Abrir_Local(origen);
                 s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1);
                 salida = 0;
             } catch (const EMotorBd &e) {
@@ -628,6 +631,22 @@ private slots:
         b.Cerrar();
         c.Abrir();
         QVERIFY(c.Activo());
+    }
+
+    void escrituraBloqueada()
+    {
+        sesion_->Iniciar_Transaccion();
+        sesion_->Ejecutar(QStringLiteral("update BdPpal set Moneda = 1 where Id = 1"));
+        auto otra = Nueva_Sesion(3, 10);
+        try {
+            otra->Ejecutar(QStringLiteral("update BdPpal set Moneda = 2 where Id = 1"));
+            QFAIL("wrote over another session's pending change");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::TablaBloqueada);
+        }
+        sesion_->Confirmar();
+        otra->Ejecutar(QStringLiteral("update BdPpal set Moneda = 2 where Id = 1"));
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select Moneda from BdPpal where Id = 1")).filas[0].value(0).toDouble(), 2.0);
     }
 
     void modeloPorVentanas()

@@ -199,6 +199,24 @@ private slots:
         s.Optimizar_Tabla(QStringLiteral("BdPpal"));
         QVERIFY(QFileInfo(Ruta("BdPpal")).size() < antes / 2);
         QCOMPARE(s.Ejecutar("select count(*) from BdPpal").filas[0].value(0).toInt(), 10);
+
+        // Maintenance needs the table to itself.
+        Sesion otra;
+        otra.Agregar_Password("clave");
+        otra.ReintentosBloqueo = 1;
+        otra.Abrir_Local(dir_.path());
+        Dataset abierta(&otra);
+        abierta.Poner_Tabla(QStringLiteral("BdPpal"));
+        abierta.Abrir();
+        s.ReintentosBloqueo = 1;
+        try {
+            s.Optimizar_Tabla(QStringLiteral("BdPpal"));
+            QFAIL("compacted a table open elsewhere");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::AperturaExclusiva);
+        }
+        abierta.Cerrar();
+        s.Optimizar_Tabla(QStringLiteral("BdPpal"));
     }
 
     void ficherosSobrantes()
