@@ -22,14 +22,14 @@ qint64 Id_Actual(Dataset &ds)
 
 } // namespace
 
-TErroresRegistro::TErroresRegistro()
-    : ultimoEditError_(Ahora()), ultimoDeleteError_(ultimoEditError_)
+TErroresRegistro::TErroresRegistro(Reloj ahora)
+    : ahora_(std::move(ahora)), ultimoEditError_(ahora_()), ultimoDeleteError_(ultimoEditError_)
 {
 }
 
 bool TErroresRegistro::Reciente(const QDateTime &momento) const
 {
-    return std::lround(momento.msecsTo(Ahora()) / 1000.0) < 6;
+    return std::lround(momento.msecsTo(ahora_()) / 1000.0) < 6;
 }
 
 bool TErroresRegistro::Ultimo_OnEditError_Reciente() const { return Reciente(ultimoEditError_); }
@@ -95,7 +95,7 @@ AccionError TErroresRegistro::Rutina_EditError(Dataset &dataset, const EMotorBd 
         Interfaz_Datos().Registrar_Error(
             QStringLiteral("An error occurred editing a record.\r%1").arg(error.Mensaje()));
     }
-    ultimoEditError_ = Ahora();
+    ultimoEditError_ = ahora_();
     return accion;
 }
 
@@ -114,6 +114,6 @@ AccionError TErroresRegistro::Rutina_DeleteError(Dataset &dataset, const EMotorB
         Interfaz_Datos().Registrar_Error(
             QStringLiteral("An error occurred deleting a record.\r%1").arg(error.Mensaje()));
     }
-    ultimoDeleteError_ = Ahora();
+    ultimoDeleteError_ = ahora_();
     return accion;
 }

@@ -14,7 +14,9 @@ class EMotorBd;
 // refresh-and-retry cannot loop), anything else is logged and dropped.
 class TErroresRegistro {
 public:
-    TErroresRegistro();
+    using Reloj = std::function<QDateTime()>;
+    // Both last-error moments start at the creation time.
+    explicit TErroresRegistro(Reloj ahora = [] { return QDateTime::currentDateTime(); });
 
     AccionError Rutina_EditError(Dataset &dataset, const EMotorBd &error);
     AccionError Rutina_DeleteError(Dataset &dataset, const EMotorBd &error);
@@ -22,15 +24,13 @@ public:
     bool Ultimo_OnEditError_Reciente() const;
     bool Ultimo_OnDeleteError_Reciente() const;
 
-    // Clock, replaceable in tests.
-    std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
-
 private:
     bool Reciente(const QDateTime &momento) const;
     AccionError Respuesta_Bloqueo(int codigo) const;
     AccionError Editar_Registro_Modificado(Dataset &dataset);
     AccionError Borrar_Registro_Modificado(Dataset &dataset);
 
+    Reloj ahora_;
     QDateTime ultimoEditError_;
     QDateTime ultimoDeleteError_;
 };

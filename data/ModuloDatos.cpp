@@ -112,6 +112,8 @@ TFormModuloDatos::TFormModuloDatos(const QString &carpetaDatos, bool multiusuari
 
 TFormModuloDatos::~TFormModuloDatos()
 {
+    // The datasets use the session: they go first.
+    qDeleteAll(children());
     try {
         sesion_->Cerrar();
     } catch (const std::exception &) {
@@ -212,6 +214,13 @@ Dataset *TFormModuloDatos::Gemelo_Original(const Dataset *gemelo) const
         return nullptr;
     const auto nombre = Gemelos::Nombre_Original(gemelo->objectName());
     return nombre.isEmpty() ? nullptr : findChild<Dataset *>(nombre, Qt::FindDirectChildrenOnly);
+}
+
+QString TFormModuloDatos::Usuario_Actual() const
+{
+    // The stamp fields hold 15 characters; a longer login name is cut
+    // rather than refusing every post.
+    return (multiusuario_ ? usuarioRed : Interfaz_Datos().Nombre_Usuario().trimmed()).left(15);
 }
 
 // ---- Opening and closing ----
@@ -384,9 +393,7 @@ void TFormModuloDatos::BeforePost_Comun(Dataset &ds)
                 fechaPendiente_ = ahora;
             }
         }
-        // The stamp fields hold 15 characters; a longer login name is cut
-        // rather than refusing every post.
-        const auto usuario = (multiusuario_ ? usuarioRed : Interfaz_Datos().Nombre_Usuario().trimmed()).left(15);
+        const auto usuario = Usuario_Actual();
         if (!usuario.isEmpty()) {
             if (auto *c = ds.Buscar_Campo(QStringLiteral("sCreadoPor")); c && insertando)
                 c->Poner(usuario);
@@ -689,11 +696,10 @@ void TFormModuloDatos::Borrar_Registros_Miembro(qint64 miembro)
 
 qint64 TFormModuloDatos::Buscar_Registro_Grabado(int funcion, const QString &valorClave, const QDateTime &momento)
 {
-    auto &ui = Interfaz_Datos();
     const auto t = Sin_Milisegundos(momento);
     const auto desde = DialectoSql::Literal_FechaHora(t);
     const auto hasta = DialectoSql::Literal_FechaHora(t.addSecs(5));
-    const auto usuario = multiusuario_ ? usuarioRed : ui.Nombre_Usuario().trimmed();
+    const auto usuario = Usuario_Actual();
     auto sql = QStringLiteral("select Id into \"\\memory\\BdAux\" from %1 ").arg(NombreTablaFuncion(funcion));
     if (!valorClave.isEmpty())
         sql += QStringLiteral("where (%1 = %2) and (FechaModif >= %3) and (FechaModif <= %4) and (sModificadoPor = %5)")

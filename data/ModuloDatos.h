@@ -122,6 +122,7 @@ private:
     void Emparejar_Gemelos();
     bool Pedir_Password(Sesion &sesion, const QString &tabla);
     void Dar_Passwords();
+    QString Usuario_Actual() const;
     std::optional<QVariantMap> Registro_Usuario(const QString &usuario, bool *error = nullptr);
     void Abrir_Tabla(Dataset &ds);
 

@@ -1,0 +1,71 @@
+#include "data/EstructuraBd.h"
+#include "core/Secretos.h"
+#include "engine/FicherosTabla.h"
+#include "engine/Sesion.h"
+
+#include <QDir>
+#include <QTest>
+
+// The installation data folder the build writes beside the executables.
+class TestDatosInstalacion : public QObject {
+    Q_OBJECT
+
+    const QString carpeta = QStringLiteral(KQ_BIN_DIR "/Datos");
+    Sesion sesion;
+
+    int Contar(const QString &sql) { return sesion.Ejecutar(sql).filas.value(0).value(0).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(FicherosTabla::Ruta_Tabla(carpeta, "BdPpal")))
+            QFAIL("No installation data: build the DatosInstalacion target first");
+        sesion.Agregar_Password(TSecretos::Actuales().Password_Tablas_Defecto());
+        sesion.Abrir_Local(carpeta);
+    }
+
+    void tablasYVersiones()
+    {
+        QStringList esperadas;
+        for (const auto &t : Tablas_Locales()) {
+            esperadas << t.nombre;
+            QCOMPARE(sesion.Version_Usuario(t.nombre), t.versionMayor);
+            QCOMPARE(sesion.Metadato(t.nombre, "version"), Sesion::VersionMotor());
+            QCOMPARE(FicherosTabla::Cifrada(FicherosTabla::Ruta_Tabla(carpeta, t.nombre)), Tabla_Personal(t.nombre));
+        }
+        auto tablas = FicherosTabla::Tablas_Carpeta(carpeta);
+        tablas.sort();
+        esperadas.sort();
+        QCOMPARE(tablas, esperadas);
+    }
+
+    void registrosDeMuestra()
+    {
+        QVERIFY(Contar("select count(*) from BdMiembros") >= 4);
+        QCOMPARE(Contar("select count(*) from BdMiembros where fPrueba = 0 or Imagen is null"), 0);
+        QCOMPARE(Contar("select count(*) from BdPpal where fPrueba = 0"), 0);
+        QVERIFY(Contar("select count(*) from BdPpal where Imagen is not null") >= 1);
+        QVERIFY(Contar("select count(*) from BdPpal where mDocRtf is not null") >= 1);
+        QVERIFY(Contar("select count(*) from BdPaises") >= 20);
+        QVERIFY(Contar("select count(*) from BdGrupos where pFuncion = 11") >= 1);
+        QVERIFY(Contar("select count(*) from BdGrupos where pFuncion = 14") >= 1);
+        QVERIFY(Contar("select count(*) from BdAgenda where pFuncion = 15") >= 1);
+        QCOMPARE(Contar("select count(*) from BdBlobs"), 0);
+        QCOMPARE(Contar("select count(*) from BdConfig"), 0);
+        // Entries spread over several months, each pointing at a sample member.
+        QVERIFY(Contar("select count(distinct Extract(Month from Fecha)) from BdPpal") >= 3);
+        QCOMPARE(Contar("select count(*) from BdPpal p left outer join BdMiembros m on p.pMiembro = m.Id "
+                        "where p.pMiembro is not null and m.Id is null"),
+                 0);
+    }
+
+    void imagenesJpeg()
+    {
+        const auto r = sesion.Ejecutar("select Imagen from BdMiembros");
+        for (const auto &fila : r.filas)
+            QVERIFY(fila[0].toByteArray().startsWith("\xFF\xD8\xFF"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatosInstalacion)
+#include "tst_DatosInstalacion.moc"
