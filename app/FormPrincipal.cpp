@@ -4,7 +4,7 @@
 #include "core/Carpetas.h"
 #include "core/ConstantesPrograma.h"
 #include "core/EstadoPrograma.h"
-#include "core/FechaSerie.h"
+#include "core/ConvencionesFecha.h"
 #include "core/Fechas.h"
 #include "core/FicheroOpciones.h"
 #include "core/Geometria.h"
@@ -619,7 +619,14 @@ void TFormPrincipal::Primera_Vez()
             Aplicar_Skin_Principal();
         });
     }
-    if (datos_ && !Estado_Programa().fMultiusuario) {
+    if (Estado_Programa().fMultiusuario) {
+        Accion(QStringLiteral("AccConectarRed"))->setText(QStringLiteral("Connect"));
+        Accion(QStringLiteral("AccConectarRed"))->trigger();
+        if (!Estado_Programa().Conectado()) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
+    } else if (datos_) {
         TActualizarDatos(Carpeta_Temp()).ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true);
     }
     if (datos_ && !datos_->Bases_Datos_Abiertas() && !datos_->Abrir_Bases_Datos_Permanentes(false))
@@ -648,7 +655,7 @@ void TFormPrincipal::Inicio_Diferido()
         Minimizar_Bandeja();
     if (!Estado_Programa().fMultiusuario) {
         const double serie = o.FechaUltBackup;
-        const QDate ultimo = serie != 0 ? Serie_A_Fecha(serie).date() : QDate();
+        const QDate ultimo = serie != 0 ? Dias_A_FechaHora(serie).date() : QDate();
         const int dias = ReglasPrincipal::Dias_Aviso_Backup(o.AvisarBackup, ultimo, o.DiasBackup, QDate::currentDate());
         if (dias > 0)
             Preguntar(QString(), QStringLiteral("%1 days have elapsed since you made the last backup of your local "

@@ -184,6 +184,7 @@ int main(int argc, char *argv[])
         comun->Cargar_Estilos(QDir(Carpeta_Base()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".psm")));
         datos = std::make_unique<TFormModuloDatos>(Carpeta_Datos(), estado.fMultiusuario);
         datos->nombreProducto = Nombre_Producto();
+        datos->Terminar_Aplicacion = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
         principal = std::make_unique<TFormPrincipal>(datos.get(), [&](int pagina, QWidget *padre) -> tFormMdi * {
             return pagina == 1 ? new TFormBdPpal(padre, datos->QryPpal) : nullptr;
         });

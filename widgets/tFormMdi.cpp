@@ -39,7 +39,6 @@ const QString kSinRegistros = QStringLiteral("The database has not available rec
 tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerParametros)
     : tFormBase(owner), funcion_(funcion), icono_(icono), mantenerParametros_(mantenerParametros)
 {
-    setWindowFlag(Qt::Widget, owner != nullptr);
     setWindowTitle(NombreFuncionPlural(int(funcion)));
 }
 
