@@ -20,6 +20,7 @@
 #include "services/Skins.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
+#include "widgets/NotifyIcon.h"
 #include "widgets/tFormMdi.h"
 
 #include <QAbstractItemView>
@@ -123,7 +124,7 @@ TFormPrincipal::~TFormPrincipal()
 {
     qApp->removeEventFilter(this);
     if (bandeja_)
-        bandeja_->hide();
+        bandeja_->setVisible(false);
     Eliminar_Carpeta_DatosTemp();
 }
 
@@ -376,8 +377,9 @@ void TFormPrincipal::Crear_Barra_Estado()
 
 void TFormPrincipal::Crear_Bandeja()
 {
-    bandeja_ = new QSystemTrayIcon(windowIcon(), this);
-    bandeja_->setToolTip(Nombre_Producto());
+    bandeja_ = new tNotifyIcon(this);
+    bandeja_->setIcon(windowIcon());
+    bandeja_->setHint(Nombre_Producto());
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("MenuBandeja"));
     menu->addAction(Titulo_Programa(false), this, &TFormPrincipal::Acerca_De);
@@ -385,11 +387,8 @@ void TFormPrincipal::Crear_Bandeja()
     QAction *cerrar = menu->addAction(QStringLiteral("Close"), this, &QWidget::close);
     cerrar->setObjectName(QStringLiteral("OpcBandejaCerrar"));
     cerrar->setEnabled(false);
-    bandeja_->setContextMenu(menu);
-    connect(bandeja_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger)
-            Restaurar_Bandeja();
-    });
+    bandeja_->setPopupMenu(menu);
+    connect(bandeja_, &tNotifyIcon::OnLMouseUp, this, &TFormPrincipal::Restaurar_Bandeja);
 }
 
 void TFormPrincipal::Actualizar_Fecha_Hora()
@@ -502,7 +501,7 @@ void TFormPrincipal::Actualizar_Titulo()
 
 void TFormPrincipal::Actualizar_Mantenimiento()
 {
-    bandeja_->setToolTip(Titulo_Programa(false));
+    bandeja_->setHint(Titulo_Programa(false));
 }
 
 void TFormPrincipal::Aplicar_Opciones()
@@ -538,7 +537,7 @@ void TFormPrincipal::Aplicar_Opciones()
     btnCandado_->setStatusTip(o.PasswordGeneral ? QStringLiteral("The program asks the password at startup")
                                                 : QStringLiteral("The program does not ask for a password at startup"));
     if (!o.BarraTareas)
-        bandeja_->hide();
+        bandeja_->setVisible(false);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *f = qobject_cast<tFormBase *>(w); f && f != this && f->isVisible())
             f->Aplicar_Apariencia();
@@ -716,7 +715,7 @@ void TFormPrincipal::Minimizar_Bandeja()
         showMinimized();
         return;
     }
-    bandeja_->show();
+    bandeja_->setVisible(true);
     enBandeja_ = true;
     hide();
 }
@@ -732,7 +731,7 @@ void TFormPrincipal::Restaurar_Bandeja()
         showNormal();
     raise();
     activateWindow();
-    bandeja_->hide();
+    bandeja_->setVisible(false);
     enBandeja_ = false;
     --bloqueoBandeja_;
 }
@@ -796,7 +795,7 @@ void TFormPrincipal::Apagar()
         datos_->Cerrar_Bases_Datos_Permanentes();
         MantenimientoTablas::BorrarFicherosObsoletos(Carpeta_Datos());
     }
-    bandeja_->hide();
+    bandeja_->setVisible(false);
     QCoreApplication::processEvents();
     Eliminar_Carpeta_Temp();
     if (primeraMuestraHecha_)

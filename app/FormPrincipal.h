@@ -11,12 +11,12 @@
 class QLabel;
 class QMenu;
 class QStackedWidget;
-class QSystemTrayIcon;
 class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TFormModuloDatos;
+class tNotifyIcon;
 
 
 // The diary program's main window: the three record modules on hidden pages
@@ -93,7 +93,7 @@ private:
     QToolButton *btnCandado_ = nullptr;
     QToolButton *btnBandeja_ = nullptr;
     QTimer *timerHora_ = nullptr;
-    QSystemTrayIcon *bandeja_ = nullptr;
+    tNotifyIcon *bandeja_ = nullptr;
     QMenu *menuSkins_ = nullptr;
     std::array<QPointer<tFormMdi>, 3> modulos_{};
     QStringList skins_;

@@ -2,11 +2,10 @@
 
 #include "data/InterfazDatos.h"
 
-// The data layer's questions and messages, shown with the program's message dialog.
+// What the data layer needs from the program's windows: letting window
+// messages run during long operations and the program's title.
 class TInterfazPrograma : public TInterfazDatos {
 public:
-    bool Preguntar(const QString &texto, int tipo, const QString &titulo, bool noPorDefecto) override;
-    void Avisar(const QString &texto, int tipo, const QString &titulo) override;
     void Procesar_Mensajes() override;
     QString Titulo_Aplicacion() override;
 };

@@ -31,7 +31,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstddef>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,8 +64,8 @@ void Copiar_Opciones_Pantalla()
     v.FontEdicion = Fuente(p.FontEdicion);
     v.FontImp = Fuente(p.FontImp);
     v.FontMemoImp = Fuente(p.FontMemoImp);
-    v.ColorGrids = Color_Bgr(p.ColorGrids);
-    v.ColorResalte = Color_Bgr(p.ColorTextoResaltado);
+    v.ColorGrids = Color_Qt(p.ColorGrids);
+    v.ColorResalte = Color_Qt(p.ColorTextoResaltado);
     v.GridsBold = p.GridsBold;
     v.WrapToolBars = p.WrapToolBars;
     v.PosicionVentanas = o.PosicionVentanas;
@@ -75,8 +74,7 @@ void Copiar_Opciones_Pantalla()
     v.OcultarBarraGrupos = o.OcultarBarraGrupos;
     v.OcultarBarraFiltros = o.OcultarBarraFiltros;
     v.Skin = o.Skin;
-    Opciones_Visuales().ColorCamposConFoco = Color_Bgr(p.ColorCamposConFoco);
-    Opciones_Visuales().BarrasDegradadas = p.BarrasDegradadas;
+    Tomar_Opciones_Pantalla(p);
 }
 
 void Conectar_Avisos()
@@ -85,7 +83,6 @@ void Conectar_Avisos()
     v.Avisar = [](int tipo, const QString &texto) { Avisar(QString(), texto, tipo); };
     v.Mensaje_Desarrollador = [](const QString &texto) { Avisar(QString(), texto, 0); };
     v.Preguntar_No = [](const QString &texto) { return Preguntar(QString(), texto, true, 0, 3); };
-    v.Fecha_Larga_Hoy = [] { return Opciones_Visuales().TextoFechaLarga ? Opciones_Visuales().TextoFechaLarga(QDate::currentDate()) : QString(); };
 }
 
 // The session is ending (SIGTERM or the session manager): close without questions.
@@ -124,7 +121,7 @@ int main(int argc, char *argv[])
     estado.fMultiusuario = QFileInfo::exists(Fichero_Junto_Ejecutable(QStringLiteral(".mu")));
     const QString carpetaPrograma = QCoreApplication::applicationDirPath();
     const bool extraible = Unidad_Extraible(carpetaPrograma);
-    Fijar_Instalacion({Nombre_Producto(), Carpeta_Fabricante(), estado.fMultiusuario, extraible});
+    Fijar_Programa_Extraible(extraible);
     app.setApplicationName(Nombre_Producto());
 
     TInterfazPrograma interfaz;
@@ -161,11 +158,7 @@ int main(int argc, char *argv[])
         if (const QScreen *s = QGuiApplication::primaryScreen())
             entorno.pantalla = s->size();
         entorno.avisarError = [](const QString &t) { Avisar(Nombre_Producto(), t, 0); };
-        entorno.nuevoBloquePassword = [] {
-            QByteArray registro(TOpciones::Tamano, '\0');
-            Inicializar_BloquePassword(registro);
-            return registro.mid(offsetof(TOpciones, BloquePassword), decltype(TOpciones::BloquePassword)::Ancho);
-        };
+        entorno.nuevoBloquePassword = [] { return Nuevo_BloquePassword(); };
         Opciones_Programa().Asignar_Entorno(entorno);
         Opciones_Programa().Leer_Opciones(opciones.nuevaVersion, opciones.obsoleta);
         Copiar_Opciones_Pantalla();

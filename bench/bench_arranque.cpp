@@ -55,7 +55,8 @@ void BM_VentanaPrincipal(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir base;
         Fijar_Carpeta_Base(base.path());
-        Copiar_Carpeta(carpetaInstalacion, Carpeta_Datos(), QStringLiteral("*"), false, QString());
+        QString error;
+        Copiar_Carpeta(carpetaInstalacion, Carpeta_Datos(), QStringLiteral("*"), false, QString(), error);
         TEntornoOpciones entorno;
         entorno.carpetaBase = base.path();
         entorno.nombreEjecutable = QStringLiteral("KweQuillbook");

@@ -22,6 +22,10 @@ bool TDatosInstalacion::Mismas_Tablas() const
 
 bool TDatosInstalacion::Copiar(bool excluirPaquete, QString *error) const
 {
-    return Copiar_Carpeta(instalacion_, datos_, QStringLiteral("*"), false, excluirPaquete ? paquete_ : QString(),
-                          error);
+    QString texto;
+    const bool ok = Copiar_Carpeta(instalacion_, datos_, QStringLiteral("*"), false,
+                                   excluirPaquete ? paquete_ : QString(), texto);
+    if (error)
+        *error = texto;
+    return ok;
 }

@@ -33,8 +33,6 @@ struct TVariablesForma {
     std::function<void(int, const QString &)> Avisar;
     // Asks a Yes/No question, No being the default; the filter guard uses it.
     std::function<bool(const QString &)> Preguntar_No;
-    // Today's date in the long form of the date texts.
-    std::function<QString()> Fecha_Larga_Hoy;
 
     static TVariablesForma &Global();
 };

@@ -1,5 +1,6 @@
 #include "widgets/tFormMdi.h"
 
+#include "core/Fechas.h"
 #include "widgets/Comandos.h"
 #include "widgets/VariablesForma.h"
 
@@ -10,7 +11,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSplitter>
@@ -247,8 +247,7 @@ void tFormMdi::Preparar_Barras()
         titulo->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt; font-weight: bold;"));
     }
     if (auto *fecha = findChild<QLabel *>(QStringLiteral("dxBarStaticFecha"))) {
-        const auto &larga = TVariablesForma::Global().Fecha_Larga_Hoy;
-        fecha->setText(larga ? larga() : QLocale(QLocale::English).toString(QDate::currentDate(), QLocale::LongFormat));
+        fecha->setText(Fecha_Larga(QDate::currentDate(), false));
         fecha->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt;"));
     }
     if (auto *lbl = findChild<QLabel *>(QStringLiteral("cxLblTitulo")))
