@@ -175,6 +175,10 @@ int main(int argc, char *argv[])
     pasos.Crear_Ventanas = [&] {
         comun = std::make_unique<TFormComun>();
         comun->Cargar_Estilos(QDir(Carpeta_Base()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".psm")));
+        // A first start has no data folder yet; the session opens it empty and the
+        // installation data is copied into it afterwards.
+        if (!estado.fMultiusuario)
+            QDir().mkpath(Carpeta_Datos());
         datos = std::make_unique<TFormModuloDatos>(Carpeta_Datos(), estado.fMultiusuario);
         datos->nombreProducto = Nombre_Producto();
         datos->Terminar_Aplicacion = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };

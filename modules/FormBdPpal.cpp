@@ -15,10 +15,15 @@
 
 namespace {
 
-// Columns of the grid in order, with their widths.
-const std::pair<const char *, int> kColumnas[] = {
-    {"Fecha", 100}, {"sTranscurrido", 100}, {"sMiembro", 120}, {"sNombre", 250},
-    {"sGrupo", 150}, {"sContacto", 120}, {"Moneda", 90},
+// Columns of the grid in order, with their widths and titles.
+const struct {
+    const char *campo;
+    int ancho;
+    const char *titulo;
+} kColumnas[] = {
+    {"Fecha", 100, "Date"},    {"sTranscurrido", 100, "Elapsed"}, {"sMiembro", 120, "Member"},
+    {"sNombre", 250, "Description"}, {"sGrupo", 150, "Event"},   {"sContacto", 120, "Contact"},
+    {"Moneda", 90, "Amount"},
 };
 
 }  // namespace
@@ -86,7 +91,10 @@ void TFormBdPpal::Crear_Barras()
         }
         edicion->addSeparator();
     }
-    edicion->addAction(comun->Accion(QStringLiteral("AccCerrarFuncion")));
+    QAction *cerrar = comun->Accion(QStringLiteral("AccCerrarFuncion"));
+    if (cerrar->icon().isNull())
+        cerrar->setIcon(IconosPrograma::Icono(cerrar->objectName()));
+    edicion->addAction(cerrar);
 }
 
 void TFormBdPpal::Preparar_Columnas()
@@ -95,10 +103,13 @@ void TFormBdPpal::Preparar_Columnas()
     for (int c = 0; c < modelo_->columnCount(); ++c)
         grid_->setColumnHidden(c, true);
     int visual = 0;
-    for (const auto &[nombre, ancho] : kColumnas) {
-        const int c = modelo_->Columna_Campo(QLatin1String(nombre));
+    for (const auto &col : kColumnas) {
+        const int c = modelo_->Columna_Campo(QLatin1String(col.campo));
         if (c < 0)
             continue;
+        const int ancho = col.ancho;
+        if (Campo *campo = qry_->Buscar_Campo(QLatin1String(col.campo)))
+            campo->Poner_Etiqueta(QLatin1String(col.titulo));
         grid_->setColumnHidden(c, false);
         grid_->setColumnWidth(c, ancho);
         cabecera->moveSection(cabecera->visualIndex(c), visual++);

@@ -39,6 +39,9 @@ const QString kSinRegistros = QStringLiteral("The database has not available rec
 tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerParametros)
     : tFormBase(owner), funcion_(funcion), icono_(icono), mantenerParametros_(mantenerParametros)
 {
+    // A module window lives inside its page of the main window.
+    if (owner)
+        setWindowFlags(Qt::Widget);
     setWindowTitle(NombreFuncionPlural(int(funcion)));
 }
 
