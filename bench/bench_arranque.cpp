@@ -8,6 +8,7 @@
 #include "core/CopiaFicheros.h"
 #include "core/FicheroOpciones.h"
 #include "data/ModuloDatos.h"
+#include "data/TablaIdioma.h"
 #include "modules/FormBdPpal.h"
 #include "services/FormComun.h"
 #include "widgets/VariablesForma.h"
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -75,9 +77,10 @@ void BM_VentanaPrincipal(benchmark::State &state)
         });
         datos.Probar_Acceso_Datos();
         Esperar_Pintado(principal);
-        while (!principal.Modulo(1))
+        // The deferred start opens the diary and shows its first rows.
+        while (!principal.Modulo(1) || !principal.Modulo(1)->isVisible())
             QApplication::processEvents();
-        Esperar_Pintado(*principal.Modulo(1));
+        QApplication::processEvents();
 
         state.PauseTiming();
         principal.Fin_Sesion();
@@ -92,7 +95,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    carpetaInstalacion = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Datos"));
+    carpetaInstalacion = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Datos"));
+    TTablaIdioma::Global().Abrir(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KweQuillbook_eng.dat")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -40,7 +40,7 @@ const QHash<QString, Dibujo> &Dibujos()
         {QStringLiteral("AccSalir"), {QColor(0x9E, 0x2A, 0x2B), QStringLiteral("X")}},
         {QStringLiteral("AccEditar"), {QColor(0x1E, 0x4E, 0x8C), QStringLiteral("\u270E")}},
         {QStringLiteral("AccCrear"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("+")}},
-        {QStringLiteral("AccCopiar"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("\u2398")}},
+        {QStringLiteral("AccCopiar"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("C")}},
         {QStringLiteral("AccEliminar"), {QColor(0x9E, 0x2A, 0x2B), QStringLiteral("\u2212")}},
         {QStringLiteral("AccInformes"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("P")}},
         {QStringLiteral("AccRepBuscar"), {QColor(0xC7, 0x7C, 0x02), QStringLiteral("R")}},
