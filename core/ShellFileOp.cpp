@@ -67,14 +67,10 @@ bool TShellFileOp::Ejecutar(TAccion accion, const QString &destino)
         const QString &f = ficheros[i];
         if (FilesOnly && QFileInfo(f).isDir())
             continue;
-        if (accion == TAccion::Copiar) {
-            bool cancelado = false;
-            correcto = Copiar_Elemento(f, QDir(destino).filePath(QFileInfo(f).fileName()), cancelado) && correcto;
-            if (cancelado)
-                return false;
-        } else {
+        if (accion == TAccion::Copiar)
+            correcto = Copiar_Elemento(f, QDir(destino).filePath(QFileInfo(f).fileName())) && correcto;
+        else
             correcto = Borrar_Elemento(f, accion == TAccion::Reciclar) && correcto;
-        }
         if (!Avanzar(i + 1, int(ficheros.size())))
             return false;
     }
@@ -93,7 +89,7 @@ QString TShellFileOp::Nombre_Libre(const QString &destino) const
     }
 }
 
-bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino, bool &cancelado)
+bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino)
 {
     const QFileInfo info(origen);
     if (!info.exists())
@@ -108,19 +104,22 @@ bool TShellFileOp::Copiar_Elemento(const QString &origen, const QString &destino
             return true; // answered No: this one is skipped
         }
     }
+    if (info.isSymLink() && info.isDir()) // the link itself, so a loop is not followed
+        return QFile::link(info.symLinkTarget(), objetivo);
     if (!info.isDir())
         return CopiarFichero(origen, objetivo);
 
+    // A folder copied into itself would never end.
+    const QString dentro = QFileInfo(QFileInfo(objetivo).path()).canonicalFilePath() + QLatin1Char('/');
+    if (dentro.startsWith(info.canonicalFilePath() + QLatin1Char('/')))
+        return false;
     if (!QDir().mkpath(objetivo))
         return false;
     bool correcto = true;
     const QFileInfoList hijos = QDir(origen).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                            | QDir::NoDotAndDotDot);
-    for (const QFileInfo &hijo : hijos) {
-        correcto = Copiar_Elemento(hijo.filePath(), QDir(objetivo).filePath(hijo.fileName()), cancelado) && correcto;
-        if (cancelado)
-            return false;
-    }
+    for (const QFileInfo &hijo : hijos)
+        correcto = Copiar_Elemento(hijo.filePath(), QDir(objetivo).filePath(hijo.fileName())) && correcto;
     return correcto;
 }
 
@@ -148,18 +147,19 @@ std::filesystem::path Ruta_Sistema(const QString &ruta)
 bool TShellFileOp::CopiarFichero(const QString &origen, const QString &destino)
 {
     const QFileInfo info(destino);
-    const QString temporal = info.dir().filePath(QStringLiteral(".%1.kqcopia").arg(info.fileName()));
-    QFile::remove(temporal);
-    if (!QFile::copy(origen, temporal))
-        return false;
+    const auto temporal = Ruta_Sistema(info.dir().filePath(QStringLiteral(".%1.kqcopia").arg(info.fileName())));
+    const auto fuente = Ruta_Sistema(origen);
+    // Plain copy_file rather than QFile::copy, which syncs every file to disk (80 times slower on many small files).
     std::error_code error;
-    const auto hora = std::filesystem::last_write_time(Ruta_Sistema(origen), error);
-    if (!error)
-        std::filesystem::last_write_time(Ruta_Sistema(temporal), hora, error); // best effort
-    std::filesystem::rename(Ruta_Sistema(temporal), Ruta_Sistema(destino), error);
-    if (error) {
-        QFile::remove(temporal);
-        return false;
+    std::filesystem::copy_file(fuente, temporal, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        std::error_code sinHora; // the time is kept where the file system allows it
+        std::filesystem::last_write_time(temporal, std::filesystem::last_write_time(fuente, sinHora), sinHora);
+        std::filesystem::rename(temporal, Ruta_Sistema(destino), error);
     }
-    return true;
+    if (!error)
+        return true;
+    std::error_code ignorado;
+    std::filesystem::remove(temporal, ignorado);
+    return false;
 }

@@ -40,7 +40,7 @@ public:
 private:
     enum class TAccion { Copiar, Borrar, Reciclar };
     bool Ejecutar(TAccion accion, const QString &destino);
-    bool Copiar_Elemento(const QString &origen, const QString &destino, bool &cancelado);
+    bool Copiar_Elemento(const QString &origen, const QString &destino);
     bool Borrar_Elemento(const QString &ruta, bool reciclar);
     bool Confirmar(const QString &pregunta) const;
     bool Avanzar(int hechos, int total) const;

@@ -129,6 +129,21 @@ private slots:
         QVERIFY(!QFile::exists(raiz_ + "/src/a.txt"));
     }
 
+    void carpetaDentroDeSiMismaYEnlaces()
+    {
+        QVERIFY(QFile::link(raiz_ + "/src", raiz_ + "/src/carpeta/arriba"));
+        TShellFileOp op;
+        op.NoConfirmation = true;
+        op.AddFiles({raiz_ + "/src"});
+        QVERIFY(!op.CopyTo(raiz_ + "/src/carpeta"));
+        QVERIFY(!QFile::exists(raiz_ + "/src/carpeta/src"));
+
+        op.AddFiles({raiz_ + "/src"});
+        QVERIFY(op.CopyTo(raiz_ + "/dst"));
+        QVERIFY(QFileInfo(raiz_ + "/dst/src/carpeta/arriba").isSymLink());
+        QCOMPARE(Leer(raiz_ + "/dst/src/carpeta/d.txt"), QByteArray("d"));
+    }
+
     void borrarFicheroQueFaltaFalla()
     {
         TShellFileOp op;

@@ -440,6 +440,37 @@ private slots:
         QCOMPARE(p.Estado(), EstadoDataset::Navegacion);
     }
 
+    void consultaVivaConJoins()
+    {
+        // The grid queries: the base table's row is written, joined columns are not.
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select a.*, c.sNombre as sContacto from BdPpal as a left outer join BdAgenda as c "
+                                   "on (a.pContacto = c.Id)\nwhere (pMiembro = 1)\norder by sContacto DESC"));
+        q.Poner_Vivo(true);
+        q.Abrir();
+        QVERIFY(q.Vivo());
+        QCOMPARE(q.Num_Registros(), 2);
+        QCOMPARE(q.Campo_Por_Nombre("sContacto")->Texto(), QStringLiteral("alfa"));
+        QVERIFY(q.Editar());
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("editado"));
+        q.Campo_Por_Nombre("sContacto")->Poner(QStringLiteral("no se escribe"));
+        QVERIFY(q.Grabar());
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select sNombre from BdPpal where Id = 2")).filas[0].value(0).toString(),
+                 QStringLiteral("editado"));
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdAgenda where sNombre = 'alfa'")).filas[0].value(0).toInt(), 1);
+        QCOMPARE(q.Campo_Por_Nombre("sContacto")->Texto(), QStringLiteral("alfa"));
+
+        // An explicit key moves the counter on.
+        q.Anadir();
+        q.Campo_Por_Nombre("Id")->Poner(100);
+        q.Campo_Por_Nombre("pMiembro")->Poner(1);
+        QVERIFY(q.Grabar());
+        q.Anadir();
+        q.Campo_Por_Nombre("pMiembro")->Poner(1);
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), 101);
+    }
+
     void consultaEnlatada()
     {
         Dataset q(sesion_.get());
@@ -472,6 +503,15 @@ private slots:
         QCOMPARE(t.Estado(), EstadoDataset::Insercion);
         t.Cancelar();
         t.OnPostError = nullptr;
+
+        // The case-insensitive index orders the table.
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('Zambia')"));
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('alemania')"));
+        t.Refrescar();
+        QStringList orden;
+        for (t.Primero(); !t.Eof(); t.Siguiente())
+            orden << t.Campo_Por_Nombre("sNombre")->Texto();
+        QCOMPARE(orden, QStringList({"alemania", "España", "Zambia"}));
         try {
             sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('españa')"));
             QFAIL("duplicate accepted");
