@@ -6,13 +6,9 @@
 #include "widgets/UtilControles.h"
 #include "widgets/ValidacionEntrada.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -37,19 +33,6 @@ bool Es_Tecla_De_Texto(const QKeyEvent *evento)
 bool Es_Cambio_De_Ventana(const QFocusEvent *evento)
 {
     return evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
-}
-
-bool Es_Solo_Lectura(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->isReadOnly();
-    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
-        return s->isReadOnly();
-    if (auto *t = qobject_cast<const QTextEdit *>(w))
-        return t->isReadOnly();
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
-        return p->isReadOnly();
-    return false;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "widgets/NotifyIcon.h"
 
-
 tNotifyIcon::tNotifyIcon(QObject *parent)
     : QObject(parent)
     , m_bandeja(new QSystemTrayIcon(this))

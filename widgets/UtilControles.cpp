@@ -93,6 +93,19 @@ static bool Es_Edit(const QWidget *w)
         || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
+bool Es_Solo_Lectura(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->isReadOnly();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->isReadOnly();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->isReadOnly();
+    return false;
+}
+
 static void Poner_Solo_Lectura(QWidget *w, bool soloLectura)
 {
     if (auto *e = qobject_cast<QLineEdit *>(w))

@@ -34,6 +34,9 @@ void Colores_Panel_Titulo(QWidget *panel, int estado);
 // A part of a combo or spin box (its edit or list) rather than a control of the window.
 bool Es_Control_Interno(const QWidget *control);
 
+// Read-only edit, spin box or memo.
+bool Es_Solo_Lectura(const QWidget *control);
+
 // Background colour shown by an edit, combo box, list or grid.
 QColor Color_Control(const QWidget *control);
 void Poner_Color_Control(QWidget *control, const QColor &color);

@@ -100,7 +100,7 @@ TValidacionHora Validar_Texto_Hora(const QString &crudo, bool hora12, const QStr
     const QString limpio = QString(crudo).remove(QLatin1Char('_')).trimmed();
     if (limpio.isEmpty() || limpio == QLatin1String(":"))
         return {};
-    if (!Leer_Hora(limpio))
+    if (!Hora_Valida(limpio))
         return {false, std::nullopt};
     // A blank in the hour or minutes is allowed only as the first digit of a one-digit hour.
     const QString inicio = crudo.left(5);

@@ -155,14 +155,13 @@ void tst_FmCalendario::repeticion_400_y_100_ms()
     connect(siguiente, &QToolButton::clicked, this, [&] { pasos << reloj.elapsed(); });
     reloj.start();
     QTest::mousePress(siguiente, Qt::LeftButton);
-    QTest::qWait(300);
-    QVERIFY(pasos.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(pasos.size() >= 3, 2000);
     QTest::mouseRelease(siguiente, Qt::LeftButton);
     const int alSoltar = pasos.size();
-    QVERIFY(pasos[0] >= 390);
+    // Qt's coarse timers may fire up to 5 % early.
+    QVERIFY2(pasos[0] >= 380, qPrintable(QString::number(pasos[0])));
     for (int i = 1; i < pasos.size() - 1; ++i)
-        QVERIFY2(pasos[i] - pasos[i - 1] >= 90, qPrintable(QString::number(pasos[i] - pasos[i - 1])));
+        QVERIFY2(pasos[i] - pasos[i - 1] >= 95, qPrintable(QString::number(pasos[i] - pasos[i - 1])));
     // Every repetition and the ordinary click on release each step one month.
     QCOMPARE(picker.Fecha(), QDate(2021, 1, 15).addMonths(alSoltar));
     QVERIFY(alSoltar >= 4);

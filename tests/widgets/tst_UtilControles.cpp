@@ -1,12 +1,15 @@
 #include "widgets/OpcionesVisuales.h"
 #include "widgets/UtilControles.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -80,6 +83,18 @@ void tst_UtilControles::barra_degradada()
     img = barra.grab().toImage();
     QCOMPARE(img.pixelColor(0, 100), QColor(0xF4, 0xF4, 0xF4));
     QCOMPARE(img.pixelColor(39, 100), Color_Intermedio(QColor(0xF4, 0xF4, 0xF4), QColor(0xC3, 0xC3, 0xC3), 39, 40));
+
+    // A second painter is refused with a developer's warning.
+    QString aviso;
+    QTimer::singleShot(0, [&aviso] {
+        QWidget *dlg = QApplication::activeModalWidget();
+        QVERIFY(dlg);
+        aviso = dlg->findChild<QLabel *>(QStringLiteral("LblMensaje"))->text();
+        dlg->close();
+    });
+    Degradado_Barra(&barra, true);
+    QCOMPARE(aviso, QStringLiteral("Error: dxBarEdicion.OnCustomDraw ya está asignado"));
+    Degradado_Barra(&barra, false);  // silently kept
 
     Opciones_Visuales().BarrasDegradadas = false;
     img = barra.grab().toImage();
