@@ -16,11 +16,13 @@
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
+#include "services/InicioSesion.h"
 #include "services/ReglasPrincipal.h"
 #include "services/Skins.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 #include "widgets/NotifyIcon.h"
+#include "widgets/VentanaGeometria.h"
 #include "widgets/tFormMdi.h"
 
 #include <QAbstractItemView>
@@ -116,6 +118,11 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
     Crear_Barra_Estado();
     Crear_Bandeja();
     qApp->installEventFilter(this);
+    if (const auto inicio = Inicio_Sesion())
+        inicio->Borrar_Una_Vez();
+    timerOcioso_ = new QTimer(this);
+    timerOcioso_->setInterval(1000);
+    connect(timerOcioso_, &QTimer::timeout, this, &TFormPrincipal::Ocioso);
     // Leftovers of a previous run's session folder.
     Vaciar_Carpeta_DatosTemp();
 }
@@ -504,6 +511,23 @@ void TFormPrincipal::Actualizar_Mantenimiento()
     bandeja_->setHint(Titulo_Programa(false));
 }
 
+// The session autostart entries; none for a portable installation or one on a removable drive.
+std::optional<TInicioSesion> TFormPrincipal::Inicio_Sesion() const
+{
+    if (Programa_Extraible() || QDir(Carpeta_Base()) == QDir(Carpeta_Programa()))
+        return std::nullopt;
+    return TInicioSesion(TInicioSesion::Carpeta_Autostart(), QStringLiteral("KweQuillbook"),
+                         QCoreApplication::applicationFilePath());
+}
+
+void TFormPrincipal::Ocioso()
+{
+    if (!iniciado_ || cerrando_ || enBandeja_ || isMinimized() || isMaximized() || !isVisible())
+        return;
+    if (!Ventana_Accesible(this))
+        Ajustar_Ventana_Principal(this);
+}
+
 void TFormPrincipal::Aplicar_Opciones()
 {
     static bool aplicando = false;
@@ -512,6 +536,8 @@ void TFormPrincipal::Aplicar_Opciones()
     aplicando = true;
     TOpciones &o = Opc();
     Aplicar_Apariencia();
+    if (const auto inicio = Inicio_Sesion())
+        inicio->Aplicar(o.InicioProg);
     if (!primeraMuestraHecha_ && !o.ParamVentanas) {
         o.Botonera = true;
         o.BarraEstado = true;
@@ -634,6 +660,7 @@ void TFormPrincipal::Primera_Vez()
     Aplicar_Opciones();
     Actualizar_Fecha_Hora();
     timerHora_->start();
+    timerOcioso_->start();
     if (Opc().BarraTareas && Opc().IconizarInicio && screen())
         move(x(), y() + screen()->size().height());
     else if (maximizarPendiente_)
@@ -797,6 +824,8 @@ void TFormPrincipal::Apagar()
     }
     bandeja_->setVisible(false);
     QCoreApplication::processEvents();
+    if (const auto inicio = Inicio_Sesion(); inicio && finSesion_ && Opc().InicioProg == 2)
+        inicio->Escribir_Una_Vez();
     Eliminar_Carpeta_Temp();
     if (primeraMuestraHecha_)
         Opciones_Programa().Grabar_Opciones();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/InicioSesion.h"
 #include "widgets/tFormMdi.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -80,6 +82,9 @@ private:
     void Apagar();
     void Ayuda(int tema);
     void Acerca_De();
+    std::optional<TInicioSesion> Inicio_Sesion() const;
+    // Idle duty: a window pushed almost off its monitor comes back into view.
+    void Ocioso();
 
     TFormModuloDatos *datos_;
     TCrearModulo crearModulo_;
@@ -93,6 +98,7 @@ private:
     QToolButton *btnCandado_ = nullptr;
     QToolButton *btnBandeja_ = nullptr;
     QTimer *timerHora_ = nullptr;
+    QTimer *timerOcioso_ = nullptr;
     tNotifyIcon *bandeja_ = nullptr;
     QMenu *menuSkins_ = nullptr;
     std::array<QPointer<tFormMdi>, 3> modulos_{};
