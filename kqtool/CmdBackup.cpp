@@ -10,6 +10,8 @@
 #include "core/backup.h"
 #include "data/ActualizarDatos.h"
 #include "data/ComprobadorAccesoBd.h"
+#include "data/EstructuraBd.h"
+#include "engine/FicherosTabla.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -81,6 +83,16 @@ int hacer_backup(const QStringList &argumentos)
     return 0;
 }
 
+// The table files' own spelling, given back to the lower-case names an
+// archive stores.
+QStringList ficheros_tablas()
+{
+    QStringList nombres;
+    for (const DefTabla &t : Tablas_Bd())
+        nombres << QFileInfo(FicherosTabla::Ruta_Tabla(QString(), t.nombre)).fileName();
+    return nombres;
+}
+
 int restaurar(const QStringList &argumentos)
 {
     QStringList args = argumentos;
@@ -113,7 +125,7 @@ int restaurar(const QStringList &argumentos)
         errores() << "Access to the selected backup is not granted\n";
         return 1;
     }
-    if (!Restaurar_Carpeta_Datos(b, archivo, datos)) {
+    if (!Restaurar_Carpeta_Datos(b, archivo, datos, ficheros_tablas())) {
         errores() << "An error has been found while restoring the backup\n";
         return 1;
     }

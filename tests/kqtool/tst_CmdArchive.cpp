@@ -110,6 +110,7 @@ private slots:
     void badArguments_data();
     void badArguments();
     void backupThenRestore();
+    void restoreIntoEmptyFolder();
     void restoreProtected_data();
     void restoreProtected();
     void restoreRefusesForeignArchive();
@@ -234,6 +235,23 @@ void TstCmdArchive::backupThenRestore()
     const TEstadoDatos e = estado_datos(datos, defecto);
     QCOMPARE(e.entradas, 5);
     QCOMPARE(e.versionMiembros, Tabla_Bd("BdMiembros")->versionMayor);
+}
+
+// The archive stores lower-case names; tables restored where none was left
+// must come back under the names the engine opens.
+void TstCmdArchive::restoreIntoEmptyFolder()
+{
+    const QString datos = tmp_.filePath("vacia/Datos"), copias = tmp_.filePath("vacia/copias");
+    const QByteArray defecto = TSecretos::Actuales().Password_Tablas_Defecto();
+    crear_datos(datos, defecto, 3);
+    QCOMPARE(kqtool({"backup", datos, copias}).estado, 0);
+    for (const QString &f : QDir(datos).entryList({"*.dat"}, QDir::Files))
+        QVERIFY(QFile::remove(datos + "/" + f));
+
+    QCOMPARE(kqtool({"restore", archivo_de_hoy(copias), datos}).estado, 0);
+    const QStringList ficheros = QDir(datos).entryList({"*.dat"}, QDir::Files);
+    QVERIFY2(ficheros.contains("BdPpal.dat") && !ficheros.contains("bdppal.dat"), qPrintable(ficheros.join(' ')));
+    QCOMPARE(estado_datos(datos, defecto).entradas, 3);
 }
 
 void TstCmdArchive::restoreProtected_data()
