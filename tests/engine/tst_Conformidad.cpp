@@ -353,7 +353,7 @@ private slots:
         eventos.clear();
         t.Siguiente();
         QVERIFY(t.Editar());
-        t.Campo_Por_Nombre("sNombre")->Poner(QString(200, QLatin1Char('x'))); // cut to the field's size
+        t.Campo_Por_Nombre("sNombre")->Poner(QString(150, QLatin1Char('x'))); // exactly the field's size
         t.Campo_Por_Nombre("Moneda")->Poner(7.25);
         QVERIFY(t.Grabar());
         QCOMPARE(eventos, QStringList({"AfterScroll", "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
@@ -438,6 +438,38 @@ private slots:
         p.Cancelar();
         QCOMPARE(p.Num_Registros(), 0);
         QCOMPARE(p.Estado(), EstadoDataset::Navegacion);
+    }
+
+    void textoMasLargoQueElCampo()
+    {
+        // An over-long text is refused whole; the row keeps what it had.
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        t.Abrir();
+        QVERIFY(t.Editar());
+        Campo *quien = t.Campo_Por_Nombre("sModificadoPor");
+        quien->Poner(QString(15, QLatin1Char('x')));
+        try {
+            quien->Poner(QString(16, QLatin1Char('y')));
+            QFAIL("an over-long text was accepted");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::ErrorEscritura);
+            QCOMPARE(e.Mensaje(), QStringLiteral("The value of field BdPpal.sModificadoPor has 16 characters; "
+                                                 "at most 15 are allowed."));
+        }
+        QCOMPARE(quien->Texto(), QString(15, QLatin1Char('x')));
+        QVERIFY(t.Grabar());
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select sModificadoPor from BdPpal where Id = 1")).filas[0].value(0).toString(),
+                 QString(15, QLatin1Char('x')));
+
+        // A calculated field is not stored: its text is kept whole.
+        Dataset c(sesion_.get());
+        c.Poner_Tabla(QStringLiteral("BdAgenda"));
+        c.Agregar_Campo(QStringLiteral("Id"), TipoCampo::AutoIncremento);
+        c.Agregar_Campo(QStringLiteral("sLargo"), TipoCampo::Cadena, 3)->Poner_Calculado();
+        c.OnCalcFields = [](Dataset &d) { d.Campo_Por_Nombre("sLargo")->Poner(QStringLiteral("abcdef")); };
+        c.Abrir();
+        QCOMPARE(c.Campo_Por_Nombre("sLargo")->Texto(), QStringLiteral("abcdef"));
     }
 
     void consultaVivaConJoins()
