@@ -746,6 +746,51 @@ private slots:
         QCOMPARE(t.Fila(), 0); // the model does not move the cursor
     }
 
+    void clavesPorVentanas()
+    {
+        // Keys are read window by window as the cursor goes; edits that move a
+        // row in the order, deletes and inserts before the rest is read must
+        // neither lose nor repeat a row.
+        for (int i = 0; i < 45; ++i)
+            sesion_->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, ?)"),
+                              {QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'))});
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdAgenda order by sNombre NOCASE"));
+        q.Poner_Vivo(true);
+        q.FilasVentana = 4;
+        q.Abrir();
+        QVERIFY(q.Vivo());
+        QCOMPARE(q.Num_Registros(), 47);
+        q.Mover_A(2);
+        QVERIFY(q.Editar());
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("zz"));
+        QVERIFY(q.Grabar());
+        q.Siguiente();
+        QVERIFY(q.Borrar());
+        q.Insertar();
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("c30b"));
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Num_Registros(), 47);
+        QList<qint64> ids;
+        for (q.Primero(); !q.Eof(); q.Siguiente())
+            ids << q.Campo_Por_Nombre("Id")->Entero();
+        QCOMPARE(ids.size(), 47);
+        QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 47);
+        QCOMPARE(q.Num_Registros(), 47);
+
+        const QVariant marca = q.Marcador();
+        q.Refrescar();
+        QCOMPARE(q.Marcador(), marca); // found again past the first window
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Zeta"));
+        q.Primero();
+        QVERIFY(q.Localizar(QStringLiteral("sNombre"), QStringLiteral("c44")));
+        QCOMPARE(q.Fila(), 44);
+        q.Primero();
+        QVERIFY(q.Marcador_Valido(marca));
+        q.Ir_A_Marcador(marca);
+        QCOMPARE(q.Fila(), 45); // now in its place in the order, before "zz"
+    }
+
     void versionesYMetadatos()
     {
         QCOMPARE(sesion_->Version_Usuario(QStringLiteral("BdPpal")), 1);
