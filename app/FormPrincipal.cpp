@@ -1,0 +1,828 @@
+#include "app/FormPrincipal.h"
+
+#include "app/FormAcercade.h"
+#include "core/Carpetas.h"
+#include "core/ConstantesPrograma.h"
+#include "core/EstadoPrograma.h"
+#include "core/ConvencionesFecha.h"
+#include "core/Fechas.h"
+#include "core/FicheroOpciones.h"
+#include "core/Geometria.h"
+#include "core/Sistema.h"
+#include "data/ActualizarDatos.h"
+#include "data/Funcion.h"
+#include "data/MantenimientoTablas.h"
+#include "data/ModuloDatos.h"
+#include "services/FormAyuda.h"
+#include "services/FormComun.h"
+#include "services/IconosPrograma.h"
+#include "services/ReglasPrincipal.h"
+#include "services/Skins.h"
+#include "widgets/Avisos.h"
+#include "widgets/Comandos.h"
+#include "widgets/NotifyIcon.h"
+#include "widgets/tFormMdi.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+TOpciones &Opc()
+{
+    return Opciones_Programa().Registro();
+}
+
+const char *const kModulos[3] = {"AccMiembros", "AccBdPpal", "AccFotos"};
+const TFuncion kFunciones[3] = {TFuncion::Miembros, TFuncion::Diario, TFuncion::Fotos};
+const int kAyudaModulos[3] = {32010, 33010, 34010};
+
+// Actions of features that come with later work: shown, disabled.
+const char *const kPendientes[] = {
+    "AccOpciones", "AccBackup", "AccRestore", "AccCompactar", "AccReparar", "AccLimpiarBdConfig",
+    "AccBorrarRegistrosPrueba", "AccTipos", "AccGrupos", "AccAgenda", "AccPaises", "AccWPTools",
+    "AccHojaCalc", "AccVerImagenes", "AccCalculadora", "AccCalculadoraWin", "AccBlocNotas",
+    "AccConectarRed", "AccDesconectarRed",
+};
+
+const char *const kWeb = "https://kwelore.example.com/kwequillbook";
+
+}  // namespace
+
+TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo)
+    : datos_(datos), crearModulo_(std::move(crearModulo))
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    Poner_Contexto_Ayuda(210);
+    // The main window keeps its place in the settings record, not in the position file.
+    Sin_Posicion(true);
+    setWindowIcon(IconosPrograma::Icono(QStringLiteral("Programa")));
+
+    auto *central = new QWidget(this);
+    auto *columna = new QVBoxLayout(central);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    barraModulos_ = new QTabBar(central);
+    barraModulos_->setObjectName(QStringLiteral("cxPCModulos"));
+    barraModulos_->setToolTip(QStringLiteral("Open modules"));
+    barraModulos_->setDocumentMode(true);
+    barraModulos_->setExpanding(false);
+    barraModulos_->setDrawBase(false);
+    paginas_ = new QStackedWidget(central);
+    paginas_->setObjectName(QStringLiteral("PageControl"));
+    for (const char *nombre : {"tsMiembros", "tsBdPpal", "tsFotos"}) {
+        auto *pagina = new QWidget(paginas_);
+        pagina->setObjectName(QLatin1String(nombre));
+        auto *capa = new QVBoxLayout(pagina);
+        capa->setContentsMargins(0, 0, 0, 0);
+        paginas_->addWidget(pagina);
+    }
+    columna->addWidget(barraModulos_);
+    columna->addWidget(paginas_, 1);
+    setCentralWidget(central);
+
+    Crear_Acciones();
+    Crear_Menus();
+    Crear_Barra_Principal();
+    for (int i = 0; i < 3; ++i) {
+        const int tab = barraModulos_->addTab(Accion(QLatin1String(kModulos[i]))->icon(),
+                                              NombreFuncionPlural(int(kFunciones[i])));
+        barraModulos_->setTabVisible(tab, false);
+    }
+    connect(barraModulos_, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0)
+            Abrir_Modulo(i);
+    });
+    Crear_Barra_Estado();
+    Crear_Bandeja();
+    qApp->installEventFilter(this);
+    // Leftovers of a previous run's session folder.
+    Vaciar_Carpeta_DatosTemp();
+}
+
+TFormPrincipal::~TFormPrincipal()
+{
+    qApp->removeEventFilter(this);
+    if (bandeja_)
+        bandeja_->setVisible(false);
+    Eliminar_Carpeta_DatosTemp();
+}
+
+QAction *TFormPrincipal::Accion(const char *nombre, const QString &caption, const char *icono)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(nombre));
+    if (icono)
+        a->setIcon(IconosPrograma::Icono(QLatin1String(icono)));
+    acciones_.insert(a->objectName(), a);
+    return a;
+}
+
+void TFormPrincipal::Crear_Acciones()
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString plural = NombreFuncionPlural(int(kFunciones[i]));
+        QAction *a = Accion(kModulos[i], plural, kModulos[i]);
+        a->setToolTip(QStringLiteral("Open the %1 database").arg(plural));
+        a->setData(i);
+        a->setCheckable(true);
+        a->setProperty("helpContext", kAyudaModulos[i]);
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (!iniciado_)
+                return;
+            if (enBandeja_)
+                Restaurar_Bandeja();
+            Abrir_Modulo(i);
+        });
+    }
+    const std::pair<const char *, TFuncion> listas[] = {
+        {"AccTipos", TFuncion::Tipos}, {"AccGrupos", TFuncion::Grupos},
+        {"AccAgenda", TFuncion::Agenda}, {"AccPaises", TFuncion::Paises}};
+    for (const auto &[nombre, funcion] : listas) {
+        const QString plural = NombreFuncionPlural(int(funcion));
+        Accion(nombre, plural, nombre)->setToolTip(QStringLiteral("Edit the %1 database").arg(plural));
+    }
+    Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup");
+    Accion("AccRestore", QStringLiteral("Restaurar copia de seguridad"), "AccRestore");
+    Accion("AccCompactar", QStringLiteral("Compactar bases de datos"));
+    Accion("AccReparar", QStringLiteral("Reparar bases de datos"));
+    Accion("AccLimpiarBdConfig", QStringLiteral("Inicializar configuración de rejillas"));
+    Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
+    Accion("AccConectarRed", QStringLiteral("Conectar"));
+    Accion("AccDesconectarRed", QStringLiteral("Desconectar"));
+    Accion("AccWPTools", QStringLiteral("Editor de textos"), "AccWPTools");
+    Accion("AccHojaCalc", QStringLiteral("Hoja de cálculo"), "AccHojaCalc");
+    Accion("AccVerImagenes", QStringLiteral("Ver imágenes"));
+    Accion("AccCalculadora", QStringLiteral("Calculadora"), "AccCalculadora");
+    Accion("AccCalculadoraWin", QStringLiteral("Calculadora del sistema"));
+    Accion("AccBlocNotas", QStringLiteral("Bloc de notas"));
+    Accion("AccConfigImpresora", QStringLiteral("Configurar impresora"));
+    for (const char *nombre : kPendientes)
+        Accion(QLatin1String(nombre))->setEnabled(false);
+
+    connect(Accion("AccCerrarFuncionActiva", QStringLiteral("Cerrar módulo activo")), &QAction::triggered, this,
+            [this] { Cerrar_Modulo(Pagina_Activa()); });
+    connect(Accion("AccCerrarFunciones", QStringLiteral("Cerrar todos los módulos")), &QAction::triggered, this,
+            &TFormPrincipal::Cerrar_Modulos);
+    connect(Accion("AccCentrarVentanaPrograma", QStringLiteral("Centrar ventana del programa")), &QAction::triggered,
+            this, [this] {
+                if (!iniciado_ || windowState() != Qt::WindowNoState || !screen())
+                    return;
+                setGeometry(Rect_Centrado(geometry(), screen()->availableGeometry(), 0));
+                Guardar_Ventana();
+            });
+    QAction *bandeja = Accion("AccBarraTareas", QStringLiteral("Minimizar a la barra de tareas"), "AccBarraTareas");
+    bandeja->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    connect(bandeja, &QAction::triggered, this, [this] {
+        if (iniciado_)
+            Minimizar_Bandeja();
+    });
+    QAction *f1 = Accion("AccF1", QStringLiteral("Contenido"), "AccF1");
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(f1, &QAction::triggered, this, [this] { Ayuda(Contexto_Ayuda()); });
+    connect(Accion("AccGuiaRapida", QStringLiteral("Guía rápida")), &QAction::triggered, this, [this] { Ayuda(15010); });
+    connect(Accion("AccFaq", QStringLiteral("Preguntas frecuentes")), &QAction::triggered, this, [this] { Ayuda(15110); });
+    connect(Accion("AccAcercaDe", QStringLiteral("Acerca de...")), &QAction::triggered, this, &TFormPrincipal::Acerca_De);
+    connect(Accion("AccWeb", QStringLiteral("Página web")), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWeb))); });
+    connect(Accion("AccDownloads", QStringLiteral("Descargas")), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWeb) + QStringLiteral("/downloads"))); });
+    connect(Accion("AccSalir", QStringLiteral("Salir"), "AccSalir"), &QAction::triggered, this, &QWidget::close);
+    Accion(QStringLiteral("AccSalir"))->setProperty("helpContext", 215);
+}
+
+void TFormPrincipal::Crear_Menus()
+{
+    TFormComun *comun = TFormComun::Instancia();
+    const auto compartida = [comun](const char *nombre) { return comun->Accion(QLatin1String(nombre)); };
+    const auto menu = [this](const char *nombre, const char *titulo) {
+        QMenu *m = menuBar()->addMenu(QString::fromUtf8(titulo));
+        m->setObjectName(QLatin1String(nombre));
+        return m;
+    };
+    QMenu *ficheros = menu("MenuFicheros", "&Ficheros");
+    for (const char *n : kModulos)
+        ficheros->addAction(Accion(QLatin1String(n)));
+    ficheros->addSeparator();
+    ficheros->addActions({Accion(QStringLiteral("AccBackup")), Accion(QStringLiteral("AccRestore"))});
+    ficheros->addSeparator();
+    QMenu *conexion = ficheros->addMenu(QStringLiteral("Servidor"));
+    conexion->setObjectName(QStringLiteral("MenuConexion"));
+    conexion->addActions({Accion(QStringLiteral("AccConectarRed")), Accion(QStringLiteral("AccDesconectarRed"))});
+    conexion->menuAction()->setVisible(Estado_Programa().fMultiusuario);
+    ficheros->addAction(Accion(QStringLiteral("AccConfigImpresora")));
+    ficheros->addSeparator();
+    ficheros->addAction(Accion(QStringLiteral("AccSalir")));
+
+    QMenu *editar = menu("MenuEditar", "&Editar");
+    if (comun) {
+        editar->addActions({compartida("AccBuscar"), compartida("AccRepBuscar"), compartida("AccLocalizar")});
+        addActions(comun->findChildren<QAction *>());
+    }
+
+    QMenu *ver = menu("MenuVer", "Ver");
+    const struct {
+        const char *nombre;
+        const char *caption;
+    } vistas[] = {{"OpcVerBotonera", "Barra de herramientas"},
+                  {"OpcVerBarraEstado", "Barra de estado"},
+                  {"OpcVerBarraModulos", "Barra de módulos abiertos"},
+                  {"OpcVerNombresBotones", "Mostrar nombres de los botones"}};
+    for (const auto &v : vistas) {
+        QAction *a = Accion(v.nombre, QString::fromUtf8(v.caption));
+        a->setCheckable(true);
+        ver->addAction(a);
+        connect(a, &QAction::triggered, this, [this, nombre = QString::fromLatin1(v.nombre)](bool marcada) {
+            TOpciones &o = Opc();
+            if (nombre == QLatin1String("OpcVerBotonera"))
+                o.Botonera = marcada;
+            else if (nombre == QLatin1String("OpcVerBarraEstado"))
+                o.BarraEstado = marcada;
+            else if (nombre == QLatin1String("OpcVerBarraModulos"))
+                o.BarraModulosAbiertos = marcada;
+            else
+                o.NombresBotones = marcada;
+            Aplicar_Opciones();
+        });
+    }
+    ver->addSeparator();
+    menuSkins_ = ver->addMenu(QStringLiteral("Skin"));
+    menuSkins_->setObjectName(QStringLiteral("dxBarSubItemAspecto"));
+
+    QMenu *herramientas = menu("MenuHerramientas", "&Herramientas");
+    QMenu *aux = herramientas->addMenu(IconosPrograma::Icono(QStringLiteral("AccAux")), QStringLiteral("&Aux. DBs"));
+    aux->setObjectName(QStringLiteral("MenuAux"));
+    QMenu *auxMiembros = aux->addMenu(NombreFuncionPlural(int(TFuncion::Miembros)));
+    auxMiembros->addAction(Accion(QStringLiteral("AccTipos")));
+    QMenu *auxDiario = aux->addMenu(NombreFuncionPlural(int(TFuncion::Diario)));
+    auxDiario->addAction(Accion(QStringLiteral("AccGrupos")));
+    aux->addActions({Accion(QStringLiteral("AccAgenda")), Accion(QStringLiteral("AccPaises"))});
+    herramientas->addSeparator();
+    herramientas->addActions({Accion(QStringLiteral("AccWPTools")), Accion(QStringLiteral("AccHojaCalc")),
+                              Accion(QStringLiteral("AccVerImagenes"))});
+    herramientas->addSeparator();
+    herramientas->addActions({Accion(QStringLiteral("AccCalculadora")), Accion(QStringLiteral("AccCalculadoraWin")),
+                              Accion(QStringLiteral("AccBlocNotas"))});
+    herramientas->addSeparator();
+    herramientas->addAction(Accion(QStringLiteral("AccOpciones")));
+
+    QMenu *mantenimiento = menu("MenuMantenimiento", "&Mantenimiento");
+    mantenimiento->addActions({Accion(QStringLiteral("AccCompactar")), Accion(QStringLiteral("AccReparar"))});
+    mantenimiento->addSeparator();
+    mantenimiento->addActions({Accion(QStringLiteral("AccLimpiarBdConfig")), Accion(QStringLiteral("AccBorrarRegistrosPrueba"))});
+
+    QMenu *ventanas = menu("MenuVentanas", "&Ventanas");
+    ventanas->addActions({Accion(QStringLiteral("AccCerrarFuncionActiva")), Accion(QStringLiteral("AccCerrarFunciones"))});
+    ventanas->addSeparator();
+    ventanas->addActions({Accion(QStringLiteral("AccCentrarVentanaPrograma")), Accion(QStringLiteral("AccBarraTareas"))});
+
+    QMenu *internet = menu("MenuInternet", "Internet");
+    internet->addActions({Accion(QStringLiteral("AccWeb")), Accion(QStringLiteral("AccDownloads"))});
+
+    QMenu *ayuda = menu("MenuAyuda", "Ay&uda");
+    ayuda->addActions({Accion(QStringLiteral("AccF1")), Accion(QStringLiteral("AccGuiaRapida")),
+                       Accion(QStringLiteral("AccFaq"))});
+    ayuda->addSeparator();
+    ayuda->addAction(Accion(QStringLiteral("AccAcercaDe")));
+}
+
+void TFormPrincipal::Crear_Barra_Principal()
+{
+    barraPrincipal_ = addToolBar(QStringLiteral("Main toolbar"));
+    barraPrincipal_->setObjectName(QStringLiteral("dxBarPrincipal"));
+    barraPrincipal_->setIconSize(QSize(32, 32));
+    barraPrincipal_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barraPrincipal_->setMovable(false);
+    for (const char *n : kModulos)
+        barraPrincipal_->addAction(Accion(QLatin1String(n)));
+    barraPrincipal_->addSeparator();
+    auto *aux = new QToolButton(barraPrincipal_);
+    aux->setObjectName(QStringLiteral("BtnAux"));
+    aux->setText(QStringLiteral("&Aux. DBs"));
+    aux->setIcon(IconosPrograma::Icono(QStringLiteral("AccAux")));
+    aux->setMenu(findChild<QMenu *>(QStringLiteral("MenuAux")));
+    aux->setPopupMode(QToolButton::InstantPopup);
+    aux->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barraPrincipal_->addWidget(aux);
+    barraPrincipal_->addSeparator();
+    if (TFormComun *comun = TFormComun::Instancia()) {
+        for (const char *n : {"AccBuscar", "AccLocalizar"}) {
+            QAction *a = comun->Accion(QLatin1String(n));
+            a->setIcon(IconosPrograma::Icono(QLatin1String(n)));
+            barraPrincipal_->addAction(a);
+        }
+        barraPrincipal_->addSeparator();
+    }
+    barraPrincipal_->addActions({Accion(QStringLiteral("AccWPTools")), Accion(QStringLiteral("AccHojaCalc")),
+                                 Accion(QStringLiteral("AccCalculadora"))});
+    barraPrincipal_->addSeparator();
+    barraPrincipal_->addActions({Accion(QStringLiteral("AccOpciones")), Accion(QStringLiteral("AccBackup"))});
+    barraPrincipal_->addSeparator();
+    barraPrincipal_->addActions({Accion(QStringLiteral("AccF1")), Accion(QStringLiteral("AccSalir"))});
+}
+
+void TFormPrincipal::Crear_Barra_Estado()
+{
+    QStatusBar *barra = statusBar();
+    barra->setObjectName(QStringLiteral("dxBarEstado"));
+    barra->setSizeGripEnabled(true);
+    const QString usuario = Usuario_Windows();
+    lblUsuario_ = new QLabel(usuario, barra);
+    lblUsuario_->setObjectName(QStringLiteral("LblUsuario"));
+    lblUsuario_->setToolTip(QStringLiteral("Current Windows user: \"%1\"").arg(usuario));
+    lblFecha_ = new QLabel(barra);
+    lblFecha_->setObjectName(QStringLiteral("LblFecha"));
+    lblFecha_->setToolTip(QStringLiteral("Current date"));
+    lblHora_ = new QLabel(barra);
+    lblHora_->setObjectName(QStringLiteral("LblHora"));
+    lblHora_->setToolTip(QStringLiteral("Current time"));
+    btnCandado_ = new QToolButton(barra);
+    btnCandado_->setObjectName(QStringLiteral("BtnCandado"));
+    btnCandado_->setAutoRaise(true);
+    btnCandado_->setVisible(!Estado_Programa().fMultiusuario);
+    btnBandeja_ = new QToolButton(barra);
+    btnBandeja_->setObjectName(QStringLiteral("BtnBandeja"));
+    btnBandeja_->setAutoRaise(true);
+    btnBandeja_->setDefaultAction(Accion(QStringLiteral("AccBarraTareas")));
+    for (QWidget *w : {static_cast<QWidget *>(lblUsuario_), static_cast<QWidget *>(lblFecha_),
+                       static_cast<QWidget *>(lblHora_), static_cast<QWidget *>(btnCandado_),
+                       static_cast<QWidget *>(btnBandeja_)})
+        barra->addPermanentWidget(w);
+    timerHora_ = new QTimer(this);
+    timerHora_->setObjectName(QStringLiteral("TimerHora"));
+    timerHora_->setInterval(5000);
+    connect(timerHora_, &QTimer::timeout, this, &TFormPrincipal::Actualizar_Fecha_Hora);
+}
+
+void TFormPrincipal::Crear_Bandeja()
+{
+    bandeja_ = new tNotifyIcon(this);
+    bandeja_->setIcon(windowIcon());
+    bandeja_->setHint(Nombre_Producto());
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MenuBandeja"));
+    menu->addAction(Titulo_Programa(false), this, &TFormPrincipal::Acerca_De);
+    menu->addAction(QStringLiteral("Restore"), this, &TFormPrincipal::Restaurar_Bandeja);
+    QAction *cerrar = menu->addAction(QStringLiteral("Close"), this, &QWidget::close);
+    cerrar->setObjectName(QStringLiteral("OpcBandejaCerrar"));
+    cerrar->setEnabled(false);
+    bandeja_->setPopupMenu(menu);
+    connect(bandeja_, &tNotifyIcon::OnLMouseUp, this, &TFormPrincipal::Restaurar_Bandeja);
+}
+
+void TFormPrincipal::Actualizar_Fecha_Hora()
+{
+    const QDate hoy = QDate::currentDate();
+    const int ancho = screen() ? screen()->size().width() : 1024;
+    lblFecha_->setText(ReglasPrincipal::Fecha_Larga_En_Barra(ancho) ? Fecha_Larga_Dia(hoy, false)
+                                                                     : Fecha_Corta(hoy, false));
+    lblHora_->setText(QLocale(QLocale::English).toString(QTime::currentTime(), QStringLiteral("hh:mm")));
+    const QFontMetrics fm(lblFecha_->font());
+    lblFecha_->setMinimumWidth(fm.horizontalAdvance(lblFecha_->text() + QStringLiteral("xx")));
+    lblHora_->setMinimumWidth(fm.horizontalAdvance(lblHora_->text() + QStringLiteral("xx")));
+}
+
+int TFormPrincipal::Pagina_Activa() const
+{
+    return paginas_->currentIndex();
+}
+
+void TFormPrincipal::Abrir_Modulo(int pagina)
+{
+    if (pagina < 0 || pagina > 2)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    paginas_->setCurrentIndex(pagina);
+    if (!modulos_[pagina] && crearModulo_) {
+        QWidget *hoja = paginas_->widget(pagina);
+        if (tFormMdi *m = crearModulo_(pagina, hoja)) {
+            modulos_[pagina] = m;
+            hoja->layout()->addWidget(m);
+            connect(m, &QObject::destroyed, this, [this, pagina] { Actualizar_Barra_Modulos(); });
+            m->show();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    Activar_Modulo();
+}
+
+void TFormPrincipal::Activar_Modulo()
+{
+    const int pagina = Pagina_Activa();
+    tFormMdi *m = pagina >= 0 ? modulos_[pagina].data() : nullptr;
+    tFormMdi::Poner_Activo(m);
+    for (int i = 0; i < 3; ++i)
+        Accion(QLatin1String(kModulos[i]))->setChecked(m && i == pagina);
+    if (m) {
+        m->Actualizar_Acciones(-1);
+        if (QAbstractItemView *grid = m->Grid())
+            grid->setFocus();
+    }
+    Actualizar_Barra_Modulos();
+    Actualizar_Titulo();
+}
+
+void TFormPrincipal::Cerrar_Modulo(int pagina)
+{
+    if (pagina < 0 || pagina > 2 || !modulos_[pagina])
+        return;
+    const bool activo = pagina == Pagina_Activa();
+    modulos_[pagina]->close();
+    delete modulos_[pagina];
+    Accion(QLatin1String(kModulos[pagina]))->setChecked(false);
+    if (activo) {
+        int siguiente = 2;
+        while (siguiente >= 0 && !modulos_[siguiente])
+            --siguiente;
+        if (siguiente >= 0)
+            paginas_->setCurrentIndex(siguiente);
+        Activar_Modulo();
+    }
+    Actualizar_Barra_Modulos();
+}
+
+void TFormPrincipal::Cerrar_Modulos()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (modulos_[i]) {
+            modulos_[i]->close();
+            delete modulos_[i];
+        }
+    }
+    tFormMdi::Poner_Activo(nullptr);
+    Opc().PaginaModuloActivo = -1;
+    Activar_Modulo();
+}
+
+void TFormPrincipal::Actualizar_Barra_Modulos()
+{
+    bool alguno = false;
+    for (int i = 0; i < 3; ++i) {
+        barraModulos_->setTabVisible(i, modulos_[i] != nullptr);
+        alguno = alguno || modulos_[i];
+    }
+    const int pagina = Pagina_Activa();
+    if (pagina >= 0 && modulos_[pagina])
+        barraModulos_->setCurrentIndex(pagina);
+    barraModulos_->setVisible(alguno && Opc().BarraModulosAbiertos);
+    Accion(QStringLiteral("AccCerrarFuncionActiva"))->setEnabled(tFormMdi::Activo() != nullptr);
+    Accion(QStringLiteral("AccCerrarFunciones"))->setEnabled(alguno);
+}
+
+void TFormPrincipal::Actualizar_Titulo()
+{
+    const int pagina = Pagina_Activa();
+    const QString modulo = pagina >= 0 && modulos_[pagina] ? NombreFuncionPlural(int(kFunciones[pagina])) : QString();
+    const TEstadoPrograma &estado = Estado_Programa();
+    setWindowTitle(ReglasPrincipal::Titulo(Titulo_Programa(true), modulo, estado.Conectado(), estado.sUsuarioRed,
+                                           QString()));
+}
+
+void TFormPrincipal::Actualizar_Mantenimiento()
+{
+    bandeja_->setHint(Titulo_Programa(false));
+}
+
+void TFormPrincipal::Aplicar_Opciones()
+{
+    static bool aplicando = false;
+    if (aplicando)
+        return;
+    aplicando = true;
+    TOpciones &o = Opc();
+    Aplicar_Apariencia();
+    if (!primeraMuestraHecha_ && !o.ParamVentanas) {
+        o.Botonera = true;
+        o.BarraEstado = true;
+        o.BarraModulosAbiertos = true;
+    }
+    const bool botonera = !o.ParamVentanas || o.Botonera;
+    const bool estado = !o.ParamVentanas || o.BarraEstado;
+    barraPrincipal_->setVisible(botonera);
+    statusBar()->setVisible(estado);
+    barraPrincipal_->setToolButtonStyle(o.NombresBotones ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    Accion(QStringLiteral("OpcVerBotonera"))->setChecked(botonera);
+    Accion(QStringLiteral("OpcVerBarraEstado"))->setChecked(estado);
+    Accion(QStringLiteral("OpcVerBarraModulos"))->setChecked(o.BarraModulosAbiertos);
+    Accion(QStringLiteral("OpcVerNombresBotones"))->setChecked(o.NombresBotones);
+    Accion(QStringLiteral("AccBarraTareas"))->setEnabled(o.BarraTareas);
+    QPalette hint = QToolTip::palette();
+    hint.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE3));
+    hint.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hint);
+    btnCandado_->setIcon(IconosPrograma::Icono(o.PasswordGeneral ? QStringLiteral("Candado") : QStringLiteral("CandadoAbierto")));
+    btnCandado_->setToolTip(o.PasswordGeneral ? QStringLiteral("Program protected by password")
+                                              : QStringLiteral("Program not protected by password"));
+    btnCandado_->setStatusTip(o.PasswordGeneral ? QStringLiteral("The program asks the password at startup")
+                                                : QStringLiteral("The program does not ask for a password at startup"));
+    if (!o.BarraTareas)
+        bandeja_->setVisible(false);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<tFormBase *>(w); f && f != this && f->isVisible())
+            f->Aplicar_Apariencia();
+    }
+    Actualizar_Barra_Modulos();
+    Actualizar_Mantenimiento();
+    Actualizar_Titulo();
+    aplicando = false;
+}
+
+void TFormPrincipal::Aplicar_Skin_Principal()
+{
+    TOpciones &o = Opc();
+    const QString fichero = QDir(Carpeta_Skins()).filePath(QStringLiteral("KweloreEng.skinres"));
+    const int skin = o.Skin;
+    if (skin < 1 || skin >= skins_.size() || !Skins::Aplicar(fichero, skins_.at(skin))) {
+        o.Skin = 0;
+        Skins::Aplicar(fichero, QStringLiteral("Default"));
+    }
+    menuSkins_->setTitle(QStringLiteral("%1:  %2").arg(QStringLiteral("Skin"), skins_.value(o.Skin)));
+    const auto entradas = menuSkins_->actions();
+    for (int i = 0; i < entradas.size(); ++i)
+        entradas[i]->setChecked(i == o.Skin);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<tFormBase *>(w))
+            f->Aplicar_Skin();
+    }
+}
+
+void TFormPrincipal::Restaurar_Ventana()
+{
+    const TOpciones &o = Opc();
+    const TPosicionVentana &p = o.VentanaPrincipal;
+    const QRect monitor = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (o.PosicionVentanas && int(p.Ancho) + int(p.Alto) != 0) {
+        setGeometry(Rect_Ajustado_Principal(QRect(p.Izquierda, p.Arriba, p.Ancho, p.Alto), monitor));
+        maximizarPendiente_ = quint8(p.Estado) == TPosicionVentana::Maximizada;
+    } else {
+        setWindowState(Qt::WindowNoState);
+        setGeometry(Rect_Centrado(geometry(), monitor, monitor.width() <= 640 ? 100 : 95));
+    }
+}
+
+void TFormPrincipal::Guardar_Ventana()
+{
+    TPosicionVentana &p = Opc().VentanaPrincipal;
+    if (windowState() == Qt::WindowNoState) {
+        p.Izquierda = x();
+        p.Arriba = y();
+        p.Ancho = width();
+        p.Alto = height();
+    }
+    p.Estado = isMaximized() ? TPosicionVentana::Maximizada : TPosicionVentana::Normal;
+}
+
+void TFormPrincipal::Al_Mostrar()
+{
+    if (primeraMuestraHecha_)
+        return;
+    if (!isEnabled()) {
+        // A refused start ends here.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    Primera_Vez();
+}
+
+void TFormPrincipal::Primera_Vez()
+{
+    skins_ = Skins::Nombres(QDir(Carpeta_Skins()).filePath(QStringLiteral("KweloreEng.skinres")));
+    auto *grupo = new QActionGroup(menuSkins_);
+    for (int i = 0; i < skins_.size(); ++i) {
+        QAction *a = menuSkins_->addAction(skins_[i]);
+        a->setCheckable(true);
+        grupo->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            Opc().Skin = i;
+            Aplicar_Skin_Principal();
+        });
+    }
+    if (Estado_Programa().fMultiusuario) {
+        Accion(QStringLiteral("AccConectarRed"))->setText(QStringLiteral("Connect"));
+        Accion(QStringLiteral("AccConectarRed"))->trigger();
+        if (!Estado_Programa().Conectado()) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
+    } else if (datos_) {
+        TActualizarDatos(Carpeta_Temp()).ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true);
+    }
+    if (datos_ && !datos_->Bases_Datos_Abiertas() && !datos_->Abrir_Bases_Datos_Permanentes(false))
+        return;
+    Restaurar_Ventana();
+    Aplicar_Opciones();
+    Actualizar_Fecha_Hora();
+    timerHora_->start();
+    if (Opc().BarraTareas && Opc().IconizarInicio && screen())
+        move(x(), y() + screen()->size().height());
+    else if (maximizarPendiente_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    Publicar_Comando(this, cmdInicioDiferido);
+    if (Opc().NumEjecuciones == 1 && skins_.size() > 1)
+        Opc().Skin = 1 + QRandomGenerator::global()->bounded(int(skins_.size()) - 1);
+    Aplicar_Skin_Principal();
+    primeraMuestraHecha_ = true;
+}
+
+void TFormPrincipal::Inicio_Diferido()
+{
+    if (Esperar_Splash)
+        Esperar_Splash();
+    const TOpciones &o = Opc();
+    if (o.BarraTareas && o.IconizarInicio)
+        Minimizar_Bandeja();
+    if (!Estado_Programa().fMultiusuario) {
+        const double serie = o.FechaUltBackup;
+        const QDate ultimo = serie != 0 ? Dias_A_FechaHora(serie).date() : QDate();
+        const int dias = ReglasPrincipal::Dias_Aviso_Backup(o.AvisarBackup, ultimo, o.DiasBackup, QDate::currentDate());
+        if (dias > 0)
+            Preguntar(QString(), QStringLiteral("%1 days have elapsed since you made the last backup of your local "
+                                                "databases.\r\rDo you want to make a backup now?")
+                                     .arg(dias),
+                      false, 0, 3);
+    }
+    if (auto *cerrar = findChild<QAction *>(QStringLiteral("OpcBandejaCerrar")))
+        cerrar->setEnabled(true);
+    Abrir_Modulo(ReglasPrincipal::Pagina_Inicio(o.VentanaIni, o.PaginaModuloActivo));
+    iniciado_ = true;
+    if (o.NumEjecuciones == 1) {
+        Ayuda(15010);
+        Avisar(QStringLiteral("Deletion of Sample Records"),
+               QStringLiteral("Important Notice about sample records in this program\r\rAll sample records contained "
+                              "in this program can be deleted at once without deleting records created by you:\r\rMain "
+                              "Menu => Maintenance => Delete Sample Records\r\rWe recommend you to try this program "
+                              "creating all the records you wish. When you want to delete all sample records, simply "
+                              "run the procedure explained above and all sample data will be deleted, and only records "
+                              "created by you will remain."),
+               1);
+    } else if (nuevaVersion) {
+        Ayuda(180);
+    }
+}
+
+void TFormPrincipal::Atender_Comando(int comando, qint64 p1, qint64 p2)
+{
+    switch (comando) {
+    case cmdPrimerPlano: Primer_Plano(); break;
+    case cmdInicioDiferido: Inicio_Diferido(); break;
+    case cmdAplicarOpciones: Aplicar_Opciones(); break;
+    case cmdCerrarModulos: Cerrar_Modulos(); break;
+    case cmdRestaurarBandeja: Restaurar_Bandeja(); break;
+    case cmdAyudaSeguridad: Ayuda(15050); break;
+    case cmdCerrarForzado:
+        cierreForzado_ = true;
+        close();
+        break;
+    case cmdCerrarModuloActivo: Cerrar_Modulo(Pagina_Activa()); break;
+    default: tFormBase::Atender_Comando(comando, p1, p2);
+    }
+}
+
+void TFormPrincipal::Primer_Plano()
+{
+    if (isMinimized())
+        showNormal();
+    else if (enBandeja_)
+        Restaurar_Bandeja();
+    raise();
+    activateWindow();
+}
+
+void TFormPrincipal::Minimizar_Bandeja()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        showMinimized();
+        return;
+    }
+    bandeja_->setVisible(true);
+    enBandeja_ = true;
+    hide();
+}
+
+void TFormPrincipal::Restaurar_Bandeja()
+{
+    if (bloqueoBandeja_ > 0 || !enBandeja_)
+        return;
+    ++bloqueoBandeja_;
+    if (maximizarPendiente_)
+        showMaximized();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+    bandeja_->setVisible(false);
+    enBandeja_ = false;
+    --bloqueoBandeja_;
+}
+
+void TFormPrincipal::Ayuda(int tema)
+{
+    TFormAyuda::Global()->Mostrar_Tema(tema);
+}
+
+void TFormPrincipal::Acerca_De()
+{
+    if (!iniciado_)
+        return;
+    TFormAcercade acerca(this);
+    acerca.exec();
+}
+
+void TFormPrincipal::Fin_Sesion()
+{
+    finSesion_ = true;
+    close();
+}
+
+bool TFormPrincipal::Preguntar_Salida()
+{
+    if (finSesion_ || cierreForzado_ || !isEnabled() || !primeraMuestraHecha_)
+        return true;
+    const bool multiusuario = Estado_Programa().fMultiusuario;
+    if (multiusuario && !Estado_Programa().Conectado())
+        return true;
+    return Preguntar(QStringLiteral("Exit %1").arg(Nombre_Producto()), QStringLiteral("Do you want to exit the program?"),
+                     true, 0, 3);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent *event)
+{
+    cerrando_ = Preguntar_Salida();
+    if (!cerrando_) {
+        event->ignore();
+        return;
+    }
+    Apagar();
+    tFormBase::closeEvent(event);
+    TFormAyuda::Cerrar_Global();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFormPrincipal::Apagar()
+{
+    if (apagado_)
+        return;
+    const int pagina = Pagina_Activa();
+    const bool conVentana = pagina >= 0 && modulos_[pagina];
+    Cerrar_Modulos();
+    Opc().PaginaModuloActivo = conVentana ? pagina : -1;
+    apagado_ = true;
+    setEnabled(true);
+    if (primeraMuestraHecha_)
+        Guardar_Ventana();
+    if (datos_) {
+        datos_->Cerrar_Bases_Datos_Permanentes();
+        MantenimientoTablas::BorrarFicherosObsoletos(Carpeta_Datos());
+    }
+    bandeja_->setVisible(false);
+    QCoreApplication::processEvents();
+    Eliminar_Carpeta_Temp();
+    if (primeraMuestraHecha_)
+        Opciones_Programa().Grabar_Opciones();
+}
+
+void TFormPrincipal::changeEvent(QEvent *event)
+{
+    tFormBase::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        maximizarPendiente_ = true;
+    else if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
+        maximizarPendiente_ = false;
+}
+
+bool TFormPrincipal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (!Opc().ShowHint)
+            return true;
+        if (w && !w->toolTip().isEmpty()) {
+            int ms = 0;
+            const QString texto = ReglasPrincipal::Texto_Hint(w->toolTip(), &ms);
+            QToolTip::showText(static_cast<QHelpEvent *>(evento)->globalPos(), texto, w, {}, ms);
+            return true;
+        }
+    }
+    return tFormBase::eventFilter(objeto, evento);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "widgets/tFormMdi.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TFormModuloDatos;
+class tNotifyIcon;
+
+
+// The diary program's main window: the three record modules on hidden pages
+// with a module bar, the menus, the main tool bar and the status bar, the
+// notification-area icon, and the end of the start-up and the shutdown.
+class TFormPrincipal : public tFormBase {
+    Q_OBJECT
+
+public:
+    // Creates the module window of a page (0 members, 1 diary, 2 photos).
+    using TCrearModulo = std::function<tFormMdi *(int pagina, QWidget *padre)>;
+
+    TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo);
+    ~TFormPrincipal() override;
+
+    void Abrir_Modulo(int pagina);
+    void Activar_Modulo();
+    void Cerrar_Modulo(int pagina);
+    void Cerrar_Modulos();
+    void Actualizar_Titulo();
+    void Aplicar_Opciones();
+    tFormMdi *Modulo(int pagina) const { return modulos_.at(pagina); }
+    int Pagina_Activa() const;
+
+    // Start-up results handed over by the entry code.
+    bool backupOfrecido = false;
+    bool nuevaVersion = false;
+    std::function<void()> Esperar_Splash;
+
+    void Atender_Comando(int comando, qint64 p1, qint64 p2) override;
+    // The session is ending: close without questions.
+    void Fin_Sesion();
+    void Primer_Plano();
+
+protected:
+    void Al_Mostrar() override;
+    void closeEvent(QCloseEvent *event) override;
+    bool Es_Principal() const override { return true; }
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    QAction *Accion(const char *nombre, const QString &caption, const char *icono = nullptr);
+    QAction *Accion(const QString &nombre) const { return acciones_.value(nombre); }
+    void Crear_Acciones();
+    void Crear_Menus();
+    void Crear_Barra_Principal();
+    void Crear_Barra_Estado();
+    void Crear_Bandeja();
+    void Primera_Vez();
+    void Inicio_Diferido();
+    void Restaurar_Ventana();
+    void Guardar_Ventana();
+    void Actualizar_Fecha_Hora();
+    void Actualizar_Barra_Modulos();
+    void Actualizar_Mantenimiento();
+    void Aplicar_Skin_Principal();
+    void Minimizar_Bandeja();
+    void Restaurar_Bandeja();
+    bool Preguntar_Salida();
+    void Apagar();
+    void Ayuda(int tema);
+    void Acerca_De();
+
+    TFormModuloDatos *datos_;
+    TCrearModulo crearModulo_;
+    QHash<QString, QAction *> acciones_;
+    QStackedWidget *paginas_ = nullptr;
+    QTabBar *barraModulos_ = nullptr;
+    QToolBar *barraPrincipal_ = nullptr;
+    QLabel *lblUsuario_ = nullptr;
+    QLabel *lblFecha_ = nullptr;
+    QLabel *lblHora_ = nullptr;
+    QToolButton *btnCandado_ = nullptr;
+    QToolButton *btnBandeja_ = nullptr;
+    QTimer *timerHora_ = nullptr;
+    tNotifyIcon *bandeja_ = nullptr;
+    QMenu *menuSkins_ = nullptr;
+    std::array<QPointer<tFormMdi>, 3> modulos_{};
+    QStringList skins_;
+    int bloqueoBandeja_ = 0;
+    bool iniciado_ = false;
+    bool primeraMuestraHecha_ = false;
+    bool cerrando_ = false;
+    bool finSesion_ = false;
+    bool cierreForzado_ = false;
+    bool apagado_ = false;
+    bool maximizarPendiente_ = false;
+    bool enBandeja_ = false;
+};

@@ -1,0 +1,7 @@
+#include "widgets/VariablesForma.h"
+
+TVariablesForma &TVariablesForma::Global()
+{
+    static TVariablesForma variables;
+    return variables;
+}

@@ -1,0 +1,344 @@
+#include "widgets/tFormMdi.h"
+
+#include "core/Fechas.h"
+#include "widgets/Comandos.h"
+#include "widgets/VariablesForma.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QPointer<tFormMdi> &Modulo_Activo()
+{
+    static QPointer<tFormMdi> activo;
+    return activo;
+}
+
+void Avisar(int tipo, const QString &texto)
+{
+    if (const auto &avisar = TVariablesForma::Global().Avisar)
+        avisar(tipo, texto);
+}
+
+const QString kSinRegistros = QStringLiteral("The database has not available records");
+
+}  // namespace
+
+tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerParametros)
+    : tFormBase(owner), funcion_(funcion), icono_(icono), mantenerParametros_(mantenerParametros)
+{
+    // A module window lives inside its page of the main window.
+    if (owner)
+        setWindowFlags(Qt::Widget);
+    setWindowTitle(NombreFuncionPlural(int(funcion)));
+}
+
+tFormMdi::~tFormMdi()
+{
+    if (Modulo_Activo() == this)
+        Modulo_Activo() = anterior_;
+}
+
+tFormMdi *tFormMdi::Activo()
+{
+    return Modulo_Activo();
+}
+
+void tFormMdi::Poner_Activo(tFormMdi *modulo)
+{
+    Modulo_Activo() = modulo;
+}
+
+QHash<QString, QAction *> &tFormMdi::Acciones_Compartidas()
+{
+    static QHash<QString, QAction *> acciones;
+    return acciones;
+}
+
+std::function<TDerechos(const tFormMdi &)> &tFormMdi::Derechos_Usuario()
+{
+    static std::function<TDerechos(const tFormMdi &)> derechos;
+    return derechos;
+}
+
+std::function<bool()> &tFormMdi::Hay_Texto_Busqueda()
+{
+    static std::function<bool()> hay;
+    return hay;
+}
+
+std::function<void(QMenu *)> &tFormMdi::Rellenar_Menu_Barras()
+{
+    static std::function<void(QMenu *)> rellenar;
+    return rellenar;
+}
+
+QAbstractItemView *tFormMdi::Grid() const
+{
+    for (const char *nombre : {"cxGrid", "cxTreeList", "cxVerticalGrid"}) {
+        if (auto *g = findChild<QAbstractItemView *>(QLatin1String(nombre)))
+            return g;
+    }
+    return nullptr;
+}
+
+bool tFormMdi::Dataset_Abierto() const
+{
+    return Grid() && Grid()->model();
+}
+
+int tFormMdi::Registros_Dataset() const
+{
+    return Dataset_Abierto() ? Grid()->model()->rowCount() : 0;
+}
+
+void tFormMdi::Mostrar_Num_Registros(int n)
+{
+    if (auto *panel = findChild<QLabel *>(QStringLiteral("PanelNumReg")))
+        panel->setText(QString::number(n));
+    Actualizar_Acciones(n);
+}
+
+void tFormMdi::Poner_Accion(const QString &nombre, bool habilitada)
+{
+    if (auto *propia = findChild<QAction *>(nombre))
+        propia->setEnabled(habilitada);
+    // A module in the background must not decide the shared actions.
+    if (Activo() == this || !Activo()) {
+        if (QAction *compartida = Acciones_Compartidas().value(nombre))
+            compartida->setEnabled(habilitada);
+    }
+}
+
+void tFormMdi::Actualizar_Acciones(int n)
+{
+    const bool hay = n == -1 ? Dataset_Abierto() && Registros_Dataset() > 0 : Dataset_Abierto() && n > 0;
+    const TDerechos d = Derechos_Usuario() ? Derechos_Usuario()(*this) : TDerechos::Todos();
+    const bool crear = d.Tiene(TDerecho::fCrear);
+    const bool eliminar = d.Tiene(TDerecho::fEliminar);
+    Poner_Accion(QStringLiteral("AccVer"), hay);
+    Poner_Accion(QStringLiteral("AccCrear"), crear);
+    Poner_Accion(QStringLiteral("AccCopiar"), hay && crear);
+    Poner_Accion(QStringLiteral("AccEliminar"), hay && eliminar);
+    Poner_Accion(QStringLiteral("AccBorrarDisponibles"), hay && eliminar);
+    Poner_Accion(QStringLiteral("AccEditar"), hay && d.Tiene(TDerecho::fModificar));
+    Poner_Accion(QStringLiteral("AccInformes"), hay && d.Tiene(TDerecho::fImprimir));
+    for (const char *nombre : {"AccLocalizar", "AccBuscar", "AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"})
+        Poner_Accion(QLatin1String(nombre), hay);
+    Poner_Accion(QStringLiteral("AccRepBuscar"), hay && Hay_Texto_Busqueda() && Hay_Texto_Busqueda()());
+}
+
+bool tFormMdi::Permitir_Cancelar_Filtros(bool todos, int registrosFisicos)
+{
+    int habilitados = 0;
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->objectName().toUpper().startsWith(QLatin1String("BTNSUPFILTRO")) && b->isEnabled())
+            ++habilitados;
+    }
+    if (!(todos || habilitados == 2) || registrosFisicos < 2000)
+        return true;
+    const auto &preguntar = TVariablesForma::Global().Preguntar_No;
+    return !preguntar
+           || preguntar(QStringLiteral("The database contains %1 records.\r\rIf all the global filters are "
+                                       "cancelled, the performance of the program will be affected.\r\rDo you "
+                                       "want to cancel all the global filters now?")
+                            .arg(registrosFisicos));
+}
+
+void tFormMdi::Navegar(int paso)
+{
+    QAbstractItemView *grid = Grid();
+    QAbstractItemModel *modelo = grid ? grid->model() : nullptr;
+    if (!modelo || modelo->rowCount() == 0)
+        return;
+    const int actual = qMax(0, grid->currentIndex().row());
+    const int alto = grid->sizeHintForRow(0) > 0 ? grid->sizeHintForRow(0) : 20;
+    const int pagina = qMax(1, grid->viewport()->height() / alto);
+    int fila = 0;
+    switch (paso) {
+    case 0: fila = 0; break;
+    case 1: fila = qMax(0, actual - pagina); break;
+    case 2: fila = actual + pagina; break;
+    default:
+        while (modelo->canFetchMore({}))
+            modelo->fetchMore({});
+        fila = modelo->rowCount() - 1;
+    }
+    while (fila >= modelo->rowCount() && modelo->canFetchMore({}))
+        modelo->fetchMore({});
+    fila = qMin(fila, modelo->rowCount() - 1);
+    const QModelIndex indice = modelo->index(fila, qMax(0, grid->currentIndex().column()));
+    grid->setCurrentIndex(indice);
+    grid->scrollTo(indice);
+}
+
+void tFormMdi::Atender_Comando(int comando, qint64 p1, qint64)
+{
+    switch (comando) {
+    case cmdBuscar:
+    case cmdLocalizar:
+        if (Registros_Dataset() == 0)
+            Avisar(2, kSinRegistros);
+        break;
+    case cmdAfterDelete:
+        After_Delete();
+        break;
+    case cmdRefrescar:
+        if ((p1 == 0 || p1 == int(funcion_)) && window() == QApplication::activeWindow())
+            Refrescar_Manteniendo_Posicion();
+        break;
+    case cmdNavegar:
+        Navegar(int(p1));
+        break;
+    default:
+        break;
+    }
+}
+
+void tFormMdi::Aplicar_Apariencia()
+{
+    tFormBase::Aplicar_Apariencia();
+    const TVariablesForma &v = TVariablesForma::Global();
+    const std::pair<const char *, bool> barras[] = {
+        {"dxBarTitulo", v.OcultarBarraTitulo},
+        {"tbTitulo", v.OcultarBarraTitulo},
+        {"dxBarEdicion", v.OcultarBarraEdicion},
+        {"dxBarGrupos", v.OcultarBarraGrupos},
+        {"dxBarFiltros", v.OcultarBarraFiltros},
+    };
+    for (const auto &[nombre, ocultar] : barras) {
+        if (ocultar) {
+            if (auto *w = findChild<QWidget *>(QLatin1String(nombre)))
+                w->hide();
+        }
+    }
+}
+
+void tFormMdi::Preparar_Barras()
+{
+    const QString plural = NombreFuncionPlural(int(funcion_));
+    const std::pair<const char *, const char *> titulos[] = {
+        {"dxBarFiltros", "Filters toolbar"},
+        {"dxBarEdicion", "Edition toolbar"},
+        {"dxBarTitulo", "Title toolbar"},
+    };
+    for (const auto &[nombre, titulo] : titulos) {
+        if (auto *barra = findChild<QToolBar *>(QLatin1String(nombre))) {
+            barra->setWindowTitle(QLatin1String(titulo));
+            barra->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        }
+    }
+    if (auto *grupos = findChild<QToolBar *>(QStringLiteral("dxBarGrupos"))) {
+        grupos->setWindowTitle(QStringLiteral("Groups toolbar"));
+        grupos->setAllowedAreas(Qt::NoToolBarArea);
+        grupos->hide();
+    }
+    if (auto *titulo = findChild<QLabel *>(QStringLiteral("dxBarStaticTitulo"))) {
+        titulo->setText(QStringLiteral(" %1 management").arg(plural).trimmed() + u' ');
+        titulo->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt; font-weight: bold;"));
+    }
+    if (auto *fecha = findChild<QLabel *>(QStringLiteral("dxBarStaticFecha"))) {
+        fecha->setText(Fecha_Larga(QDate::currentDate(), false));
+        fecha->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt;"));
+    }
+    if (auto *lbl = findChild<QLabel *>(QStringLiteral("cxLblTitulo")))
+        lbl->setStyleSheet(QStringLiteral("color: navy; font-size: 11pt;"));
+}
+
+void tFormMdi::Preparar_Filtros()
+{
+    const QString etiqueta = Etiqueta_Campo_Nombre();
+    if (auto *lbl = findChild<QLabel *>(QStringLiteral("LblFiltroCampo")))
+        lbl->setText(etiqueta + u' ');
+    if (auto *ed = findChild<QWidget *>(QStringLiteral("edFiltroCampo")))
+        ed->setToolTip(QStringLiteral("Filter records by the content of field %1").arg(etiqueta));
+    if (auto *b = findChild<QWidget *>(QStringLiteral("BtnSupFiltroCampo")))
+        b->setToolTip(QStringLiteral("Cancel the filter of field %1").arg(etiqueta));
+    if (auto *cb = findChild<QWidget *>(QStringLiteral("cbFiltroAnio")))
+        cb->setToolTip(QStringLiteral("Filter records by year"));
+    if (auto *b = findChild<QWidget *>(QStringLiteral("BtnSupFiltroAnio")))
+        b->setToolTip(QStringLiteral("Cancel the year filter"));
+}
+
+void tFormMdi::Preparar_Componentes()
+{
+    if (Contexto_Ayuda() == 10)
+        Poner_Contexto_Ayuda(510);
+    if (minimumSize().isNull())
+        setMinimumSize(300, 200);
+    if (auto *panel = findChild<QLabel *>(QStringLiteral("PanelNumReg"))) {
+        panel->setFixedWidth(55);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setToolTip(QStringLiteral("Number of available records"));
+        panel->setStyleSheet(QStringLiteral("background-color: #FFFFE1;"));
+    }
+    if (auto *acc = findChild<QAction *>(QStringLiteral("AccLocalizar"))) {
+        acc->setText(QStringLiteral("&Locate a record"));
+        acc->setToolTip(QStringLiteral("Locate a record"));
+        acc->setStatusTip(QStringLiteral("Locate a record by its description"));
+    }
+    if (auto *acc = findChild<QAction *>(QStringLiteral("AccInformes"))) {
+        if (QAction *compartida = Acciones_Compartidas().value(QStringLiteral("AccInformes"))) {
+            acc->setText(compartida->text());
+            acc->setToolTip(compartida->toolTip());
+        }
+    }
+    if (auto *acc = findChild<QAction *>(QStringLiteral("AccCopiar")))
+        acc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Insert));
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("OpcVerBarras")); menu && Rellenar_Menu_Barras())
+        Rellenar_Menu_Barras()(menu);
+    if (auto *lb = findChild<QWidget *>(QStringLiteral("lbGrupos")))
+        lb->setStatusTip(QStringLiteral("Select records belonging to a group"));
+    if (auto *t = findChild<QTimer *>(QStringLiteral("TimerAfterScroll")))
+        t->setInterval(250);
+    if (auto *panel = findChild<QWidget *>(QStringLiteral("PanelInfo")))
+        panel->resize(panel->width(), 320);
+    if (auto *sp = findChild<QSplitter *>(QStringLiteral("Splitter")))
+        sp->setHandleWidth(2);
+    if (auto *grid = Grid()) {
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+            QAction *editar = Acciones_Compartidas().value(QStringLiteral("AccEditar"));
+            if (!editar)
+                editar = findChild<QAction *>(QStringLiteral("AccEditar"));
+            if (editar && editar->isEnabled())
+                editar->trigger();
+        });
+    }
+    Preparar_Barras();
+    Preparar_Filtros();
+}
+
+void tFormMdi::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !preparada_) {
+        preparada_ = true;
+        Preparar_Componentes();
+    }
+    if (!event->spontaneous() && !mostradaUnaVez_) {
+        mostradaUnaVez_ = true;
+        if (Modulo_Activo() != this)
+            anterior_ = Modulo_Activo();
+        Modulo_Activo() = this;
+    }
+    tFormBase::showEvent(event);
+}
+
+void tFormMdi::closeEvent(QCloseEvent *event)
+{
+    tFormBase::closeEvent(event);
+    if (Modulo_Activo() == this)
+        Modulo_Activo() = anterior_;
+    mostradaUnaVez_ = false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/Derechos.h"
+#include "data/Funcion.h"
+#include "widgets/tFormBase.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractItemView;
+class QAction;
+
+// The base of the record module windows. A module declares parts with the
+// agreed object names ("cxGrid", "PanelNumReg", "AccEditar", "dxBarFiltros", ...)
+// and the base finds and wires them, keeps the program-wide active module,
+// enables the record actions by record count and rights, and answers the
+// shared commands it can answer by itself.
+class tFormMdi : public tFormBase {
+    Q_OBJECT
+
+public:
+    tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerParametros);
+    ~tFormMdi() override;
+
+    TFuncion Funcion() const { return funcion_; }
+    int Icono() const { return icono_; }
+    bool Mantener_Parametros() const { return mantenerParametros_; }
+
+    void Mostrar_Num_Registros(int n);
+    // n = -1: the window counts the records itself.
+    virtual void Actualizar_Acciones(int n);
+    // True when the filters may be cancelled: with 2000 or more records the
+    // user is asked before the last filter goes.
+    bool Permitir_Cancelar_Filtros(bool todos, int registrosFisicos);
+
+    void Atender_Comando(int comando, qint64 p1, qint64 p2) override;
+    void Aplicar_Apariencia() override;
+
+    // The module window that receives the shared commands.
+    static tFormMdi *Activo();
+    static void Poner_Activo(tFormMdi *modulo);
+    // The shared actions of the services form, by object name; a module's
+    // record actions and the shared ones are enabled together.
+    static QHash<QString, QAction *> &Acciones_Compartidas();
+    // The user's rights on a module's dataset; a single-user installation holds all.
+    static std::function<TDerechos(const tFormMdi &)> &Derechos_Usuario();
+    // A search text is remembered (repeat search needs one).
+    static std::function<bool()> &Hay_Texto_Busqueda();
+    // Fills a "View toolbars" menu entry with the shared toolbar toggles.
+    static std::function<void(QMenu *)> &Rellenar_Menu_Barras();
+
+    QAbstractItemView *Grid() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    virtual bool Dataset_Abierto() const;
+    virtual int Registros_Dataset() const;
+    // The display label of the module's name field, shown by the text filter.
+    virtual QString Etiqueta_Campo_Nombre() const { return QStringLiteral("Nombre"); }
+    virtual void After_Scroll() {}
+    virtual void Refrescar_Manteniendo_Posicion() {}
+    virtual void After_Delete() {}
+
+private:
+    void Preparar_Componentes();
+    void Preparar_Barras();
+    void Preparar_Filtros();
+    void Navegar(int paso);
+    void Poner_Accion(const QString &nombre, bool habilitada);
+
+    TFuncion funcion_;
+    int icono_;
+    bool mantenerParametros_;
+    bool preparada_ = false;
+    bool mostradaUnaVez_ = false;
+    QPointer<tFormMdi> anterior_;
+};
