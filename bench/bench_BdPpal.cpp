@@ -86,7 +86,8 @@ QString Carpeta_Rango(const benchmark::State &estado)
 
 void Leer_Pantalla(Dataset &ds)
 {
-    for (int fila = 0; fila < std::min(FilasPantalla, ds.Num_Registros()); ++fila)
+    const int filas = ds.Filas_Hasta(FilasPantalla); // as the grid asks; no count
+    for (int fila = 0; fila < filas; ++fila)
         for (int c = 0; c < ds.Campos().size(); ++c)
             benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
 }

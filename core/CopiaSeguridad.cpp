@@ -40,6 +40,20 @@ bool copiar_carpeta(const QString &origen, const QString &destino)
 }
 
 // A swap cut short leaves the data folder under its "previous" name: put it back.
+// Gives files of the folder the spelling of their namesake in `nombres`.
+bool dar_nombres_conocidos(const QString &carpeta, const QStringList &nombres)
+{
+    QDir dir(carpeta);
+    for (const QString &actual : dir.entryList(QDir::Files | QDir::Hidden)) {
+        for (const QString &nombre : nombres) {
+            if (actual != nombre && actual.compare(nombre, Qt::CaseInsensitive) == 0 && !dir.exists(nombre)
+                && !dir.rename(actual, nombre))
+                return false;
+        }
+    }
+    return true;
+}
+
 void recuperar_intercambio(const QString &datos, const QString &anterior)
 {
     if (!QFileInfo::exists(datos) && QFileInfo(anterior).isDir())
@@ -142,7 +156,8 @@ bool Comprobar_Acceso_Backup(const QString &archivo, const QString &carpetaTemp,
     return concedido;
 }
 
-bool Restaurar_Carpeta_Datos(TBackupFile &backup, const QString &archivo, const QString &carpetaDatos)
+bool Restaurar_Carpeta_Datos(TBackupFile &backup, const QString &archivo, const QString &carpetaDatos,
+                             const QStringList &nombresFicheros)
 {
     const QString datos = QDir::cleanPath(QFileInfo(carpetaDatos).absoluteFilePath());
     const QString provisional = datos + QStringLiteral(".restaurando");
@@ -154,7 +169,7 @@ bool Restaurar_Carpeta_Datos(TBackupFile &backup, const QString &archivo, const 
     backup.setRestoreMode(rmAll);
     backup.setRestoreFullPath(false);
     const bool restaurado = QFileInfo(datos).isDir() && copiar_carpeta(datos, provisional)
-        && backup.Restore(archivo, provisional);
+        && backup.Restore(archivo, provisional) && dar_nombres_conocidos(provisional, nombresFicheros);
     if (!restaurado) {
         QDir(provisional).removeRecursively();
         return false;

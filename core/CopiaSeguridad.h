@@ -70,5 +70,8 @@ bool Comprobar_Acceso_Backup(const QString &archivo, const QString &carpetaTemp,
 // Restores an archive over a data folder: every member replaces its
 // namesake, the other files stay. The archive is restored into a copy of the
 // folder beside it, which is swapped in only when every file was restored;
-// on any failure the data folder is left exactly as it was.
-bool Restaurar_Carpeta_Datos(TBackupFile &backup, const QString &archivo, const QString &carpetaDatos);
+// on any failure the data folder is left exactly as it was. Archives store
+// names in lower case: a restored file whose name matches one of
+// `nombresFicheros` without regard to case takes that spelling.
+bool Restaurar_Carpeta_Datos(TBackupFile &backup, const QString &archivo, const QString &carpetaDatos,
+                             const QStringList &nombresFicheros = {});

@@ -1,5 +1,7 @@
 #include "engine/Campo.h"
 
+#include "core/Excepciones.h"
+#include "engine/CodigosError.h"
 #include "engine/Dataset.h"
 
 Campo::Campo(Dataset *dataset, const QString &nombre, TipoCampo tipo, int tamano)
@@ -56,9 +58,14 @@ QByteArray Campo::Bytes() const { return Valor().toByteArray(); }
 
 void Campo::Poner(const QVariant &valor)
 {
-    QVariant v = Normalizar(valor);
-    if (tipo_ == TipoCampo::Cadena && tamano_ > 0 && !v.isNull() && v.toString().size() > tamano_)
-        v = v.toString().left(tamano_);
+    const QVariant v = Normalizar(valor);
+    if (clase_ == Clase::Datos && tipo_ == TipoCampo::Cadena && tamano_ > 0 && !v.isNull()
+        && v.toString().size() > tamano_)
+        throw EMotorBd(CodigosError::ErrorEscritura,
+                       QStringLiteral("The value of field %1.%2 has %3 characters; at most %4 are allowed.")
+                           .arg(dataset_->Tabla(), nombre_)
+                           .arg(v.toString().size())
+                           .arg(tamano_));
     dataset_->Poner_Valor_Actual(this, v);
 }
 

@@ -53,7 +53,8 @@ public:
     QByteArray Bytes() const;
 
     // Writes the current record; allowed in edit and insert state, and for
-    // calculated fields while the dataset calculates. Strings are cut to size.
+    // calculated fields while the dataset calculates. A string longer than a
+    // stored field is refused (ErrorEscritura), never cut.
     void Poner(const QVariant &valor);
     void Poner_Nulo() { Poner(QVariant()); }
 

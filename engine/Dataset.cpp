@@ -6,6 +6,9 @@
 #include "engine/Sesion.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <climits>
 
 namespace {
 
@@ -40,8 +43,13 @@ struct Dataset::Impl {
     QString orden;
     QStringList columnas; // result columns
     QList<int> columnaCampo; // result column per field, -1 when none
-    QList<qint64> claves; // live: key per row
+    QList<qint64> claves; // live: keys read so far, per row
     QHash<qint64, int> filaClave;
+    QString sqlClaves;    // live: the keys in order
+    bool completo = true; // live: every key has been read
+    int leidasBd = 0;     // live: offset of the next key window (never past it)
+    int ventanaClaves = 0;
+    int total = -1;       // live: record count, -1 until asked
     QHash<int, QVariantList> cache; // live: row -> result values
     QList<QVariantList> filas;      // canned rows
     QHash<QString, QHash<QString, QVariant>> lookups; // field -> key -> value
@@ -53,6 +61,40 @@ struct Dataset::Impl {
     int filaInsercion = -1;
 
     int Num() const { return vivo ? int(claves.size()) : int(filas.size()); }
+
+    // Reads key windows until row `fila` is known or every key is read;
+    // returns the rows known. Windows double so reading all stays linear.
+    int Leer_Claves(int fila)
+    {
+        while (vivo && !completo && fila >= claves.size()) {
+            const ResultadoSql r = sesion->Ejecutar(
+                sqlClaves + QStringLiteral(" limit %1 offset %2").arg(ventanaClaves).arg(leidasBd));
+            // Rows this dataset inserted or moved may come again: they keep their place.
+            for (const QVariantList &f : r.filas)
+                if (const qint64 k = f.value(0).toLongLong(); !filaClave.contains(k)) {
+                    filaClave.insert(k, int(claves.size()));
+                    claves.append(k);
+                }
+            leidasBd += int(r.filas.size());
+            completo = r.filas.size() < ventanaClaves;
+            ventanaClaves = std::min(ventanaClaves * 2, 1 << 20);
+        }
+        return Num();
+    }
+
+    // First row holding one of the keys, -1 when none does.
+    int Fila_De(const QSet<qint64> &buscadas)
+    {
+        for (;;) {
+            int hallada = -1;
+            for (const qint64 k : buscadas)
+                if (const int f = filaClave.value(k, -1); f >= 0 && (hallada < 0 || f < hallada))
+                    hallada = f;
+            if (hallada >= 0 || completo || !vivo)
+                return hallada;
+            Leer_Claves(int(claves.size()));
+        }
+    }
 };
 
 Dataset::Dataset(Sesion *sesion, QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
@@ -220,6 +262,7 @@ void Dataset::Leer_Resultado()
     d->cache.clear();
     d->filas.clear();
     d->lookups.clear();
+    d->total = -1;
     if (d->vivo) {
         try {
             d->columnas = s.Ejecutar(QStringLiteral("select * from (%1) kqc where 1 = 0").arg(d->sqlSinOrden)).columnas;
@@ -232,13 +275,12 @@ void Dataset::Leer_Resultado()
         }
     }
     if (d->vivo) {
-        const ResultadoSql r = s.Ejecutar(
-            QStringLiteral("select %1 from (%2) kqk%3").arg(d->clave, d->sqlSinOrden, ordenSql));
-        d->claves.reserve(r.filas.size());
-        for (const QVariantList &f : r.filas) {
-            d->filaClave.insert(f.value(0).toLongLong(), int(d->claves.size()));
-            d->claves.append(f.value(0).toLongLong());
-        }
+        // The key ends the order so that every window sees the same order.
+        d->sqlClaves = QStringLiteral("select %1 from (%2) kqk order by %3%1")
+                           .arg(d->clave, d->sqlSinOrden, d->orden.isEmpty() ? QString() : d->orden + QStringLiteral(", "));
+        d->completo = false;
+        d->leidasBd = 0;
+        d->ventanaClaves = std::max(FilasVentana, 1);
     } else {
         const ResultadoSql r = d->esConsulta && d->orden.isEmpty() && !d->filtrado
                                    ? s.Ejecutar(d->sql)
@@ -261,7 +303,7 @@ void Dataset::Leer_Resultado()
 
 QVariantList Dataset::Fila_Resultado(int fila)
 {
-    if (fila < 0 || fila >= d->Num())
+    if (fila < 0 || fila >= d->Leer_Claves(fila))
         return {};
     if (!d->vivo)
         return d->filas[fila];
@@ -271,7 +313,7 @@ QVariantList Dataset::Fila_Resultado(int fila)
         d->cache.clear();
     // Fetch the window around the row by key.
     const int inicio = (fila / FilasVentana) * FilasVentana;
-    const int fin = std::min<int>(inicio + FilasVentana, d->Num());
+    const int fin = std::min<int>(inicio + FilasVentana, d->Leer_Claves(inicio + FilasVentana - 1));
     QStringList marcas;
     QVariantList parametros;
     for (int i = inicio; i < fin; ++i) {
@@ -383,9 +425,9 @@ void Dataset::Abrir()
         throw;
     }
     d->estado = EstadoDataset::Navegacion;
-    d->fila = d->Num() > 0 ? 0 : -1;
+    d->fila = d->Leer_Claves(0) > 0 ? 0 : -1;
     d->bof = true;
-    d->eof = d->Num() == 0;
+    d->eof = d->fila < 0;
     Cargar_Actual();
     if (!Controles_Desactivados())
         emit Datos_Cambiados();
@@ -433,10 +475,10 @@ void Dataset::Refrescar()
     const QVariant marca = Marcador();
     const int fila = d->fila;
     Leer_Resultado();
-    d->fila = std::min(fila, d->Num() - 1);
-    if (d->vivo && marca.isValid() && d->filaClave.contains(marca.toLongLong()))
-        d->fila = d->filaClave.value(marca.toLongLong());
-    d->bof = d->eof = d->Num() == 0;
+    d->fila = std::min(fila, d->Leer_Claves(fila) - 1);
+    if (const int f = d->vivo && marca.isValid() ? d->Fila_De({marca.toLongLong()}) : -1; f >= 0)
+        d->fila = f;
+    d->bof = d->eof = d->fila < 0;
     Cargar_Actual();
     if (!Controles_Desactivados())
         emit Datos_Cambiados();
@@ -450,7 +492,7 @@ void Dataset::Mover(int fila)
         throw EMotorBd(CodigosError::EstadoInvalido, QStringLiteral("Dataset not open"));
     if (d->estado == EstadoDataset::Edicion || d->estado == EstadoDataset::Insercion)
         Grabar();
-    const int n = d->Num();
+    const int n = d->Leer_Claves(fila);
     d->bof = fila < 0 || n == 0;
     d->eof = fila >= n || n == 0;
     fila = std::clamp(fila, n > 0 ? 0 : -1, n - 1);
@@ -465,15 +507,30 @@ void Dataset::Mover(int fila)
 }
 
 void Dataset::Primero() { Mover(0); d->bof = true; }
-void Dataset::Ultimo() { Mover(d->Num() - 1); d->eof = true; }
+void Dataset::Ultimo() { Mover(d->Leer_Claves(INT_MAX) - 1); d->eof = true; }
 void Dataset::Siguiente() { Mover(d->fila + 1); }
 void Dataset::Anterior() { Mover(d->fila - 1); }
 void Dataset::Mover_A(int fila) { Mover(fila); }
 int Dataset::Fila() const { return d->fila; }
-int Dataset::Num_Registros() const { return Activo() ? d->Num() : 0; }
+int Dataset::Num_Registros() const
+{
+    if (!Activo())
+        return 0;
+    if (!d->vivo || d->completo)
+        return d->Num();
+    if (d->total < 0)
+        d->total = int(d->sesion->Ejecutar(QStringLiteral("select count(*) from (%1) kqn").arg(d->sqlSinOrden))
+                           .filas.value(0).value(0).toLongLong());
+    return std::max(d->total, d->Num());
+}
+
+int Dataset::Filas_Hasta(int filas) const
+{
+    return Activo() ? std::min(filas, d->Leer_Claves(filas - 1)) : 0;
+}
 bool Dataset::Bof() const { return d->bof; }
 bool Dataset::Eof() const { return d->eof; }
-bool Dataset::Vacio() const { return d->Num() == 0; }
+bool Dataset::Vacio() const { return d->Leer_Claves(0) == 0; }
 int Dataset::Filas_Leidas() const { return d->vivo ? int(d->cache.size()) : int(d->filas.size()); }
 
 QVariant Dataset::Valor_Fila(int fila, int campo)
@@ -494,14 +551,14 @@ bool Dataset::Marcador_Valido(const QVariant &marcador) const
 {
     if (!marcador.isValid())
         return false;
-    return d->vivo ? d->filaClave.contains(marcador.toLongLong()) : marcador.toInt() < d->Num();
+    return d->vivo ? d->Fila_De({marcador.toLongLong()}) >= 0 : marcador.toInt() < d->Num();
 }
 
 void Dataset::Ir_A_Marcador(const QVariant &marcador)
 {
     if (!Marcador_Valido(marcador))
         throw EMotorBd(CodigosError::RegistroNoEncontrado, QStringLiteral("Record not found"));
-    Mover(d->vivo ? d->filaClave.value(marcador.toLongLong()) : marcador.toInt());
+    Mover(d->vivo ? d->Fila_De({marcador.toLongLong()}) : marcador.toInt());
 }
 
 bool Dataset::Localizar(const QString &campo, const QVariant &valor, OpcionesLocalizar opciones)
@@ -561,13 +618,12 @@ bool Dataset::Localizar(const QStringList &campos, const QVariantList &valores, 
         const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("select %1 from (%2) kql where %3")
                                                        .arg(d->clave, d->sqlSinOrden, condiciones.join(QStringLiteral(" and "))),
                                                    parametros);
-        for (const QVariantList &f : r.filas) {
-            const int fila = d->filaClave.value(f.value(0).toLongLong(), -1);
-            if (fila >= 0 && (hallada < 0 || fila < hallada))
-                hallada = fila;
-        }
+        QSet<qint64> claves;
+        for (const QVariantList &f : r.filas)
+            claves.insert(f.value(0).toLongLong());
+        hallada = d->Fila_De(claves);
     } else {
-        for (int fila = 0; fila < d->Num() && hallada < 0; ++fila) {
+        for (int fila = 0; fila < d->Leer_Claves(fila) && hallada < 0; ++fila) {
             const QVariantList v = Valores_Fila(fila);
             bool ok = true;
             for (int i = 0; i < cs.size() && ok; ++i)
@@ -669,7 +725,7 @@ bool Dataset::Editar()
 
 void Dataset::Anadir()
 {
-    d->filaInsercion = d->Num();
+    d->filaInsercion = d->Leer_Claves(INT_MAX);
     Insertar();
 }
 
@@ -763,6 +819,7 @@ void Dataset::Escribir()
         d->bloqueado = -1;
         clave = d->actual.value(Campo_Por_Nombre(d->clave)->Indice()).toLongLong();
         d->cache.remove(d->fila);
+        d->leidasBd = std::max(d->leidasBd - 1, 0); // the row may have left the part read
         if (clave != d->claves.value(d->fila)) {
             d->filaClave.remove(d->claves.value(d->fila));
             d->claves[d->fila] = clave;
@@ -786,6 +843,8 @@ void Dataset::Escribir()
                 ++it.value();
         d->claves.insert(d->filaInsercion, clave);
         d->filaClave.insert(clave, d->filaInsercion);
+        if (d->total >= 0)
+            ++d->total;
         d->cache.clear();
         d->fila = d->filaInsercion;
     }
@@ -860,6 +919,9 @@ bool Dataset::Borrar()
     if (d->vivo) {
         const qint64 clave = d->claves.takeAt(d->fila);
         d->filaClave.remove(clave);
+        d->leidasBd = std::max(d->leidasBd - 1, 0);
+        if (d->total >= 0)
+            --d->total;
         for (auto it = d->filaClave.begin(); it != d->filaClave.end(); ++it)
             if (it.value() > d->fila)
                 --it.value();
@@ -867,8 +929,8 @@ bool Dataset::Borrar()
     } else {
         d->filas.removeAt(d->fila);
     }
-    d->fila = std::min(d->fila, d->Num() - 1);
-    d->eof = d->bof = d->Num() == 0;
+    d->fila = std::min(d->fila, d->Leer_Claves(d->fila) - 1);
+    d->eof = d->bof = d->fila < 0;
     Cargar_Actual();
     if (!Controles_Desactivados())
         emit Datos_Cambiados();

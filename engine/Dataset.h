@@ -83,7 +83,8 @@ public:
     void Ultimo();
     void Mover_A(int fila);
     int Fila() const; // 0-based; -1 when empty
-    int Num_Registros() const;
+    int Num_Registros() const;             // counted in SQL until every key is read
+    int Filas_Hasta(int filas) const;      // rows up to `filas`, reading no further
     bool Bof() const;
     bool Eof() const;
     bool Vacio() const;

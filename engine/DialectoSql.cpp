@@ -270,8 +270,9 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
                     else if (nivel == 0 && (t[fin].Es("limit") || t[fin].Simb(QLatin1Char(';'))))
                         break;
                 }
+                // The translated list is trimmed: keep a space before what follows it.
                 salida += Unir(t, i, b + 1) + QLatin1Char(' ')
-                          + Traducir_Orden(Unir(t, b + 1, fin), motor);
+                          + Traducir_Orden(Unir(t, b + 1, fin), motor) + (fin < t.size() ? QStringLiteral(" ") : QString());
                 i = fin - 1;
                 continue;
             }

@@ -27,8 +27,7 @@ void ModeloDataset::Reiniciar()
 {
     beginResetModel();
     Actualizar_Columnas();
-    const int total = dataset_ && dataset_->Activo() ? dataset_->Num_Registros() : 0;
-    filas_ = std::min(total, dataset_ ? dataset_->FilasVentana : 0);
+    filas_ = dataset_ ? dataset_->Filas_Hasta(dataset_->FilasVentana) : 0;
     endResetModel();
 }
 
@@ -71,14 +70,14 @@ QVariant ModeloDataset::headerData(int section, Qt::Orientation orientation, int
 
 bool ModeloDataset::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && dataset_ && dataset_->Activo() && filas_ < dataset_->Num_Registros();
+    return !parent.isValid() && dataset_ && dataset_->Filas_Hasta(filas_ + 1) > filas_;
 }
 
 void ModeloDataset::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    const int nuevas = std::min(dataset_->FilasVentana, dataset_->Num_Registros() - filas_);
+    const int nuevas = dataset_->Filas_Hasta(filas_ + dataset_->FilasVentana) - filas_;
     beginInsertRows({}, filas_, filas_ + nuevas - 1);
     filas_ += nuevas;
     endInsertRows();

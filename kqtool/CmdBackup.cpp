@@ -1,11 +1,17 @@
 // kqtool backup DATAFOLDER FOLDER / kqtool restore ARCHIVE DATAFOLDER: what the
 // backup and restore windows do, without a window (for scheduled backups).
+// KQ_PASSWORD gives the access password a restore opens the tables with.
 
 #include "Comando.h"
+#include "InterfazKqtool.h"
 
 #include "core/ConstantesPrograma.h"
 #include "core/CopiaSeguridad.h"
 #include "core/backup.h"
+#include "data/ActualizarDatos.h"
+#include "data/ComprobadorAccesoBd.h"
+#include "data/EstructuraBd.h"
+#include "engine/FicherosTabla.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -77,6 +83,16 @@ int hacer_backup(const QStringList &argumentos)
     return 0;
 }
 
+// The table files' own spelling, given back to the lower-case names an
+// archive stores.
+QStringList ficheros_tablas()
+{
+    QStringList nombres;
+    for (const DefTabla &t : Tablas_Bd())
+        nombres << QFileInfo(FicherosTabla::Ruta_Tabla(QString(), t.nombre)).fileName();
+    return nombres;
+}
+
 int restaurar(const QStringList &argumentos)
 {
     QStringList args = argumentos;
@@ -100,16 +116,23 @@ int restaurar(const QStringList &argumentos)
         errores() << "The selected file is not a backup of this program\n";
         return 1;
     }
+    TInterfazKqtool interfaz;
     QTemporaryDir temp;
-    const bool acceso = admin ? Acceso_Backup_Admin(titulo)
-                              : Comprobar_Acceso_Backup(archivo, temp.filePath(QStringLiteral("Temp")), nullptr);
+    const QString carpetaTemp = temp.filePath(QStringLiteral("Temp"));
+    TComprobadorAccesoBd comprobador;
+    const bool acceso = admin ? Acceso_Backup_Admin(titulo) : Comprobar_Acceso_Backup(archivo, carpetaTemp, &comprobador);
     if (!acceso) {
         errores() << "Access to the selected backup is not granted\n";
         return 1;
     }
-    if (!Restaurar_Carpeta_Datos(b, archivo, datos)) {
+    if (!Restaurar_Carpeta_Datos(b, archivo, datos, ficheros_tablas())) {
         errores() << "An error has been found while restoring the backup\n";
         return 1;
+    }
+    if (!admin) {
+        TActualizarDatos(carpetaTemp).ActualizarEstructuraDatos(datos, false, true);
+        if (interfaz.Hubo_Errores())
+            return 1;
     }
     salida() << "The restore operation has finished successfully\n";
     return 0;

@@ -3,10 +3,9 @@
 // and compacting of each. KQ_PASSWORD gives the access password, if one is set.
 
 #include "Comando.h"
+#include "InterfazKqtool.h"
 
-#include "data/InterfazDatos.h"
 #include "data/MantenimientoTablas.h"
-#include "core/PasswordPrograma.h"
 #include "engine/FicherosTabla.h"
 
 #include <QDir>
@@ -16,18 +15,9 @@
 
 namespace {
 
-QList<QByteArray> Passwords()
-{
-    auto passwords = Interfaz_Datos().Passwords_Tablas();
-    const auto acceso = qEnvironmentVariable("KQ_PASSWORD");
-    if (!acceso.isEmpty())
-        passwords.prepend(Password_Tablas(acceso));
-    return passwords;
-}
-
 int Info(const QString &carpeta, const QStringList &tablas, QTextStream &out)
 {
-    const auto passwords = Passwords();
+    const auto passwords = Passwords_Entorno();
     out << QStringLiteral("%1 %2 %3 %4 %5\n")
                .arg(QStringLiteral("table"), -18)
                .arg(QStringLiteral("user"), 5)
@@ -68,7 +58,7 @@ using OperacionFichero = bool (*)(const QString &, const QList<QByteArray> &);
 int Cada_Tabla(const QString &carpeta, const QStringList &tablas, OperacionFichero operacion,
                const QString &bien, const QString &mal, QTextStream &out)
 {
-    const auto passwords = Passwords();
+    const auto passwords = Passwords_Entorno();
     int resultado = 0;
     for (const auto &tabla : tablas) {
         const bool ok = operacion(FicherosTabla::Ruta_Tabla(carpeta, tabla), passwords);

@@ -353,7 +353,7 @@ private slots:
         eventos.clear();
         t.Siguiente();
         QVERIFY(t.Editar());
-        t.Campo_Por_Nombre("sNombre")->Poner(QString(200, QLatin1Char('x'))); // cut to the field's size
+        t.Campo_Por_Nombre("sNombre")->Poner(QString(150, QLatin1Char('x'))); // exactly the field's size
         t.Campo_Por_Nombre("Moneda")->Poner(7.25);
         QVERIFY(t.Grabar());
         QCOMPARE(eventos, QStringList({"AfterScroll", "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
@@ -438,6 +438,38 @@ private slots:
         p.Cancelar();
         QCOMPARE(p.Num_Registros(), 0);
         QCOMPARE(p.Estado(), EstadoDataset::Navegacion);
+    }
+
+    void textoMasLargoQueElCampo()
+    {
+        // An over-long text is refused whole; the row keeps what it had.
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        t.Abrir();
+        QVERIFY(t.Editar());
+        Campo *quien = t.Campo_Por_Nombre("sModificadoPor");
+        quien->Poner(QString(15, QLatin1Char('x')));
+        try {
+            quien->Poner(QString(16, QLatin1Char('y')));
+            QFAIL("an over-long text was accepted");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::ErrorEscritura);
+            QCOMPARE(e.Mensaje(), QStringLiteral("The value of field BdPpal.sModificadoPor has 16 characters; "
+                                                 "at most 15 are allowed."));
+        }
+        QCOMPARE(quien->Texto(), QString(15, QLatin1Char('x')));
+        QVERIFY(t.Grabar());
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select sModificadoPor from BdPpal where Id = 1")).filas[0].value(0).toString(),
+                 QString(15, QLatin1Char('x')));
+
+        // A calculated field is not stored: its text is kept whole.
+        Dataset c(sesion_.get());
+        c.Poner_Tabla(QStringLiteral("BdAgenda"));
+        c.Agregar_Campo(QStringLiteral("Id"), TipoCampo::AutoIncremento);
+        c.Agregar_Campo(QStringLiteral("sLargo"), TipoCampo::Cadena, 3)->Poner_Calculado();
+        c.OnCalcFields = [](Dataset &d) { d.Campo_Por_Nombre("sLargo")->Poner(QStringLiteral("abcdef")); };
+        c.Abrir();
+        QCOMPARE(c.Campo_Por_Nombre("sLargo")->Texto(), QStringLiteral("abcdef"));
     }
 
     void consultaVivaConJoins()
@@ -712,6 +744,51 @@ private slots:
         QCOMPARE(m.data(m.index(46, 1)).toString(), QStringLiteral("c44"));
         QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("alfa"));
         QCOMPARE(t.Fila(), 0); // the model does not move the cursor
+    }
+
+    void clavesPorVentanas()
+    {
+        // Keys are read window by window as the cursor goes; edits that move a
+        // row in the order, deletes and inserts before the rest is read must
+        // neither lose nor repeat a row.
+        for (int i = 0; i < 45; ++i)
+            sesion_->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, ?)"),
+                              {QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'))});
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdAgenda order by sNombre NOCASE"));
+        q.Poner_Vivo(true);
+        q.FilasVentana = 4;
+        q.Abrir();
+        QVERIFY(q.Vivo());
+        QCOMPARE(q.Num_Registros(), 47);
+        q.Mover_A(2);
+        QVERIFY(q.Editar());
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("zz"));
+        QVERIFY(q.Grabar());
+        q.Siguiente();
+        QVERIFY(q.Borrar());
+        q.Insertar();
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("c30b"));
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Num_Registros(), 47);
+        QList<qint64> ids;
+        for (q.Primero(); !q.Eof(); q.Siguiente())
+            ids << q.Campo_Por_Nombre("Id")->Entero();
+        QCOMPARE(ids.size(), 47);
+        QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 47);
+        QCOMPARE(q.Num_Registros(), 47);
+
+        const QVariant marca = q.Marcador();
+        q.Refrescar();
+        QCOMPARE(q.Marcador(), marca); // found again past the first window
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Zeta"));
+        q.Primero();
+        QVERIFY(q.Localizar(QStringLiteral("sNombre"), QStringLiteral("c44")));
+        QCOMPARE(q.Fila(), 44);
+        q.Primero();
+        QVERIFY(q.Marcador_Valido(marca));
+        q.Ir_A_Marcador(marca);
+        QCOMPARE(q.Fila(), 45); // now in its place in the order, before "zz"
     }
 
     void versionesYMetadatos()

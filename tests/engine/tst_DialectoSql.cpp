@@ -20,6 +20,9 @@ private slots:
         QTest::newRow("nocase") << "select * from BdMiembros order by sNombre ASC NOCASE, Fecha DESC"
                                 << "select * from BdMiembros order by upper(sNombre) ASC, Fecha DESC"
                                 << "select * from BdMiembros order by kq_mayusculas(sNombre) ASC NULLS FIRST, Fecha DESC NULLS LAST";
+        QTest::newRow("order then limit") << "select Id from BdPpal order by Fecha DESC limit 2 offset 4"
+                                          << "select Id from BdPpal order by Fecha DESC limit 2 offset 4"
+                                          << "select Id from BdPpal order by Fecha DESC NULLS LAST limit 2 offset 4";
         QTest::newRow("booleans") << "delete from BdPpal where fPrueba = True"
                                   << "delete from BdPpal where fPrueba = 1"
                                   << "delete from BdPpal where fPrueba = True";

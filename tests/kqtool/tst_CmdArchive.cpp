@@ -1,8 +1,13 @@
 #include "core/ConstantesPrograma.h"
 #include "core/CopiaSeguridad.h"
+#include "core/PasswordPrograma.h"
+#include "core/Secretos.h"
 #include "core/backup.h"
+#include "data/EstructuraBd.h"
+#include "engine/Sesion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,9 +20,15 @@ struct TResultado {
     QString errores;
 };
 
-TResultado kqtool(const QStringList &args)
+// KQ_PASSWORD is set only when `password` is given.
+TResultado kqtool(const QStringList &args, const QString &password = {})
 {
     QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("KQ_PASSWORD"));
+    if (!password.isEmpty())
+        entorno.insert(QStringLiteral("KQ_PASSWORD"), password);
+    p.setProcessEnvironment(entorno);
     p.start(QStringLiteral(KQ_BIN_DIR "/kqtool"), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -37,6 +48,53 @@ QByteArray leer(const QString &ruta)
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// A data folder as an installation has it: the seven tables, the personal
+// ones enciphered with `password`, some diary entries, and BdMiembros still
+// at the structure of an older release.
+void crear_datos(const QString &carpeta, const QByteArray &password, int entradas)
+{
+    QDir().mkpath(carpeta);
+    Sesion s;
+    s.Agregar_Password(password);
+    s.Abrir_Local(carpeta);
+    for (const auto &def : Tablas_Locales())
+        s.Crear_Tabla(def, Tabla_Personal(def.nombre) ? password : QByteArray());
+    for (int i = 0; i < entradas; ++i)
+        s.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values (?)"), {QStringLiteral("Entry %1").arg(i)});
+    s.Poner_Version_Usuario(QStringLiteral("BdMiembros"), 1);
+}
+
+struct TEstadoDatos {
+    qint64 entradas;
+    int versionMiembros;
+};
+
+TEstadoDatos estado_datos(const QString &carpeta, const QByteArray &password)
+{
+    Sesion s;
+    s.Agregar_Password(password);
+    s.Abrir_Local(carpeta);
+    return {s.Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas.value(0).value(0).toLongLong(),
+            s.Version_Usuario(QStringLiteral("BdMiembros"))};
+}
+
+// Every file under a folder with its contents.
+QMap<QString, QByteArray> contenido(const QString &carpeta)
+{
+    QMap<QString, QByteArray> r;
+    QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        r.insert(QDir(carpeta).relativeFilePath(f), leer(f));
+    }
+    return r;
+}
+
+QString archivo_de_hoy(const QString &copias)
+{
+    return Ruta_Fichero_Backup(copias, Nombre_Fichero_Backup(Nombre_Producto(), Etiqueta_Version(), true));
+}
 }
 
 // The archive, backup and restore subcommands: exit status and texts.
@@ -52,6 +110,9 @@ private slots:
     void badArguments_data();
     void badArguments();
     void backupThenRestore();
+    void restoreIntoEmptyFolder();
+    void restoreProtected_data();
+    void restoreProtected();
     void restoreRefusesForeignArchive();
 };
 
@@ -146,23 +207,92 @@ void TstCmdArchive::badArguments()
 void TstCmdArchive::backupThenRestore()
 {
     const QString datos = tmp_.filePath("br/Datos"), copias = tmp_.filePath("br/copias");
-    escribir(datos + "/BdPpal.dat", "diario");
-    escribir(datos + "/BdMiembros.dat", "miembros");
+    const QByteArray defecto = TSecretos::Actuales().Password_Tablas_Defecto();
+    crear_datos(datos, defecto, 5);
     auto r = kqtool({"backup", datos, copias});
     QCOMPARE(r.estado, 0);
-    const QString archivo = Ruta_Fichero_Backup(copias, Nombre_Fichero_Backup(Nombre_Producto(), Etiqueta_Version(), true));
+    const QString archivo = archivo_de_hoy(copias);
     QVERIFY(r.salida.contains("The backup operation has finished successfully"));
     QVERIFY(QFileInfo::exists(archivo));
     TBackupFile b;
     QCOMPARE(Descifrar_Titulo(b.ReadInfo(archivo), Clave_Programa_Actual()), QFileInfo(archivo).fileName());
 
-    escribir(datos + "/BdPpal.dat", "cambiado");
+    {
+        Sesion s;
+        s.Agregar_Password(defecto);
+        s.Abrir_Local(datos);
+        s.Ejecutar(QStringLiteral("delete from BdPpal"));
+    }
     escribir(datos + "/Nuevo.txt", "nuevo");
     r = kqtool({"restore", archivo, datos});
     QCOMPARE(r.estado, 0);
     QCOMPARE(r.salida, QStringLiteral("The restore operation has finished successfully\n"));
-    QCOMPARE(QDir(datos).entryList(QDir::Files), (QStringList{"BdMiembros.dat", "BdPpal.dat", "Nuevo.txt"}));
-    QCOMPARE(leer(datos + "/BdPpal.dat"), QByteArray("diario"));
+    const QStringList ficheros = QDir(datos).entryList(QDir::Files);
+    for (const char *f : {"BdPpal.dat", "BdMiembros.dat", "BdConfig.dat", "Nuevo.txt"})
+        QVERIFY2(ficheros.contains(f), f);
+    QCOMPARE(leer(datos + "/Nuevo.txt"), QByteArray("nuevo"));
+    // The entries come back and the older structure is upgraded.
+    const TEstadoDatos e = estado_datos(datos, defecto);
+    QCOMPARE(e.entradas, 5);
+    QCOMPARE(e.versionMiembros, Tabla_Bd("BdMiembros")->versionMayor);
+}
+
+// The archive stores lower-case names; tables restored where none was left
+// must come back under the names the engine opens.
+void TstCmdArchive::restoreIntoEmptyFolder()
+{
+    const QString datos = tmp_.filePath("vacia/Datos"), copias = tmp_.filePath("vacia/copias");
+    const QByteArray defecto = TSecretos::Actuales().Password_Tablas_Defecto();
+    crear_datos(datos, defecto, 3);
+    QCOMPARE(kqtool({"backup", datos, copias}).estado, 0);
+    for (const QString &f : QDir(datos).entryList({"*.dat"}, QDir::Files))
+        QVERIFY(QFile::remove(datos + "/" + f));
+
+    QCOMPARE(kqtool({"restore", archivo_de_hoy(copias), datos}).estado, 0);
+    const QStringList ficheros = QDir(datos).entryList({"*.dat"}, QDir::Files);
+    QVERIFY2(ficheros.contains("BdPpal.dat") && !ficheros.contains("bdppal.dat"), qPrintable(ficheros.join(' ')));
+    QCOMPARE(estado_datos(datos, defecto).entradas, 3);
+}
+
+void TstCmdArchive::restoreProtected_data()
+{
+    QTest::addColumn<QString>("password"); // KQ_PASSWORD; empty: not set
+    QTest::addColumn<bool>("concedido");
+    QTest::newRow("no password") << "" << false;
+    QTest::newRow("wrong password") << "Otra22" << false;
+    QTest::newRow("password of the tables") << "Secreto1" << true;
+}
+
+// Tables enciphered with an access password restore only when KQ_PASSWORD
+// opens them; otherwise nothing in or beside the data folder changes.
+void TstCmdArchive::restoreProtected()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, concedido);
+    const QString base = tmp_.filePath("rp_" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString datos = base + "/Datos";
+    const QByteArray cifrado = Password_Tablas(QStringLiteral("Secreto1"));
+    crear_datos(datos, cifrado, 3);
+    QCOMPARE(kqtool({"backup", datos, base + "/copias"}).estado, 0);
+    {
+        Sesion s;
+        s.Agregar_Password(cifrado);
+        s.Abrir_Local(datos);
+        s.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('later')"));
+    }
+    const auto antes = contenido(base);
+
+    const auto r = kqtool({"restore", archivo_de_hoy(base + "/copias"), datos}, password);
+    if (!concedido) {
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.errores, QStringLiteral("Access to the selected backup is not granted\n"));
+        QCOMPARE(contenido(base), antes);
+        return;
+    }
+    QCOMPARE(r.estado, 0);
+    const TEstadoDatos e = estado_datos(datos, cifrado);
+    QCOMPARE(e.entradas, 3);
+    QCOMPARE(e.versionMiembros, Tabla_Bd("BdMiembros")->versionMayor);
 }
 
 void TstCmdArchive::restoreRefusesForeignArchive()
