@@ -1,4 +1,5 @@
 #include "core/CopiaSeguridad.h"
+#include "tests/FicherosPrueba.h"
 
 #include "core/backup.h"
 
@@ -9,20 +10,6 @@
 #include <QtTest>
 
 namespace {
-void escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(datos);
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // The folder's files and their contents, to see that nothing changed.
 QMap<QString, QByteArray> contenido(const QString &carpeta)
 {
@@ -30,7 +17,7 @@ QMap<QString, QByteArray> contenido(const QString &carpeta)
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        m.insert(QDir(carpeta).relativeFilePath(f), leer(f));
+        m.insert(QDir(carpeta).relativeFilePath(f), Leer(f));
     }
     return m;
 }
@@ -73,7 +60,7 @@ class TstCopiaSeguridad : public QObject {
     {
         const QString origen = dir(nombre + "_src");
         for (auto it = ficheros.begin(); it != ficheros.end(); ++it)
-            escribir(origen + '/' + it.key(), it.value());
+            Escribir(origen + '/' + it.key(), it.value());
         TBackupFile b;
         const QString archivo = tmp_.filePath(nombre + ".bck");
         if (!b.Backup(Lista_Ficheros_Datos(origen), archivo))
@@ -121,7 +108,7 @@ void TstCopiaSeguridad::dataFileList()
 {
     const QString d = dir("lista");
     for (const char *f : {"BdPpal.dat", "bdMiembros.dat", "BDGRUPOS.dat", "BdSinExtension", "Config.ini", "xBd.dat"})
-        escribir(d + '/' + f, "x");
+        Escribir(d + '/' + f, "x");
     QDir().mkpath(d + "/BdCarpeta.d");
     QCOMPARE(Lista_Ficheros_Datos(d),
              (QStringList{d + "/BDGRUPOS.dat", d + "/bdMiembros.dat", d + "/BdPpal.dat", d + "/BdSinExtension"}));
@@ -166,7 +153,7 @@ void TstCopiaSeguridad::titleAndOwnership()
 void TstCopiaSeguridad::lastBackupDate()
 {
     const QString archivo = tmp_.filePath("fecha.bck");
-    escribir(archivo, "x");
+    Escribir(archivo, "x");
     const QDateTime fecha = QFileInfo(archivo).lastModified();
     QVERIFY(Backup_Anterior_Al_Ultimo(fecha.addDays(1), archivo));
     QVERIFY(!Backup_Anterior_Al_Ultimo(fecha.addDays(-1), archivo));
@@ -191,9 +178,9 @@ void TstCopiaSeguridad::accessCheck()
     const QString sinDiario = archivo_de({{"BdMiembros.dat", "miembros"}}, "sin_diario");
     comprobador.llamadas = 0;
     QVERIFY(!Comprobar_Acceso_Backup(sinDiario, temp, &comprobador));
-    QByteArray danado = leer(archivo);
+    QByteArray danado = Leer(archivo);
     danado.truncate(danado.size() - 30);
-    escribir(tmp_.filePath("danado.bck"), danado);
+    Escribir(tmp_.filePath("danado.bck"), danado);
     QVERIFY(!Comprobar_Acceso_Backup(tmp_.filePath("danado.bck"), temp, &comprobador));
     QCOMPARE(comprobador.llamadas, 0);
 }
@@ -202,8 +189,8 @@ void TstCopiaSeguridad::restoreReplacesNamesakes()
 {
     const QString archivo = archivo_de({{"BdPpal.dat", "nuevo diario"}, {"BdMiembros.dat", "miembros"}}, "nombres");
     const QString datos = dir("datos_ok");
-    escribir(datos + "/BdPpal.dat", "viejo diario");
-    escribir(datos + "/Otro.txt", "se queda");
+    Escribir(datos + "/BdPpal.dat", "viejo diario");
+    Escribir(datos + "/Otro.txt", "se queda");
     const QDateTime fechaOtro(QDate(2020, 1, 2), QTime(3, 4, 6));
     {
         QFile otro(datos + "/Otro.txt");
@@ -236,16 +223,16 @@ void TstCopiaSeguridad::failedRestoreLeavesDataFolder()
     for (char &c : grande)
         c = char(QRandomGenerator::global()->generate());
     const QString archivo = archivo_de({{"BdA.dat", "primero"}, {"BdB.dat", grande}}, "mitad");
-    QByteArray a = leer(archivo);
+    QByteArray a = Leer(archivo);
     a.truncate(a.size() - corte);
     if (!cambio.isEmpty())
         a.replace(a.lastIndexOf(QByteArray("EC2\0", 4)), cambio.size(), cambio);
-    escribir(archivo, a);
+    Escribir(archivo, a);
 
     const QString datos = dir("datos_mitad");
-    escribir(datos + "/BdA.dat", "antes A");
-    escribir(datos + "/BdB.dat", "antes B");
-    escribir(datos + "/sub/nota.txt", "nota");
+    Escribir(datos + "/BdA.dat", "antes A");
+    Escribir(datos + "/BdB.dat", "antes B");
+    Escribir(datos + "/sub/nota.txt", "nota");
     const auto antes = contenido(datos);
     TBackupFile b;
     int errores = 0;
@@ -261,8 +248,8 @@ void TstCopiaSeguridad::interruptedSwapIsRecovered()
     const QString archivo = archivo_de({{"BdPpal.dat", "nuevo"}}, "corte");
     const QString datos = tmp_.filePath("datos_corte");
     QDir(datos).removeRecursively();
-    escribir(datos + ".anterior/BdPpal.dat", "viejo");
-    escribir(datos + ".anterior/Otro.txt", "otro");
+    Escribir(datos + ".anterior/BdPpal.dat", "viejo");
+    Escribir(datos + ".anterior/Otro.txt", "otro");
     TBackupFile b;
     QVERIFY(Restaurar_Carpeta_Datos(b, archivo, datos));
     QCOMPARE(contenido(datos), (QMap<QString, QByteArray>{{"BdPpal.dat", "nuevo"}, {"Otro.txt", "otro"}}));

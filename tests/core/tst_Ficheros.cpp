@@ -1,18 +1,7 @@
 #include "core/Ficheros.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QtTest>
-
-namespace {
-
-void Escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-} // namespace
 
 // A folder with tables, a hidden file, a subfolder and a dangling link.
 class TstFicheros : public QObject {

@@ -1,24 +1,7 @@
 #include "core/ShellFileOp.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QtTest>
-
-namespace {
-
-void Escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QByteArray Leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TstShellFileOp : public QObject {
     Q_OBJECT

@@ -1,18 +1,7 @@
 #include "core/Unidades.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QtTest>
-
-namespace {
-
-void Escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-} // namespace
 
 // A small sysfs: a SATA disk, a USB disk the kernel calls fixed, a card reader
 // marked removable; /sys/class/block holds links into /sys/devices.

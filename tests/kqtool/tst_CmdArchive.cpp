@@ -1,4 +1,5 @@
 #include "core/ConstantesPrograma.h"
+#include "tests/FicherosPrueba.h"
 #include "core/CopiaSeguridad.h"
 #include "core/PasswordPrograma.h"
 #include "core/Secretos.h"
@@ -33,20 +34,6 @@ TResultado kqtool(const QStringList &args, const QString &password = {})
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-void escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(datos);
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // A data folder as an installation has it: the seven tables, the personal
@@ -86,7 +73,7 @@ QMap<QString, QByteArray> contenido(const QString &carpeta)
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        r.insert(QDir(carpeta).relativeFilePath(f), leer(f));
+        r.insert(QDir(carpeta).relativeFilePath(f), Leer(f));
     }
     return r;
 }
@@ -119,8 +106,8 @@ private slots:
 void TstCmdArchive::createListExtract()
 {
     const QString src = tmp_.filePath("cle/src");
-    escribir(src + "/a.txt", QByteArray(40000, 'a'));
-    escribir(src + "/sub/b.txt", "bee");
+    Escribir(src + "/a.txt", QByteArray(40000, 'a'));
+    Escribir(src + "/sub/b.txt", "bee");
     const QString archivo = tmp_.filePath("cle/x.bck");
     auto r = kqtool({"archive", "create", archivo, src + "/*.* /s", "--level", "max", "--file-list", "--title", "Mi copia"});
     QCOMPARE(r.estado, 0);
@@ -137,8 +124,8 @@ void TstCmdArchive::createListExtract()
     r = kqtool({"archive", "extract", archivo, dst, "--full-path"});
     QCOMPARE(r.estado, 0);
     const QString relativa = src.toLower().mid(1);
-    QCOMPARE(leer(dst + '/' + relativa + "/sub/b.txt"), QByteArray("bee"));
-    QCOMPARE(leer(dst + '/' + relativa + "/a.txt"), QByteArray(40000, 'a'));
+    QCOMPARE(Leer(dst + '/' + relativa + "/sub/b.txt"), QByteArray("bee"));
+    QCOMPARE(Leer(dst + '/' + relativa + "/a.txt"), QByteArray(40000, 'a'));
 }
 
 void TstCmdArchive::extractModes_data()
@@ -158,24 +145,24 @@ void TstCmdArchive::extractModes()
     QFETCH(QByteArray, nuevo);
     QFETCH(QByteArray, existente);
     const QString base = tmp_.filePath("modes_" + modo);
-    escribir(base + "/src/n.dat", "N");
-    escribir(base + "/src/e.dat", "E");
+    Escribir(base + "/src/n.dat", "N");
+    Escribir(base + "/src/e.dat", "E");
     QCOMPARE(kqtool({"archive", "create", base + "/x.bck", base + "/src/*.dat"}).estado, 0);
-    escribir(base + "/dst/e.dat", "old");
+    Escribir(base + "/dst/e.dat", "old");
     QFile viejo(base + "/dst/e.dat");
     QVERIFY(viejo.open(QIODevice::ReadWrite));
     QVERIFY(viejo.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
     viejo.close();
     QCOMPARE(kqtool({"archive", "extract", base + "/x.bck", base + "/dst", "--mode", modo}).estado, 0);
-    QCOMPARE(leer(base + "/dst/n.dat"), nuevo);
-    QCOMPARE(leer(base + "/dst/e.dat"), existente);
+    QCOMPARE(Leer(base + "/dst/n.dat"), nuevo);
+    QCOMPARE(Leer(base + "/dst/e.dat"), existente);
 }
 
 void TstCmdArchive::damagedArchiveFails()
 {
     const QString archivo = tmp_.filePath("dmg.bck");
     QByteArray a("\x01\0\0\0t\0\0\0\0\x01\0\0\0\x05\0\0\0a.txt\0\0\0\0EC7\0", 30);
-    escribir(archivo, a);
+    Escribir(archivo, a);
     auto r = kqtool({"archive", "extract", archivo, tmp_.filePath("dmg")});
     QCOMPARE(r.estado, 1);
     QCOMPARE(r.errores, QStringLiteral("Invalid archive type\n"));
@@ -223,14 +210,14 @@ void TstCmdArchive::backupThenRestore()
         s.Abrir_Local(datos);
         s.Ejecutar(QStringLiteral("delete from BdPpal"));
     }
-    escribir(datos + "/Nuevo.txt", "nuevo");
+    Escribir(datos + "/Nuevo.txt", "nuevo");
     r = kqtool({"restore", archivo, datos});
     QCOMPARE(r.estado, 0);
     QCOMPARE(r.salida, QStringLiteral("The restore operation has finished successfully\n"));
     const QStringList ficheros = QDir(datos).entryList(QDir::Files);
     for (const char *f : {"BdPpal.dat", "BdMiembros.dat", "BdConfig.dat", "Nuevo.txt"})
         QVERIFY2(ficheros.contains(f), f);
-    QCOMPARE(leer(datos + "/Nuevo.txt"), QByteArray("nuevo"));
+    QCOMPARE(Leer(datos + "/Nuevo.txt"), QByteArray("nuevo"));
     // The entries come back and the older structure is upgraded.
     const TEstadoDatos e = estado_datos(datos, defecto);
     QCOMPARE(e.entradas, 5);
@@ -298,7 +285,7 @@ void TstCmdArchive::restoreProtected()
 void TstCmdArchive::restoreRefusesForeignArchive()
 {
     const QString datos = tmp_.filePath("fa/Datos");
-    escribir(datos + "/BdPpal.dat", "diario");
+    Escribir(datos + "/BdPpal.dat", "diario");
     QCOMPARE(kqtool({"archive", "create", tmp_.filePath("fa/otro.bck"), datos + "/*.dat", "--title", "Backup Kwe Quillbook"}).estado, 0);
     auto r = kqtool({"restore", tmp_.filePath("fa/otro.bck"), datos});
     QCOMPARE(r.estado, 1);
@@ -311,7 +298,7 @@ void TstCmdArchive::restoreRefusesForeignArchive()
     const QString admin = QDir(tmp_.filePath("fa/admin")).entryInfoList(QDir::Files).first().absoluteFilePath();
     QCOMPARE(kqtool({"restore", admin, datos}).estado, 1);
     QCOMPARE(kqtool({"restore", admin, datos, "--admin"}).estado, 0);
-    QCOMPARE(leer(datos + "/BdPpal.dat"), QByteArray("diario"));
+    QCOMPARE(Leer(datos + "/BdPpal.dat"), QByteArray("diario"));
 }
 
 QTEST_GUILESS_MAIN(TstCmdArchive)

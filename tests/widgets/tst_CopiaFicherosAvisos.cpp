@@ -1,4 +1,5 @@
 #include "widgets/CopiaFicherosAvisos.h"
+#include "tests/FicherosPrueba.h"
 #include "widgets/CursorEspera.h"
 #include "widgets/FormAvisos.h"
 
@@ -9,20 +10,6 @@
 #include <functional>
 
 namespace {
-
-void Escribir(const QString &ruta, const QByteArray &datos)
-{
-    QDir().mkpath(QFileInfo(ruta).path());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QByteArray Leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // What the message dialog showed, answered with Yes (BtnAceptar) or No (BtnCancelar).
 struct TAvisoVisto {
