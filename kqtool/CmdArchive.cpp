@@ -11,18 +11,6 @@
 #include <optional>
 
 namespace {
-QTextStream &salida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream &errores()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 const QString kUso = QStringLiteral(
     "create ARCHIVE MASK... [--level fastest|none|default|max] [--max-size N] [--file-list] [--title TEXT]\n"
     "          | list ARCHIVE\n"

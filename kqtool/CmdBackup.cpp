@@ -18,18 +18,6 @@
 #include <QTextStream>
 
 namespace {
-QTextStream &salida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream &errores()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 // The messages use "\r" for line breaks, as the dialogs do.
 QString linea(const QString &texto)
 {

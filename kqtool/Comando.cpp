@@ -17,3 +17,15 @@ const QList<ComandoKq> &RegistroComando::Todos()
 {
     return lista();
 }
+
+QTextStream &salida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &errores()
+{
+    static QTextStream s(stderr);
+    return s;
+}

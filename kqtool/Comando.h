@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTextStream>
 
 #include <functional>
 
@@ -17,3 +18,7 @@ public:
     explicit RegistroComando(ComandoKq comando);
     static const QList<ComandoKq> &Todos();
 };
+
+// Standard output and error for the subcommands' texts.
+QTextStream &salida();
+QTextStream &errores();
