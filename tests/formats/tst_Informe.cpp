@@ -178,6 +178,9 @@ void tst_Informe::imagen_en_una_pagina()
     QVERIFY2(qAbs(e.Marco.x() - marco.x()) < 0.01 && qAbs(e.Marco.y() - marco.y()) < 0.01
                  && qAbs(e.Marco.width() - marco.width()) < 0.01 && qAbs(e.Marco.height() - marco.height()) < 0.01,
              qPrintable(QStringLiteral("%1 %2 %3 %4").arg(e.Marco.x()).arg(e.Marco.y()).arg(e.Marco.width()).arg(e.Marco.height())));
+    // The picture goes into the HTML export inline; text and CSV keep the title only.
+    QVERIFY(Html_Informe(informe).contains(QStringLiteral("<p><img src=\"data:image/png;base64,")));
+    QCOMPARE(Csv_Informe(informe), QStringLiteral("Picture\r\n"));
 }
 
 void tst_Informe::exportacion_texto()
