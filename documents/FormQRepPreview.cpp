@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -93,6 +94,7 @@ TFormQRepPreview::TFormQRepPreview(const TInforme &informe, bool imprimir, bool 
 TFormQRepPreview::~TFormQRepPreview()
 {
     edPagina_->disconnect(this);
+    edPagina_->removeEventFilter(this);
 }
 
 bool TFormQRepPreview::Aplicacion_Desligada()
@@ -153,6 +155,7 @@ void TFormQRepPreview::Crear_Disposicion()
     edPagina_->setEnabled(false);
     lblPagina_->setBuddy(edPagina_);
     lblPagina_->installEventFilter(this);
+    edPagina_->installEventFilter(this);
     connect(edPagina_, &QLineEdit::editingFinished, this, &TFormQRepPreview::Pagina_Tecleada);
     barra->addWidget(lblPagina_);
     barra->addWidget(edPagina_);
@@ -351,9 +354,11 @@ void TFormQRepPreview::keyReleaseEvent(QKeyEvent *event)
 
 bool TFormQRepPreview::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == lblPagina_ && evento->type() == QEvent::MouseButtonPress && edPagina_->isEnabled()) {
+    if ((objeto == lblPagina_ || objeto == edPagina_) && evento->type() == QEvent::MouseButtonPress
+        && edPagina_->isEnabled()) {
         edPagina_->setFocus();
-        edPagina_->selectAll();
+        // After the line edit has placed its cursor for the click.
+        QTimer::singleShot(0, edPagina_, &QLineEdit::selectAll);
     }
     if (!vista_ || objeto != vista_->viewport())
         return tFormBase::eventFilter(objeto, evento);

@@ -145,6 +145,9 @@ void tst_FormQRepPreview::paginacion()
     QCOMPARE(v.ventana.Pagina(), 2);
     QTest::keyRelease(&v.ventana, Qt::Key_PageUp);
     QCOMPARE(v.ventana.Pagina(), 1);
+    // A click on the page box's label selects the box's text for typing.
+    QTest::mouseClick(v.ventana.findChild<QLabel *>(QStringLiteral("LblPagina")), Qt::LeftButton);
+    QTRY_COMPARE(edPagina->selectedText(), QStringLiteral("2"));
 }
 
 void tst_FormQRepPreview::caja_de_pagina_data()
