@@ -19,6 +19,7 @@
 #include "services/InicioSesion.h"
 #include "services/ReglasPrincipal.h"
 #include "services/Skins.h"
+#include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 #include "widgets/NotifyIcon.h"
@@ -63,7 +64,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 const char *const kPendientes[] = {
     "AccOpciones", "AccBackup", "AccRestore", "AccCompactar", "AccReparar", "AccLimpiarBdConfig",
     "AccBorrarRegistrosPrueba", "AccTipos", "AccGrupos", "AccAgenda", "AccPaises", "AccWPTools",
-    "AccHojaCalc", "AccVerImagenes", "AccCalculadora", "AccCalculadoraWin", "AccBlocNotas",
+    "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed",
 };
 
@@ -187,6 +188,10 @@ void TFormPrincipal::Crear_Acciones()
     Accion("AccConfigImpresora", QStringLiteral("Configurar impresora"));
     for (const char *nombre : kPendientes)
         Accion(QLatin1String(nombre))->setEnabled(false);
+    // The free calculator belongs to a hidden button without an edit.
+    auto *calculadora = new tBotonCalculadora(this);
+    calculadora->hide();
+    connect(Accion(QStringLiteral("AccCalculadora")), &QAction::triggered, calculadora, &QToolButton::click);
 
     connect(Accion("AccCerrarFuncionActiva", QStringLiteral("Cerrar módulo activo")), &QAction::triggered, this,
             [this] { Cerrar_Modulo(Pagina_Activa()); });
