@@ -1,13 +1,18 @@
-// Archive writing and restoring against plain zlib and a plain file copy on
-// the same 200 MB of mixed data (half diary-like text, half incompressible),
-// measured in one run; the ratios are printed at the end.
+// Archive writing and restoring against plain zlib, a plain file copy and
+// the gunzip program on the same 200 MB of mixed data (half diary-like text,
+// half incompressible), measured in one run; the ratios are printed at the
+// end. Writing runs on one compressing thread and on two; restoring runs in
+// this process and is compared with one `gunzip -c` process per file writing
+// the same files (process start included, a few ms in all).
 //
 //   bench_backup [--benchmark_min_time=...]   (KQ_BENCH_DIR: where the data goes)
 
-#include "core/backup.h"
+#include "formats/archive/backup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -75,20 +80,22 @@ TDatos &datos()
     return d;
 }
 
-void archivo(benchmark::State &estado, TCompressionLevel nivel)
+void archivo(benchmark::State &estado, TCompressionLevel nivel, int hilos)
 {
     const QString destino = datos().salida + "/copia.bck";
     for (auto _ : estado) {
         TBackupFile b;
         b.setCompressionLevel(nivel);
+        b.setHilosCompresion(hilos);
         if (!b.Backup({datos().origen + "/bd*.dat"}, destino))
             estado.SkipWithError("backup failed");
     }
     estado.SetBytesProcessed(estado.iterations() * kTotal);
 }
 
-void BM_Archivo_clFastest(benchmark::State &estado) { archivo(estado, clFastest); }
-void BM_Archivo_clNone(benchmark::State &estado) { archivo(estado, clNone); }
+void BM_Archivo_clFastest(benchmark::State &estado) { archivo(estado, clFastest, 1); }
+void BM_Archivo_clFastest_2hilos(benchmark::State &estado) { archivo(estado, clFastest, 2); }
+void BM_Archivo_clNone(benchmark::State &estado) { archivo(estado, clNone, 1); }
 
 // Plain zlib: each file one level-1 stream, written out.
 void comprimir_zlib()
@@ -137,6 +144,28 @@ void BM_Copia(benchmark::State &estado)
                 std::fwrite(buf.get(), 1, n, fs);
             std::fclose(fe);
             std::fclose(fs);
+        }
+    }
+    estado.SetBytesProcessed(estado.iterations() * kTotal);
+}
+
+// gunzip, one process per file, on gzip -1 copies of the files.
+void BM_Gunzip(benchmark::State &estado)
+{
+    for (int i = 0; i < kNumFicheros; ++i) {
+        QProcess gzip;
+        gzip.setStandardOutputFile(datos().salida + QStringLiteral("/g%1.gz").arg(i));
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-1"), QStringLiteral("-c"), datos().fichero(i)});
+        if (!gzip.waitForFinished(-1) || gzip.exitCode() != 0)
+            estado.SkipWithError("gzip failed");
+    }
+    for (auto _ : estado) {
+        for (int i = 0; i < kNumFicheros; ++i) {
+            QProcess gunzip;
+            gunzip.setStandardOutputFile(datos().salida + QStringLiteral("/g%1.dat").arg(i));
+            gunzip.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), datos().salida + QStringLiteral("/g%1.gz").arg(i)});
+            if (!gunzip.waitForFinished(-1) || gunzip.exitCode() != 0)
+                estado.SkipWithError("gunzip failed");
         }
     }
     estado.SetBytesProcessed(estado.iterations() * kTotal);
@@ -192,9 +221,11 @@ void BM_Inflate(benchmark::State &estado)
 
 BENCHMARK(BM_Zlib_Nivel1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Archivo_clFastest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Archivo_clFastest_2hilos)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Copia)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Archivo_clNone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Gunzip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Restaurar_clFastest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // Keeps each benchmark's time per iteration for the ratios.
@@ -215,24 +246,32 @@ public:
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    // An application without a running event loop, as kqtool has.
+    QCoreApplication app(argc, argv);
     datos();
     TInforme informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     auto &t = informe.tiempos;
     auto &c = informe.tiemposCpu;
     // Speed ratio = baseline time / our time (>= 1 means as fast or faster);
-    // CPU time too, which a busy machine disturbs less than wall time.
+    // CPU time too, which a busy machine disturbs less than wall time (it
+    // means nothing for the two-thread writer, whose CPU time is the sum of
+    // both threads, nor against gunzip, whose work is in child processes).
     auto razon = [&](const char *nuestro, const char *base, const char *texto, double objetivo) {
         if (t.count(nuestro) && t.count(base))
             std::printf("%-44s %5.2f %5.2f   (target >= %.1f)\n", texto, t[base] / t[nuestro], c[base] / c[nuestro], objetivo);
     };
     std::printf("\nSpeed ratios on %lld MB (wall, CPU):\n", kTotal >> 20);
     razon("BM_Archivo_clFastest/min_time:3.000/real_time", "BM_Zlib_Nivel1/min_time:3.000/real_time",
-          "archive clFastest / plain zlib level 1", 0.9);
+          "archive clFastest, 1 thread / plain zlib level 1", 0.9);
+    razon("BM_Archivo_clFastest_2hilos/min_time:3.000/real_time", "BM_Zlib_Nivel1/min_time:3.000/real_time",
+          "archive clFastest, 2 threads / plain zlib level 1", 1.8);
     razon("BM_Archivo_clNone/min_time:3.000/real_time", "BM_Copia/min_time:3.000/real_time",
           "archive clNone (stored chunks) / file copy", 0.8);
     razon("BM_Restaurar_clFastest/min_time:3.000/real_time", "BM_Inflate/min_time:3.000/real_time",
           "restore / plain inflate", 0.9);
+    razon("BM_Restaurar_clFastest/min_time:3.000/real_time", "BM_Gunzip/min_time:3.000/real_time",
+          "restore (in process) / gunzip -c processes", 1.0);
     benchmark::Shutdown();
     return 0;
 }

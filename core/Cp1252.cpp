@@ -1,5 +1,6 @@
 #include "core/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -11,15 +12,23 @@ constexpr std::array<char16_t, 32> Tabla80 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char Byte_De(char16_t c)
+constexpr int kSinByte = -1;
+
+int Byte_O_Nada(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+        return c;
     for (size_t i = 0; i < Tabla80.size(); ++i) {
         if (Tabla80[i] == c)
-            return char(0x80 + i);
+            return int(0x80 + i);
     }
-    return '?';
+    return kSinByte;
+}
+
+char Byte_De(char16_t c)
+{
+    const int b = Byte_O_Nada(c);
+    return b == kSinByte ? '?' : char(b);
 }
 }
 
@@ -45,4 +54,9 @@ QByteArray Texto_A_Cp1252(const QString &texto)
         bytes.append(c.isSurrogate() ? '?' : Byte_De(c.unicode()));
     }
     return bytes;
+}
+
+bool Cabe_En_Cp1252(const QString &texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return Byte_O_Nada(c.unicode()) != kSinByte; });
 }

@@ -12,3 +12,6 @@ QString Cp1252_A_Texto(QByteArrayView bytes);
 
 // Characters outside the code page become "?".
 QByteArray Texto_A_Cp1252(const QString &texto);
+
+// True when every character of the text has a byte in the code page.
+bool Cabe_En_Cp1252(const QString &texto);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CopiaSeguridad.h"
+#include "data/CopiaSeguridad.h"
 
 // Whether a restored diary table opens: with the table passwords the data
 // layer holds (the fixed ones and the current access password's) or with the

@@ -1,9 +1,10 @@
 // kqtool archive create|list|extract: backup archives without a window.
 
 #include "Comando.h"
+#include "ErroresBackup.h"
 
-#include "core/FechaDos.h"
-#include "core/backup.h"
+#include "formats/archive/FechaDos.h"
+#include "formats/archive/backup.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -14,18 +15,12 @@ namespace {
 const QString kUso = QStringLiteral(
     "create ARCHIVE MASK... [--level fastest|none|default|max] [--max-size N] [--file-list] [--title TEXT]\n"
     "          | list ARCHIVE\n"
-    "          | extract ARCHIVE FOLDER [--mode all|no-overwrite|newer|existing|existing-newer] [--full-path]");
+    "          | extract ARCHIVE (FOLDER [--full-path] | --stored-paths) [--mode all|no-overwrite|newer|existing|existing-newer]");
 
 int uso()
 {
     errores() << "usage: kqtool archive " << kUso << '\n';
     return 2;
-}
-
-// Errors of the component go to stderr with its own text.
-void informar_errores(TBackupFile &b)
-{
-    b.OnError = [](TBackupFile *, int, const QString &texto) { errores() << texto << '\n' << Qt::flush; };
 }
 
 template <typename T>
@@ -48,7 +43,7 @@ QString texto_titulo(const QByteArray &titulo)
 int crear(QStringList args)
 {
     TBackupFile b;
-    informar_errores(b);
+    Informar_Errores_Backup(b);
     QStringList posicionales;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -92,7 +87,7 @@ int listar(const QStringList &args)
     if (args.size() != 1)
         return uso();
     TBackupFile b;
-    informar_errores(b);
+    Informar_Errores_Backup(b);
     const QByteArray titulo = b.ReadInfo(args[0]);
     if (b.LastError() != 0)
         return 1;
@@ -113,8 +108,9 @@ int listar(const QStringList &args)
 int extraer(QStringList args)
 {
     TBackupFile b;
-    informar_errores(b);
+    Informar_Errores_Backup(b);
     QStringList posicionales;
+    bool rutasGuardadas = false;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == u"--mode") {
@@ -130,13 +126,23 @@ int extraer(QStringList args)
             b.setRestoreMode(*modo);
         } else if (a == u"--full-path") {
             b.setRestoreFullPath(true);
+        } else if (a == u"--stored-paths") {
+            rutasGuardadas = true;
         } else if (a.startsWith(u"--")) {
             return uso();
         } else {
             posicionales << a;
         }
     }
-    if (posicionales.size() != 2)
+    // An empty folder (an unset variable) would mean the stored paths: those
+    // are restored only when asked for by name.
+    if (rutasGuardadas) {
+        posicionales << QString();
+    } else if (posicionales.size() == 2 && posicionales[1].trimmed().isEmpty()) {
+        errores() << "The target folder is empty; use --stored-paths to restore to the stored paths\n";
+        return 2;
+    }
+    if (posicionales.size() != 2 || (rutasGuardadas && b.RestoreFullPath()))
         return uso();
     if (!QFileInfo::exists(posicionales[0])) {
         errores() << TBackupFile::Texto_Error(TBackupFile::errLeerArchivo) << '\n';
@@ -149,7 +155,8 @@ int extraer(QStringList args)
     };
     if (!b.Restore(posicionales[0], posicionales[1]))
         return 1;
-    salida() << b.FilesProcessed() << " files restored into " << posicionales[1] << '\n';
+    salida() << b.FilesProcessed() << " files restored into "
+             << (rutasGuardadas ? QStringLiteral("their stored paths") : posicionales[1]) << '\n';
     return 0;
 }
 

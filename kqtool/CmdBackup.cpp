@@ -3,15 +3,16 @@
 // KQ_PASSWORD gives the access password a restore opens the tables with.
 
 #include "Comando.h"
+#include "ErroresBackup.h"
 #include "InterfazKqtool.h"
 
 #include "core/ConstantesPrograma.h"
-#include "core/CopiaSeguridad.h"
-#include "core/backup.h"
 #include "data/ActualizarDatos.h"
 #include "data/ComprobadorAccesoBd.h"
+#include "data/CopiaSeguridad.h"
 #include "data/EstructuraBd.h"
 #include "engine/FicherosTabla.h"
+#include "formats/archive/backup.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ int hacer_backup(const QStringList &argumentos)
     const TPrograma p = programa(admin);
     const QString archivo = Ruta_Fichero_Backup(carpeta, Nombre_Fichero_Backup(p.nombre, Etiqueta_Version(), !sinFecha));
     TBackupFile b;
-    b.OnError = [](TBackupFile *, int, const QString &texto) { errores() << texto << '\n' << Qt::flush; };
+    Informar_Errores_Backup(b);
     b.setCompressionLevel(p.nivel);
     b.setBackupMode(bmAll);
     b.setRestoreMode(rmAll);
@@ -95,7 +96,7 @@ int restaurar(const QStringList &argumentos)
         return 1;
     }
     TBackupFile b;
-    b.OnError = [](TBackupFile *, int, const QString &texto) { errores() << texto << '\n' << Qt::flush; };
+    Informar_Errores_Backup(b);
     const QString titulo = Descifrar_Titulo(b.ReadInfo(archivo), Clave_Programa_Actual());
     if (b.LastError() != 0)
         return 1;

@@ -1,9 +1,9 @@
 #include "core/ConstantesPrograma.h"
 #include "tests/FicherosPrueba.h"
-#include "core/CopiaSeguridad.h"
+#include "data/CopiaSeguridad.h"
 #include "core/PasswordPrograma.h"
 #include "core/Secretos.h"
-#include "core/backup.h"
+#include "formats/archive/backup.h"
 #include "data/EstructuraBd.h"
 #include "engine/Sesion.h"
 
@@ -94,6 +94,7 @@ private slots:
     void extractModes_data();
     void extractModes();
     void damagedArchiveFails();
+    void emptyTargetFolderRefused();
     void badArguments_data();
     void badArguments();
     void backupThenRestore();
@@ -172,6 +173,27 @@ void TstCmdArchive::damagedArchiveFails()
     r = kqtool({"archive", "list", tmp_.filePath("none.bck")});
     QCOMPARE(r.estado, 1);
     QCOMPARE(r.errores, QStringLiteral("Cannot read archive\n"));
+}
+
+// An empty folder argument (an unset shell variable) must not mean "the
+// stored paths": those take their own option.
+void TstCmdArchive::emptyTargetFolderRefused()
+{
+    const QString src = tmp_.filePath("ef/src");
+    Escribir(src + "/a.txt", "archivado");
+    const QString archivo = tmp_.filePath("ef/x.bck");
+    QCOMPARE(kqtool({"archive", "create", archivo, src + "/a.txt"}).estado, 0);
+    Escribir(src + "/a.txt", "local");
+    for (const QString &vacia : {QString(), QStringLiteral("  ")}) {
+        const auto r = kqtool({"archive", "extract", archivo, vacia});
+        QCOMPARE(r.estado, 2);
+        QCOMPARE(r.errores, QStringLiteral("The target folder is empty; use --stored-paths to restore to the stored paths\n"));
+        QCOMPARE(Leer(src + "/a.txt"), QByteArray("local"));
+    }
+    const auto r = kqtool({"archive", "extract", archivo, "--stored-paths"});
+    QCOMPARE(r.estado, 0);
+    QCOMPARE(r.salida, QStringLiteral("1 files restored into their stored paths\n"));
+    QCOMPARE(Leer(src + "/a.txt"), QByteArray("archivado"));
 }
 
 void TstCmdArchive::badArguments_data()

@@ -17,15 +17,18 @@ public:
     TTrozosZlib(const TTrozosZlib &) = delete;
     TTrozosZlib &operator=(const TTrozosZlib &) = delete;
 
-    // Compresses n (<= kTamTrozo) bytes at a zlib level. On success `longitud`
-    // is the chunk's length field and `datos` points at its payload: the
-    // stream when it ended inside kTamTrozo bytes (longitud > 0), else the
-    // input itself (longitud = -n). False on a zlib failure.
-    bool Comprimir(const char *entrada, int n, int nivel, qint32 &longitud, const char *&datos);
+    // Compresses n (<= kTamTrozo) bytes at a zlib level into `salida`
+    // (kTamTrozo bytes of room). On success `longitud` is the chunk's length
+    // field: the stream's size when it ended inside that room (the payload is
+    // then `salida`), else -n (the payload is the input itself). False on a
+    // zlib failure.
+    bool Comprimir(const char *entrada, int n, int nivel, char *salida, qint32 &longitud);
 
     // Inflates one stream of n bytes into `salida` (kTamTrozo bytes of room);
-    // gives the inflated size, or -1 when the stream is damaged or does not
-    // end inside that room.
+    // gives the inflated size, kErrorZlib when the stream is damaged or does
+    // not end inside that room, kBytesSobrantes when bytes follow its end.
+    static constexpr int kErrorZlib = -1;
+    static constexpr int kBytesSobrantes = -2;
     int Descomprimir(const char *entrada, int n, char *salida);
 
 private:
@@ -34,5 +37,4 @@ private:
     int nivelDeflate_ = 0;
     bool hayDeflate_ = false;
     bool hayInflate_ = false;
-    char salida_[kTamTrozo];
 };

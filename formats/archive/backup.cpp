@@ -1,29 +1,33 @@
-#include "core/backup.h"
+#include "formats/archive/backup.h"
 
-#include "core/AtributoArchivo.h"
-#include "core/FechaDos.h"
-#include "core/SeccionDatos.h"
-#include "core/TrozosZlib.h"
+#include "core/CanalAvisos.h"
+#include "core/Cp1252.h"
+#include "formats/archive/AtributoArchivo.h"
+#include "formats/archive/CompresorParalelo.h"
+#include "formats/archive/EscritorBloques.h"
+#include "formats/archive/FechaDos.h"
+#include "formats/archive/SeccionDatos.h"
+#include "formats/archive/TrozosZlib.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtEndian>
+#include <QThread>
 
 #include <algorithm>
-#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace {
-Q_LOGGING_CATEGORY(lcBackup, "kq.backup")
-
 const QString kListaIds = QStringLiteral("FILE:LIST");
 const QString kCambioDisco = QStringLiteral("NEXT:DISK");
 constexpr char kFirmaEc2[4] = {'E', 'C', '2', 0};
@@ -31,23 +35,15 @@ constexpr char kFirmaEc2[4] = {'E', 'C', '2', 0};
 constexpr qint64 kMargenVolumen = kTamTrozo + 100;
 // Longest member name a reader accepts; longer ones are damage.
 constexpr qint32 kMaxNombreMiembro = 32768;
-// Reads and writes go through buffers of this size, not one call per chunk.
-constexpr qint64 kTamBloqueEs = 256 * 1024;
+// Chunks each compressing thread gets per batch.
+constexpr int kTrozosPorHilo = 16;
+// Window events run at most this often while chunks are processed.
+constexpr qint64 kMsEntreEventos = 15;
 
 TAvisosBackup &avisos()
 {
     static TAvisosBackup a;
     return a;
-}
-
-// Names are stored as UTF-8; archives from the other platform may hold
-// names in a single-byte code page, which is read as Latin-1.
-QString decodificar_nombre(const QByteArray &bytes)
-{
-    QString s = QString::fromUtf8(bytes);
-    if (s.contains(QChar::ReplacementCharacter))
-        s = QString::fromLatin1(bytes);
-    return s;
 }
 
 // Masks match as on the other platform: without regard to case, and "*.*"
@@ -59,48 +55,20 @@ QStringList filtros_nombre(const QString &patron)
     return {patron};
 }
 
-// Hands out a file's chunks: kTamTrozo bytes each, the last one shorter. A
-// chunk stays valid until the next one is asked for.
-class TLectorTrozos {
-public:
-    explicit TLectorTrozos(QIODevice &origen) : origen_(origen), buffer_(kTamBloqueEs, Qt::Uninitialized) {}
-
-    // Size of the next chunk (0 at the end, -1 on a read error).
-    qint64 Siguiente(const char *&datos)
-    {
-        if (fin_ - inicio_ < kTamTrozo && !agotado_ && !rellenar())
+// Reads until `n` bytes are in or the device ends; -1 on a read error.
+qint64 leer_lleno(QIODevice &origen, char *datos, qint64 n)
+{
+    qint64 hecho = 0;
+    while (hecho < n) {
+        const qint64 r = origen.read(datos + hecho, n - hecho);
+        if (r < 0)
             return -1;
-        const qint64 n = std::min<qint64>(kTamTrozo, fin_ - inicio_);
-        datos = buffer_.constData() + inicio_;
-        inicio_ += n;
-        return n;
+        if (r == 0)
+            break;
+        hecho += r;
     }
-
-private:
-    bool rellenar()
-    {
-        std::memmove(buffer_.data(), buffer_.constData() + inicio_, size_t(fin_ - inicio_));
-        fin_ -= inicio_;
-        inicio_ = 0;
-        while (fin_ < buffer_.size()) {
-            const qint64 n = origen_.read(buffer_.data() + fin_, buffer_.size() - fin_);
-            if (n < 0)
-                return false;
-            if (n == 0) {
-                agotado_ = true;
-                break;
-            }
-            fin_ += n;
-        }
-        return true;
-    }
-
-    QIODevice &origen_;
-    QByteArray buffer_;
-    qint64 inicio_ = 0;
-    qint64 fin_ = 0;
-    bool agotado_ = false;
-};
+    return hecho;
+}
 
 // The target folder as an absolute path, made by hand: QDir takes a name
 // starting with ":" for a resource path.
@@ -111,9 +79,83 @@ QString carpeta_absoluta(const QString &carpeta)
     return QDir::currentPath() + u'/' + carpeta;
 }
 
+// "NEXT:DISK" and three digits: the volume it names, or 0.
+int volumen_de_registro(const QString &registro)
+{
+    if (registro.size() != kCambioDisco.size() + 3)
+        return 0;
+    int num = 0;
+    for (QChar c : registro.mid(kCambioDisco.size())) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        num = num * 10 + c.digitValue();
+    }
+    return num;
+}
+
 struct TMiembro {
     QString ruta;      // file on disk; empty for the identity list
     QString nombre;    // stored name
+};
+
+// A member being restored: written to a file of its own beside the target
+// and renamed over the target once its data was read whole. The rename also
+// replaces a symbolic link of that name instead of writing through it.
+class TDestino {
+public:
+    bool Abierto() const { return fichero_.isOpen(); }
+    QString Nombre() const { return ruta_; }
+
+    bool Abrir(const QString &ruta, qint32 fecha)
+    {
+        ruta_ = ruta;
+        fecha_ = fecha;
+        const QFileInfo destino(ruta);
+        const QString base = destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".kq");
+        // A new name each time: opening it never follows a link that is there.
+        bool abierto = false;
+        for (int intento = 0; intento < 16 && !abierto; ++intento) {
+            fichero_.setFileName(base + QString::number(QRandomGenerator::global()->generate(), 36));
+            abierto = fichero_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+            if (!abierto && !QFileInfo(fichero_.fileName()).isSymLink() && !fichero_.exists())
+                return false;
+        }
+        if (!abierto)
+            return false;
+        // A file replaced keeps its permissions, as one written in place would.
+        if (destino.isFile() && !destino.isSymLink())
+            fichero_.setPermissions(destino.permissions());
+        escritor_.Poner_Dispositivo(&fichero_);
+        return true;
+    }
+    bool Escribir(const char *datos, int n) { return escritor_.Escribir(datos, n); }
+    // Renames the written file over the target; false when that fails.
+    bool Confirmar()
+    {
+        bool bien = escritor_.Vaciar();
+        fichero_.close();
+        bien = bien && fichero_.error() == QFileDevice::NoError;
+        Poner_Fecha_Dos_Fichero(fichero_.fileName(), fecha_);
+        std::error_code ec;
+        if (bien)
+            std::filesystem::rename(QFile::encodeName(fichero_.fileName()).toStdString(),
+                                    QFile::encodeName(ruta_).toStdString(), ec);
+        if (!bien || ec)
+            fichero_.remove();
+        return bien && !ec;
+    }
+    void Descartar()
+    {
+        escritor_.Descartar();
+        fichero_.close();
+        fichero_.remove();
+    }
+
+private:
+    QFile fichero_;
+    TEscritorBloques escritor_;
+    QString ruta_;
+    qint32 fecha_ = 0;
 };
 }
 
@@ -127,6 +169,7 @@ struct TBackupFile::Impl {
     bool quitarAtributo = false;
     bool rutaCompleta = false;
     bool guardarIds = false;
+    int hilos = std::max(QThread::idealThreadCount(), 1);
 
     qint64 total = 0;
     qint64 procesados = 0;
@@ -138,10 +181,11 @@ struct TBackupFile::Impl {
 
     TTrozosZlib zlib;
     QFile volumen;
-    QByteArray porEscribir; // written to the volume in blocks
+    TEscritorBloques porEscribir;
     QString archivo;
     int numVolumen = 1;
     qint64 limiteVolumen = 0;
+    QElapsedTimer desdeEventos;
 
     explicit Impl(TBackupFile *owner) : q(owner) {}
 
@@ -153,6 +197,7 @@ struct TBackupFile::Impl {
         procesados = 0;
         ficheros = 0;
         numVolumen = 1;
+        desdeEventos.start();
     }
     void fallar(int codigo)
     {
@@ -175,10 +220,15 @@ struct TBackupFile::Impl {
         const QString texto = Texto_Error(error);
         if (q->OnError)
             q->OnError(q, error, texto);
-        else if (avisos().Mostrar_Error)
-            avisos().Mostrar_Error(texto);
         else
-            qCWarning(lcBackup) << texto;
+            TCanalAvisos::Avisar(QString(), texto, 0);
+    }
+    void avisar(const QString &texto)
+    {
+        if (q->OnWarning)
+            q->OnWarning(q, texto);
+        else
+            TCanalAvisos::Avisar(QString(), texto, 2);
     }
     void progreso(const QString &nombre, TPercentage p)
     {
@@ -189,11 +239,20 @@ struct TBackupFile::Impl {
                 continuar = false;
         }
     }
+    // Pending window events run only when an event loop is there to have
+    // them, and not more often than a screen refreshes.
+    void procesar_eventos()
+    {
+        if (desdeEventos.elapsed() < kMsEntreEventos || !QCoreApplication::instance()
+            || QThread::currentThread()->loopLevel() == 0)
+            return;
+        QCoreApplication::processEvents();
+        desdeEventos.restart();
+    }
     void progreso_trozo(const QString &nombre, qint64 bytes)
     {
         procesados += bytes;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        procesar_eventos();
         progreso(nombre, Porcentaje(procesados, total));
     }
     bool pedir_disco(int numero)
@@ -255,7 +314,7 @@ struct TBackupFile::Impl {
         QByteArray texto;
         for (const TMiembro &m : lista) {
             const QFileInfo info(m.ruta);
-            texto += m.nombre.toUtf8() + '\t' + QByteArray::number(Fecha_A_Dos(info.lastModified())) + '='
+            texto += Texto_A_Cp1252(m.nombre) + '\t' + QByteArray::number(Fecha_A_Dos(info.lastModified())) + '='
                 + QByteArray::number(info.size()) + "\r\n";
         }
         suma += texto.size();
@@ -265,28 +324,24 @@ struct TBackupFile::Impl {
     // ---- writing ----
     bool vaciar()
     {
-        if (porEscribir.isEmpty())
+        if (porEscribir.Vaciar())
             return true;
-        const bool bien = volumen.write(porEscribir) == porEscribir.size();
-        porEscribir.clear();
-        if (!bien)
-            fallar(errEscribirArchivo);
-        return bien;
+        fallar(errEscribirArchivo);
+        return false;
     }
     bool escribir(const char *datos, qint64 n)
     {
-        porEscribir.append(datos, n);
-        return porEscribir.size() < kTamBloqueEs || vaciar();
+        if (porEscribir.Escribir(datos, n))
+            return true;
+        fallar(errEscribirArchivo);
+        return false;
     }
     bool escribir_entero(qint32 v)
     {
-        char b[4];
-        qToLittleEndian<qint32>(v, b);
-        return escribir(b, 4);
-    }
-    qint64 posicion_escritura() const
-    {
-        return volumen.pos() + porEscribir.size();
+        if (porEscribir.Escribir_Entero(v))
+            return true;
+        fallar(errEscribirArchivo);
+        return false;
     }
     bool escribir_texto(const QByteArray &t)
     {
@@ -296,7 +351,7 @@ struct TBackupFile::Impl {
     {
         volumen.close();
         volumen.setFileName(Nombre_Volumen(archivo, numVolumen));
-        porEscribir.reserve(kTamBloqueEs + kTamTrozo + 8);
+        porEscribir.Poner_Dispositivo(&volumen);
         if (!volumen.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             fallar(errEscribirArchivo);
             return false;
@@ -322,52 +377,61 @@ struct TBackupFile::Impl {
     }
     bool volumen_lleno() const
     {
-        return maxSize != 0 && posicion_escritura() >= limiteVolumen;
+        return maxSize != 0 && porEscribir.Posicion() >= limiteVolumen;
     }
-    // One file's data: data sections over as many volumes as it needs.
-    void escribir_datos(QIODevice &origen, const QString &nombre)
+    // One compressed chunk into the archive, after a volume switch when the
+    // volume is full; false when the data section must stop.
+    bool escribir_trozo(const TCompresorParalelo::TTrozo &t, const QString &nombre)
+    {
+        while (volumen_lleno()) {
+            // A volume that cannot take one chunk would never end.
+            if (porEscribir.Posicion() <= 4) {
+                fallar(errEscribirArchivo);
+                return false;
+            }
+            if (!escribir_entero(0) || !cambiar_volumen())
+                return false;
+        }
+        if (!escribir_entero(t.longitud) || !escribir(t.Carga(), qAbs(t.longitud)))
+            return false;
+        progreso_trozo(nombre, t.n);
+        return continuar;
+    }
+    // One file's data: data sections over as many volumes as it needs. The
+    // chunks are read and compressed a batch at a time and written in order.
+    void escribir_datos(QIODevice &origen, const QString &nombre, TCompresorParalelo &compresor,
+                        std::vector<TCompresorParalelo::TTrozo> &lote, std::vector<char> &entrada)
     {
         if (!escribir(kFirmaEc2, 4))
             return;
-        TLectorTrozos trozos(origen);
-        const char *entrada = nullptr;
-        qint64 pendiente = 0;
         const int nivelZlib = Nivel_Zlib(nivel);
-        while (continuar) {
-            if (pendiente == 0) {
-                pendiente = trozos.Siguiente(entrada);
-                if (pendiente < 0) {
-                    fallar(errLeerFichero);
-                    return;
-                }
-                if (pendiente == 0)
-                    break;
+        bool fin = false;
+        while (continuar && !fin) {
+            const qint64 leidos = leer_lleno(origen, entrada.data(), qint64(entrada.size()));
+            if (leidos < 0) {
+                fallar(errLeerFichero);
+                return;
             }
-            if (volumen_lleno()) {
-                // A volume that cannot take one chunk would never end.
-                if (posicion_escritura() <= 4) {
-                    fallar(errEscribirArchivo);
-                    return;
-                }
-                if (!escribir_entero(0) || !cambiar_volumen())
-                    return;
-                continue;
+            fin = leidos < qint64(entrada.size());
+            const size_t n = size_t((leidos + kTamTrozo - 1) / kTamTrozo);
+            for (size_t i = 0; i < n; ++i) {
+                lote[i].entrada = entrada.data() + i * kTamTrozo;
+                lote[i].n = int(std::min<qint64>(kTamTrozo, leidos - qint64(i) * kTamTrozo));
             }
-            qint32 longitud;
-            const char *datos;
-            if (!zlib.Comprimir(entrada, int(pendiente), nivelZlib, longitud, datos)) {
+            if (!compresor.Comprimir(std::span(lote.data(), n), nivelZlib)) {
                 fallar(errCompresion);
                 return;
             }
-            if (!escribir_entero(longitud) || !escribir(datos, qAbs(longitud)))
-                return;
-            progreso_trozo(nombre, pendiente);
-            pendiente = 0;
+            for (size_t i = 0; i < n && continuar; ++i) {
+                if (!escribir_trozo(lote[i], nombre))
+                    break;
+            }
         }
         if (continuar)
             escribir_entero(0);
     }
-    void guardar_miembro(const TMiembro &m, const QByteArray &listaIds)
+    void guardar_miembro(const TMiembro &m, const QByteArray &listaIds, TCompresorParalelo &compresor,
+                         std::vector<TCompresorParalelo::TTrozo> &lote, std::vector<char> &entrada)
     {
         QBuffer buffer;
         QFile fichero;
@@ -381,16 +445,16 @@ struct TBackupFile::Impl {
             fichero.setFileName(m.ruta);
             if (!fichero.exists())
                 return; // vanished since it was collected
-            if (!fichero.open(QIODevice::ReadOnly)) {
+            if (!fichero.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 fallar(errLeerFichero);
                 return;
             }
             origen = &fichero;
             fecha = Fecha_Dos_Fichero(m.ruta);
         }
-        if (!escribir_texto(m.nombre.toUtf8()) || !escribir_entero(fecha))
+        if (!escribir_texto(Texto_A_Cp1252(m.nombre)) || !escribir_entero(fecha))
             return;
-        escribir_datos(*origen, m.nombre);
+        escribir_datos(*origen, m.nombre, compresor, lote, entrada);
         if (!continuar || m.ruta.isEmpty())
             return;
         ++ficheros;
@@ -403,6 +467,14 @@ struct TBackupFile::Impl {
         archivo = QFileInfo(destino).absoluteFilePath();
         QList<TMiembro> lista = recoger_ficheros(mascaras, QDir::cleanPath(archivo).toLower());
         progreso(QString(), 0);
+        // Stored names are single-byte Windows-1252: a name outside it
+        // cannot be stored faithfully.
+        const bool nombresValidos = std::all_of(lista.begin(), lista.end(), [](const TMiembro &m) { return Cabe_En_Cp1252(m.nombre); });
+        if (!nombresValidos) {
+            fallar(errEscribirArchivo);
+            terminar(true);
+            return false;
+        }
         total = 0;
         for (const TMiembro &m : lista) {
             QFile f(m.ruta);
@@ -419,14 +491,17 @@ struct TBackupFile::Impl {
         // closing markers would not fit in the volume.
         qsizetype nombreMax = 0;
         for (const TMiembro &m : lista)
-            nombreMax = std::max(nombreMax, m.nombre.toUtf8().size());
+            nombreMax = std::max(nombreMax, m.nombre.size());
         limiteVolumen = maxSize - kMargenVolumen - (nombreMax + 12);
         cuenta = numFicheros;
+        TCompresorParalelo compresor(hilos);
+        std::vector<TCompresorParalelo::TTrozo> lote(size_t(hilos) * kTrozosPorHilo);
+        std::vector<char> entrada(lote.size() * kTamTrozo);
         bool bien = abrir_volumen() && escribir_texto(titulo)
             && escribir_entero(qint32(std::min<qint64>(total, std::numeric_limits<qint32>::max())))
             && escribir_entero(numFicheros);
         for (int i = 0; bien && continuar && i < lista.size(); ++i)
-            guardar_miembro(lista[i], listaIds);
+            guardar_miembro(lista[i], listaIds, compresor, lote, entrada);
         bien = bien && continuar && escribir_entero(0);
         bien = bien && vaciar();
         bien = bien && error == 0;
@@ -472,7 +547,7 @@ struct TBackupFile::Impl {
             fallar(errTipoArchivo);
             return false;
         }
-        nombre = decodificar_nombre(bytes);
+        nombre = Cp1252_A_Texto(bytes);
         return true;
     }
     bool seccion(const TReceptorSeccion *receptor)
@@ -491,11 +566,13 @@ struct TBackupFile::Impl {
         }
         return false;
     }
-    bool siguiente_volumen(const QString &registro)
+    // A switch record is valid only where a member's data goes on, as the
+    // last record of its volume, and names the volume after the current one:
+    // anything else could lead back to a volume already read.
+    bool siguiente_volumen(const QString &registro, bool hayMiembro)
     {
-        bool ok = false;
-        const int num = registro.mid(kCambioDisco.size(), 3).toInt(&ok);
-        if (!ok || num < 2) {
+        const int num = volumen_de_registro(registro);
+        if (!hayMiembro || num != numVolumen + 1 || volumen.pos() != volumen.size()) {
             fallar(errTipoArchivo);
             return false;
         }
@@ -509,36 +586,15 @@ struct TBackupFile::Impl {
             fallar(errLeerArchivo);
             return false;
         }
+        numVolumen = num;
         return true;
     }
-    // A file being restored, written in blocks.
-    struct TDestino {
-        QFile fichero;
-        QByteArray porEscribir;
-        qint32 fecha = 0;
-
-        bool escribir(const char *datos, int n)
-        {
-            porEscribir.append(datos, n);
-            return porEscribir.size() < kTamBloqueEs || vaciar();
-        }
-        bool vaciar()
-        {
-            const bool bien = porEscribir.isEmpty() || fichero.write(porEscribir) == porEscribir.size();
-            porEscribir.clear();
-            return bien;
-        }
-    };
-    void cerrar_destino(TDestino &destino)
+    // The members read against the header's count. A file that vanished
+    // while the backup ran also makes them differ, so it is a warning.
+    void comprobar_cuenta(int miembros)
     {
-        if (!destino.fichero.isOpen())
-            return;
-        if (!destino.vaciar())
-            fallar(errLeerFichero);
-        destino.fichero.close();
-        if (destino.fichero.error() != QFileDevice::NoError)
-            fallar(errLeerFichero);
-        Poner_Fecha_Dos_Fichero(destino.fichero.fileName(), destino.fecha);
+        if (error == 0 && continuar && miembros != cuenta)
+            avisar(QStringLiteral("The archive should hold %1 files but %2 were found in it").arg(cuenta).arg(miembros));
     }
     bool decidir(const QString &nombre, qint32 fecha, const QString &carpeta, QString &destino)
     {
@@ -555,22 +611,38 @@ struct TBackupFile::Impl {
             q->OnRestoreFile(q, destino, fecha, restaurar);
         return restaurar;
     }
-    bool abrir_destino(TDestino &destino, const QString &ruta, qint32 fecha)
+    // A target whose folder cannot be made is skipped and the restore goes
+    // on, but it ends as failed.
+    bool abrir_destino(TDestino &destino, const QString &ruta, qint32 fecha, int &omitidos)
     {
         const QString carpeta = QFileInfo(ruta).absolutePath();
         QDir().mkpath(carpeta);
-        if (!QFileInfo(carpeta).isDir())
-            return false; // skipped, the restore goes on
-        destino.fichero.setFileName(ruta);
-        destino.fecha = fecha;
-        if (!destino.fichero.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (!QFileInfo(carpeta).isDir()) {
+            ++omitidos;
+            avisar(QStringLiteral("The folder of %1 cannot be created: the file has not been restored").arg(ruta));
+            return false;
+        }
+        if (!destino.Abrir(ruta, fecha)) {
             fallar(errLeerFichero);
             return false;
         }
-        ++ficheros;
         return true;
     }
-    bool restore(const QString &origen, const QString &carpetaDestino)
+    void cerrar_destino(TDestino &destino, bool completo)
+    {
+        if (!destino.Abierto())
+            return;
+        if (!completo) {
+            destino.Descartar();
+        } else if (destino.Confirmar()) {
+            ++ficheros;
+        } else {
+            fallar(errLeerFichero);
+        }
+    }
+    // Opens an archive that exists and reads its header for a restore or a
+    // listing; false (reported) when it cannot.
+    bool empezar_lectura(const QString &origen)
     {
         if (!QFileInfo::exists(origen))
             return false;
@@ -582,35 +654,50 @@ struct TBackupFile::Impl {
             terminar(false);
             return false;
         }
+        return true;
+    }
+    bool restore(const QString &origen, const QString &carpetaDestino)
+    {
+        if (!empezar_lectura(origen))
+            return false;
         const QString carpeta = carpeta_absoluta(carpetaDestino);
         TDestino destino;
         const TReceptorSeccion receptor = [&](const char *datos, int n) {
-            if (!destino.escribir(datos, n)) {
+            if (!destino.Escribir(datos, n)) {
                 fallar(errLeerFichero);
                 return false;
             }
-            progreso_trozo(destino.fichero.fileName(), n);
+            progreso_trozo(destino.Nombre(), n);
             return continuar;
         };
         QString nombre;
+        int miembros = 0, omitidos = 0;
+        bool hayMiembro = false, completo = false;
         while (continuar && leer_nombre(nombre)) {
             if (nombre.startsWith(kCambioDisco)) {
-                if (siguiente_volumen(nombre))
-                    seccion(destino.fichero.isOpen() ? &receptor : nullptr);
+                completo = false;
+                if (siguiente_volumen(nombre, hayMiembro))
+                    completo = seccion(destino.Abierto() ? &receptor : nullptr);
                 continue;
             }
-            cerrar_destino(destino);
+            cerrar_destino(destino, completo);
             qint32 fecha;
+            if (!continuar)
+                break;
             if (!Leer_Entero(volumen, fecha)) {
                 fallar(errTipoArchivo);
                 break;
             }
+            hayMiembro = true;
+            miembros += nombre != kListaIds;
             QString ruta;
-            const bool escribe = decidir(nombre, fecha, carpeta, ruta) && abrir_destino(destino, ruta, fecha);
-            if (continuar)
-                seccion(escribe ? &receptor : nullptr);
+            const bool escribe = decidir(nombre, fecha, carpeta, ruta) && abrir_destino(destino, ruta, fecha, omitidos);
+            completo = continuar && seccion(escribe ? &receptor : nullptr);
         }
-        cerrar_destino(destino);
+        cerrar_destino(destino, completo && error == 0);
+        if (omitidos > 0)
+            fallar(errLeerFichero);
+        comprobar_cuenta(miembros);
         terminar(true);
         return error == 0 && continuar;
     }
@@ -631,35 +718,28 @@ struct TBackupFile::Impl {
     bool leer_contenido(const QString &origen, QList<TEntradaBackup> &entradas)
     {
         entradas.clear();
-        if (!QFileInfo::exists(origen))
+        if (!empezar_lectura(origen))
             return false;
-        empezar();
-        archivo = QFileInfo(origen).absoluteFilePath();
-        QByteArray tit;
-        if (!abrir_lectura(archivo) || !leer_cabecera(tit)) {
-            fallar(errLeerArchivo);
-            terminar(false);
-            return false;
-        }
         const TReceptorSeccion contar = [&](const char *, int n) {
             entradas.last().tamano += n;
             return true;
         };
         QString nombre;
         while (continuar && leer_nombre(nombre)) {
-            qint32 fecha = 0;
-            if (!nombre.startsWith(kCambioDisco)) {
+            if (nombre.startsWith(kCambioDisco)) {
+                if (!siguiente_volumen(nombre, !entradas.isEmpty()))
+                    break;
+            } else {
+                qint32 fecha = 0;
                 if (!Leer_Entero(volumen, fecha)) {
                     fallar(errTipoArchivo);
                     break;
                 }
                 entradas.append({nombre, fecha, 0});
-            } else if (!siguiente_volumen(nombre) || entradas.isEmpty()) {
-                fallar(errTipoArchivo);
-                break;
             }
             seccion(&contar);
         }
+        comprobar_cuenta(int(std::count_if(entradas.begin(), entradas.end(), [](const TEntradaBackup &e) { return e.nombre != kListaIds; })));
         terminar(false);
         return error == 0 && continuar;
     }
@@ -685,7 +765,7 @@ struct TBackupFile::Impl {
         for (const QByteArray &linea : texto.split('\n')) {
             const QByteArray l = linea.endsWith('\r') ? linea.chopped(1) : linea;
             if (!l.isEmpty())
-                lista << decodificar_nombre(l);
+                lista << Cp1252_A_Texto(l);
         }
     }
 };
@@ -714,6 +794,8 @@ bool TBackupFile::RestoreFullPath() const { return d->rutaCompleta; }
 void TBackupFile::setRestoreFullPath(bool activo) { d->rutaCompleta = activo; }
 bool TBackupFile::SaveFileID() const { return d->guardarIds; }
 void TBackupFile::setSaveFileID(bool activo) { d->guardarIds = activo; }
+int TBackupFile::HilosCompresion() const { return d->hilos; }
+void TBackupFile::setHilosCompresion(int hilos) { d->hilos = std::max(hilos, 1); }
 
 // Events let the user interface run, which could start a second operation on
 // the same instance: it is refused while one is busy.

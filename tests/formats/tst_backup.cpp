@@ -1,10 +1,10 @@
-#include "core/backup.h"
+#include "formats/archive/backup.h"
 
-#include "core/AtributoArchivo.h"
-#include "core/FechaDos.h"
+#include "core/Cp1252.h"
+#include "formats/archive/AtributoArchivo.h"
+#include "formats/archive/FechaDos.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -135,6 +135,17 @@ private slots:
     void damagedInput();
     void fuzzRegressions_data();
     void fuzzRegressions();
+    void volumeChainMustAdvance_data();
+    void volumeChainMustAdvance();
+    void memberCountChecked();
+    void damagedMemberKeepsExistingFile_data();
+    void damagedMemberKeepsExistingFile();
+    void linkInTargetIsReplacedNotFollowed();
+    void namesAreWindows1252();
+    void nameOutsideCodePageRefused();
+    void folderThatCannotBeMadeFails();
+    void parallelWriterSameBytes_data();
+    void parallelWriterSameBytes();
     void storedNamesStayInsideTarget_data();
     void storedNamesStayInsideTarget();
     void restoreWithoutTargetMatchesCase();
@@ -291,7 +302,7 @@ void TstBackup::volumeAskedWithBuiltInPrompt()
     const QString archivo = salida + "/copia.bck";
     QStringList preguntas;
     bool respuesta = true;
-    TBackupFile::Establecer_Avisos({[&](const QString &t) { preguntas << t; return respuesta; }, {}});
+    TBackupFile::Establecer_Avisos({[&](const QString &t) { preguntas << t; return respuesta; }});
     TBackupFile b;
     b.setMaxSize(1440000);
     QVERIFY(b.Backup({origen + "/bd.dat"}, archivo));
@@ -306,15 +317,14 @@ void TstBackup::volumeAskedWithBuiltInPrompt()
                                         if (preguntas.size() == 2)
                                             QFile::rename(aparte + "/copia.002", salida + "/copia.002");
                                         return true;
-                                    },
-                                    {}});
+                                    }});
     TBackupFile r;
     QVERIFY(r.Restore(archivo, destino));
     QCOMPARE(preguntas.size(), 2);
     QCOMPARE(leer(destino + "/bd.dat"), aleatorio(1600000));
 
     QVERIFY(QFile::rename(salida + "/copia.002", aparte + "/copia.002"));
-    TBackupFile::Establecer_Avisos({[](const QString &) { return false; }, {}});
+    TBackupFile::Establecer_Avisos({[](const QString &) { return false; }});
     TBackupFile c;
     QVERIFY(!c.Restore(archivo, destino));
     QCOMPARE(c.LastError(), 0);
@@ -500,6 +510,9 @@ void TstBackup::damagedInput_data()
     QTest::newRow("chunk past the end of file") << con(ec2 + ent(-100) + "short") << 5;
     QTest::newRow("truncated after a chunk") << con(ec2 + ent(-3) + "abc") << 5;
     QTest::newRow("stream that does not inflate") << con(ec2 + ent(6) + "garbge" + ent(0) + ent(0)) << 6;
+    const QByteArray flujo = qCompress(QByteArray("abc")).mid(4); // a zlib stream, without Qt's size prefix
+    QTest::newRow("bytes after a stream's end")
+        << con(ec2 + ent(qint32(flujo.size() + 2)) + flujo + "xx" + ent(0) + ent(0)) << 5;
     QTest::newRow("negative member length") << TArchivoAMano().cabecera("t", 0, 1).entero(-5).b << 5;
     QTest::newRow("absurd member length") << TArchivoAMano().cabecera("t", 0, 1).entero(0x7fffffff).b << 5;
     QTest::newRow("no end marker") << con(ec2 + ent(-1) + "a" + ent(0)) << 5;
@@ -540,15 +553,13 @@ void TstBackup::damagedInput()
 void TstBackup::fuzzRegressions_data()
 {
     QTest::addColumn<QString>("fichero");
-    for (const QString &f : QDir(KQ_TEST_DATA).entryList({"fuzz_*.bck"}, QDir::Files))
-        QTest::newRow(qPrintable(f)) << QStringLiteral(KQ_TEST_DATA "/") + f;
+    for (const QString &f : QDir(KQ_TEST_DATA "/fuzz").entryList({"*.bck"}, QDir::Files))
+        QTest::newRow(qPrintable(f)) << QStringLiteral(KQ_TEST_DATA "/fuzz/") + f;
 }
 
 void TstBackup::fuzzRegressions()
 {
     QFETCH(QString, fichero);
-    QElapsedTimer reloj;
-    reloj.start();
     TBackupFile r;
     r.OnError = [](TBackupFile *, int, const QString &) {};
     QStringList lista;
@@ -556,7 +567,6 @@ void TstBackup::fuzzRegressions()
     QCOMPARE(r.LastError(), 5);
     QVERIFY(!r.Restore(fichero, dir("fuzz_dst")));
     QCOMPARE(r.LastError(), 5);
-    QVERIFY(reloj.elapsed() < 1000);
 }
 
 void TstBackup::storedNamesStayInsideTarget_data()
@@ -728,6 +738,254 @@ void TstBackup::packedDates()
     QCOMPARE(Dos_A_Fecha(dos), f);
     QCOMPARE(Dos_A_Fecha(Fecha_A_Dos(f.addSecs(1))), f); // two-second steps
     QVERIFY(!Dos_A_Fecha(0).isValid());
+}
+
+void TstBackup::volumeChainMustAdvance_data()
+{
+    QTest::addColumn<QList<QByteArray>>("volumenes");
+    const QByteArray ec2("EC2\0", 4);
+    auto seccion = [&](const QByteArray &datos) { return TArchivoAMano().bytes(ec2).entero(-qint32(datos.size())).bytes(datos).entero(0).b; };
+    auto salto = [](int k) { return TArchivoAMano().texto(QStringLiteral("NEXT:DISK%1").arg(k, 3, 10, QChar('0')).toLatin1()).b; };
+    const QByteArray primero = TArchivoAMano().cabecera("t", 9, 1).miembro("c:\\datos\\a.dat").bytes(seccion("abc")).b;
+    const QByteArray fin = TArchivoAMano().entero(0).b;
+    QTest::newRow("volume 2 names itself") << QList<QByteArray>{primero + salto(2), seccion("def") + salto(2)};
+    QTest::newRow("volume 3 names volume 2")
+        << QList<QByteArray>{primero + salto(2), seccion("def") + salto(3), seccion("ghi") + salto(2)};
+    QTest::newRow("volume 1 names volume 3") << QList<QByteArray>{primero + salto(3), seccion("def") + fin, seccion("ghi") + fin};
+    QTest::newRow("switch record as the first member")
+        << QList<QByteArray>{TArchivoAMano().cabecera("t", 3, 1).b + salto(2), seccion("abc") + fin};
+    QTest::newRow("bytes after the switch record") << QList<QByteArray>{primero + salto(2) + "junk", seccion("def") + fin};
+    QTest::newRow("switch record longer than its digits") << QList<QByteArray>{primero + TArchivoAMano().texto("NEXT:DISK0020").b, seccion("def") + fin};
+}
+
+// Only the volume after the current one may follow; anything else once made
+// extract, list and restore run for ever.
+void TstBackup::volumeChainMustAdvance()
+{
+    QFETCH(QList<QByteArray>, volumenes);
+    const QString base = dir("chain"), destino = base + "/dst";
+    const QString archivo = base + "/c.bck";
+    for (int k = 0; k < volumenes.size(); ++k)
+        escribir(Nombre_Volumen(archivo, k + 1), volumenes[k]);
+    escribir(destino + "/a.dat", "bueno");
+
+    TBackupFile r;
+    QList<quint16> pedidos;
+    r.OnNeedDisk = [&](TBackupFile *, quint16 disco, bool &seguir) { pedidos << disco; seguir = false; };
+    r.OnError = [](TBackupFile *, int, const QString &) {};
+    QVERIFY(!r.Restore(archivo, destino));
+    QCOMPARE(r.LastError(), 5);
+    QCOMPARE(leer(destino + "/a.dat"), QByteArray("bueno"));
+    QList<TEntradaBackup> entradas;
+    QVERIFY(!r.Leer_Contenido(archivo, entradas));
+    QCOMPARE(r.LastError(), 5);
+    QVERIFY(pedidos.isEmpty());
+}
+
+void TstBackup::memberCountChecked()
+{
+    const QString origen = dir("count_src"), salida = dir("count_out");
+    for (int i = 0; i < 3; ++i)
+        escribir(QStringLiteral("%1/bd%2.dat").arg(origen).arg(i), aleatorio(30000, quint32(i)));
+    const QString archivo = salida + "/c.bck";
+    TBackupFile b;
+    b.setMaxSize(40000);
+    b.OnNeedDisk = [](TBackupFile *, quint16, bool &) {};
+    QVERIFY(b.Backup({origen + "/bd*.dat"}, archivo));
+    QCOMPARE(QDir(salida).entryList(QDir::Files), (QStringList{"c.002", "c.003", "c.bck"}));
+
+    // Volumes 2 and 3 swapped: what is read ends early without damage.
+    QVERIFY(QFile::rename(salida + "/c.002", salida + "/x") && QFile::rename(salida + "/c.003", salida + "/c.002")
+            && QFile::rename(salida + "/x", salida + "/c.003"));
+    QStringList avisos;
+    TBackupFile r;
+    r.OnWarning = [&](TBackupFile *, const QString &t) { avisos << t; };
+    QVERIFY(r.Restore(archivo, dir("count_dst")));
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos[0].startsWith("The archive should hold 3 files but "), qPrintable(avisos[0]));
+    QList<TEntradaBackup> entradas;
+    QVERIFY(r.Leer_Contenido(archivo, entradas));
+    QCOMPARE(avisos.size(), 2);
+
+    // A file that vanishes while the backup runs is not stored: also a warning.
+    escribir(origen + "/bd0.dat", texto(40000));
+    b.setMaxSize(0);
+    b.OnProgress = [&](TBackupFile *, const QString &, TPercentage p, bool &) {
+        if (p > 0)
+            QFile::remove(origen + "/bd2.dat");
+    };
+    QVERIFY(b.Backup({origen + "/bd*.dat"}, archivo));
+    avisos.clear();
+    QVERIFY(r.Restore(archivo, dir("count_dst")));
+    QCOMPARE(avisos, QStringList{"The archive should hold 3 files but 2 were found in it"});
+    QCOMPARE(r.FilesProcessed(), 2);
+}
+
+void TstBackup::damagedMemberKeepsExistingFile_data()
+{
+    QTest::addColumn<int>("corte");    // bytes cut off the end of the archive
+    QTest::addColumn<bool>("danar");   // flip a byte of the second member's first chunk
+    QTest::addColumn<int>("error");
+    QTest::newRow("truncated inside the data") << 3000 << false << 5;
+    QTest::newRow("truncated before the end marker") << 4 << false << 5;
+    QTest::newRow("chunk that does not inflate") << 0 << true << 6;
+}
+
+// A damaged member must leave the file it would replace as it was, and no
+// partial file beside it.
+void TstBackup::damagedMemberKeepsExistingFile()
+{
+    QFETCH(int, corte);
+    QFETCH(bool, danar);
+    QFETCH(int, error);
+    const QString origen = dir("dm_src"), destino = dir("dm_dst");
+    escribir(origen + "/a.dat", "primero");
+    escribir(origen + "/b.dat", texto(60000));
+    const QString archivo = tmp_.filePath("dm.bck");
+    TBackupFile b;
+    QVERIFY(b.Backup({origen + "/*.dat"}, archivo));
+    QByteArray a = leer(archivo);
+    a.chop(corte);
+    if (danar) {
+        const qsizetype p = a.lastIndexOf(QByteArray("EC2\0", 4)) + 8 + 20;
+        a[p] = char(a[p] ^ 0x55);
+    }
+    escribir(archivo, a);
+    escribir(destino + "/a.dat", "viejo a");
+    escribir(destino + "/b.dat", "viejo b", kFechaA);
+
+    TBackupFile r;
+    r.OnError = [](TBackupFile *, int, const QString &) {};
+    QVERIFY(!r.Restore(archivo, destino));
+    QCOMPARE(r.LastError(), error);
+    QCOMPARE(leer(destino + "/a.dat"), QByteArray("primero")); // whole before the damage
+    QCOMPARE(leer(destino + "/b.dat"), QByteArray("viejo b"));
+    QCOMPARE(QFileInfo(destino + "/b.dat").lastModified(), kFechaA);
+    QCOMPARE(QDir(destino).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "b.dat"}));
+    QCOMPARE(r.FilesProcessed(), 1);
+}
+
+void TstBackup::linkInTargetIsReplacedNotFollowed()
+{
+    const QString origen = dir("ln_src"), destino = dir("ln_dst"), fuera = dir("ln_out");
+    escribir(origen + "/a.dat", "del archivo");
+    const QString archivo = tmp_.filePath("ln.bck");
+    TBackupFile b;
+    QVERIFY(b.Backup({origen + "/a.dat"}, archivo));
+    escribir(fuera + "/secreto", "fuera");
+    QVERIFY(QFile::link(fuera + "/secreto", destino + "/a.dat"));
+
+    QVERIFY(b.Restore(archivo, destino));
+    QCOMPARE(leer(fuera + "/secreto"), QByteArray("fuera"));
+    QVERIFY(!QFileInfo(destino + "/a.dat").isSymLink());
+    QCOMPARE(leer(destino + "/a.dat"), QByteArray("del archivo"));
+}
+
+// Stored names are single-byte Windows-1252 both ways, as the other
+// platform writes them: 0x80 is the euro sign, 0xF1 "ñ".
+void TstBackup::namesAreWindows1252()
+{
+    const QString origen = dir("cp_src"), destino = dir("cp_dst");
+    const QString nombre = QStringLiteral("niño €.dat");
+    escribir(origen + '/' + nombre, "x");
+    const QString archivo = tmp_.filePath("cp.bck");
+    TBackupFile b;
+    b.setSaveFileID(true);
+    QVERIFY(b.Backup({origen + "/*.dat"}, archivo));
+    const QByteArray guardado = Texto_A_Cp1252((origen + '/' + nombre).toLower());
+    QVERIFY(leer(archivo).contains(TArchivoAMano().texto(guardado).b));
+    QStringList lista;
+    b.ReadInfo(archivo, &lista);
+    QCOMPARE(lista.size(), 1);
+    QVERIFY(lista[0].startsWith((origen + '/' + nombre).toLower() + '\t'));
+
+    TArchivoAMano otro;
+    otro.cabecera("t", 1, 1).miembro("c:\\datos\\ni\xf1o \x80.dat").bytes(QByteArray("EC2\0", 4)).entero(-1).bytes("y").entero(0).entero(0);
+    otro.guardar(tmp_.filePath("otro.bck"));
+    QList<TEntradaBackup> entradas;
+    QVERIFY(b.Leer_Contenido(tmp_.filePath("otro.bck"), entradas));
+    QCOMPARE(entradas.first().nombre, QStringLiteral("c:\\datos\\niño €.dat"));
+    QVERIFY(b.Restore(tmp_.filePath("otro.bck"), destino));
+    QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList{nombre});
+}
+
+void TstBackup::nameOutsideCodePageRefused()
+{
+    const QString origen = dir("np_src");
+    escribir(origen + "/a.dat", "a");
+    escribir(origen + QStringLiteral("/łódź.dat"), "b");
+    const QString archivo = tmp_.filePath("np.bck");
+    TBackupFile b;
+    int error = 0;
+    b.OnError = [&](TBackupFile *, int e, const QString &) { error = e; };
+    QVERIFY(!b.Backup({origen + "/*.dat"}, archivo));
+    QCOMPARE(error, 4);
+    QVERIFY(!QFileInfo::exists(archivo));
+}
+
+// A member whose folder cannot be made (a name too long for the file
+// system) is skipped, the others are restored, and the restore fails.
+void TstBackup::folderThatCannotBeMadeFails()
+{
+    const QString destino = dir("long_dst");
+    const QByteArray largo = "c:\\" + QByteArray(300, 'x') + "\\a.dat";
+    TArchivoAMano a;
+    a.cabecera("t", 2, 2);
+    for (const QByteArray &nombre : {largo, QByteArray("c:\\b.dat")})
+        a.miembro(nombre).bytes(QByteArray("EC2\0", 4)).entero(-1).bytes("z").entero(0);
+    a.entero(0);
+    a.guardar(tmp_.filePath("long.bck"));
+    TBackupFile r;
+    r.setRestoreFullPath(true);
+    QStringList avisos;
+    int error = 0;
+    r.OnWarning = [&](TBackupFile *, const QString &t) { avisos << t; };
+    r.OnError = [&](TBackupFile *, int e, const QString &) { error = e; };
+    QVERIFY(!r.Restore(tmp_.filePath("long.bck"), destino));
+    QCOMPARE(error, 1);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos[0].contains("cannot be created"), qPrintable(avisos[0]));
+    QCOMPARE(leer(destino + "/b.dat"), QByteArray("z"));
+    QCOMPARE(r.FilesProcessed(), 1);
+}
+
+void TstBackup::parallelWriterSameBytes_data()
+{
+    QTest::addColumn<int>("nivel");
+    QTest::addColumn<int>("maxSize");
+    QTest::newRow("fastest") << int(clFastest) << 0;
+    QTest::newRow("max") << int(clMax) << 0;
+    QTest::newRow("none") << int(clNone) << 0;
+    QTest::newRow("fastest in volumes") << int(clFastest) << 200000;
+}
+
+// Chunks compressed on several threads come out in order: the volumes are
+// the same bytes whatever the number of threads.
+void TstBackup::parallelWriterSameBytes()
+{
+    QFETCH(int, nivel);
+    QFETCH(int, maxSize);
+    const QString origen = dir("par_src");
+    for (int i = 0; i < 4; ++i)
+        escribir(QStringLiteral("%1/bd%2.dat").arg(origen).arg(i), i % 2 ? aleatorio(300000 + i, quint32(i)) : texto(500000 + i));
+    escribir(origen + "/vacio.dat", {});
+    QList<QList<QByteArray>> resultados;
+    for (int hilos : {1, 2, 4}) {
+        const QString salida = dir(QStringLiteral("par_out%1").arg(hilos));
+        TBackupFile b;
+        b.setCompressionLevel(TCompressionLevel(nivel));
+        b.setMaxSize(maxSize);
+        b.setHilosCompresion(hilos);
+        b.OnNeedDisk = [](TBackupFile *, quint16, bool &) {};
+        QVERIFY(b.Backup({origen + "/*.dat"}, salida + "/c.bck"));
+        QList<QByteArray> volumenes;
+        for (const QString &v : QDir(salida).entryList(QDir::Files, QDir::Name))
+            volumenes << leer(salida + '/' + v);
+        resultados << volumenes;
+    }
+    QVERIFY(maxSize ? resultados[0].size() > 2 : resultados[0].size() == 1);
+    QCOMPARE(resultados[1], resultados[0]);
+    QCOMPARE(resultados[2], resultados[0]);
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

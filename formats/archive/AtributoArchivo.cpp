@@ -1,4 +1,4 @@
-#include "core/AtributoArchivo.h"
+#include "formats/archive/AtributoArchivo.h"
 
 #include <QFile>
 

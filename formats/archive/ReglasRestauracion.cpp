@@ -1,4 +1,4 @@
-#include "core/ReglasRestauracion.h"
+#include "formats/archive/ReglasRestauracion.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/FechaDos.h"
+#include "formats/archive/FechaDos.h"
 
 #include <QFile>
 #include <QFileInfo>

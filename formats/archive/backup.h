@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ReglasRestauracion.h"
+#include "formats/archive/ReglasRestauracion.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,9 +27,8 @@ using TNeedDiskEvent = std::function<void(TBackupFile *sender, quint16 diskId, b
 using TRestoreFileEvent = std::function<void(TBackupFile *sender, QString &filename, qint32 fa, bool &doRestore)>;
 using TBackupErrorEvent = std::function<void(TBackupFile *sender, int error, const QString &errString)>;
 
-// The prompts the component shows when no event handler replaces them. The
-// windows install real dialogs; without them a disk request is refused and
-// errors go to the log.
+using TBackupWarningEvent = std::function<void(TBackupFile *sender, const QString &texto)>;
+
 // One member of an archive as listed: stored name, packed date, size.
 struct TEntradaBackup {
     QString nombre;
@@ -37,9 +36,11 @@ struct TEntradaBackup {
     qint64 tamano;
 };
 
+// The disk prompt the component shows when no OnNeedDisk replaces it. The
+// windows install a real dialog; without one a disk request is refused.
+// Errors and warnings without a handler go to the message channel.
 struct TAvisosBackup {
     std::function<bool(const QString &texto)> Pedir_Disco; // OK = true, Cancel = false
-    std::function<void(const QString &texto)> Mostrar_Error;
 };
 
 class TBackupFile {
@@ -82,13 +83,23 @@ public:
     TNeedDiskEvent OnNeedDisk;
     TRestoreFileEvent OnRestoreFile;
     TBackupErrorEvent OnError;
+    // Things a restore or listing did not stop for but the user must know:
+    // members missing from the count, files that could not be placed.
+    TBackupWarningEvent OnWarning;
+
+    // Threads that compress chunks while writing (at least 1); the archive's
+    // bytes do not depend on it. Starts at the machine's core count.
+    int HilosCompresion() const;
+    void setHilosCompresion(int hilos);
 
     // Stores the files matched by the masks (one a line, " /s" to search
     // subfolders) into the archive; true when every file was stored and the
     // end marker written.
     bool Backup(const QStringList &mascaras, const QString &archivo);
     // Restores the archive's members into a folder (empty: their stored
-    // paths); true when no error occurred and nobody cancelled.
+    // paths); true when no error occurred and nobody cancelled. Each member
+    // is written beside its target and renamed over it only once its data
+    // was read whole, so a damaged member leaves the existing file as it was.
     bool Restore(const QString &archivo, const QString &carpeta);
     // Reads the header: gives the title and leaves Total and Count; fills
     // `lista` with the identity list when the archive has one.

@@ -1,4 +1,4 @@
-#include "core/Lzrw1kh.h"
+#include "formats/archive/Lzrw1kh.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "core/CopiaSeguridad.h"
+#include "data/CopiaSeguridad.h"
 
-#include "core/backup.h"
 #include "core/Cifrado.h"
-#include "core/Secretos.h"
 #include "core/Cp1252.h"
+#include "core/Secretos.h"
+#include "formats/archive/backup.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
-#include "core/SeccionDatos.h"
+#include "formats/archive/SeccionDatos.h"
 
-#include "core/Lzrw1kh.h"
-#include "core/TrozosZlib.h"
+#include "formats/archive/Lzrw1kh.h"
+#include "formats/archive/TrozosZlib.h"
 
 #include <QtEndian>
 
@@ -44,6 +44,8 @@ R leer_ec2(QIODevice &f, TTrozosZlib &zlib, const TReceptorSeccion *receptor)
         int tamDatos = tam;
         if (n > 0) {
             tamDatos = zlib.Descomprimir(entrada, tam, salida);
+            if (tamDatos == TTrozosZlib::kBytesSobrantes)
+                return R::Danada;
             if (tamDatos < 0)
                 return R::Compresion;
             datos = salida;

@@ -1,7 +1,8 @@
-#include "core/CopiaSeguridad.h"
+#include "data/CopiaSeguridad.h"
 #include "tests/FicherosPrueba.h"
 
-#include "core/backup.h"
+#include "core/CanalAvisos.h"
+#include "formats/archive/backup.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ private slots:
     void titleAndOwnership();
     void lastBackupDate();
     void accessCheck();
+    void accessCheckErrorReachesUser();
     void restoreReplacesNamesakes();
     void failedRestoreLeavesDataFolder_data();
     void failedRestoreLeavesDataFolder();
@@ -183,6 +185,25 @@ void TstCopiaSeguridad::accessCheck()
     Escribir(tmp_.filePath("danado.bck"), danado);
     QVERIFY(!Comprobar_Acceso_Backup(tmp_.filePath("danado.bck"), temp, &comprobador));
     QCOMPARE(comprobador.llamadas, 0);
+}
+
+// The test restore's own error reaches the user through the message channel,
+// not the debug log.
+void TstCopiaSeguridad::accessCheckErrorReachesUser()
+{
+    const QString archivo = archivo_de({{"BdPpal.dat", "diario"}}, "canal");
+    QByteArray danado = Leer(archivo);
+    danado.chop(12);
+    Escribir(archivo, danado);
+    QStringList mensajes;
+    TCanalAvisos::Instalar([&](const QString &, const QString &texto, int tipo) { mensajes << QStringLiteral("%1 %2").arg(tipo).arg(texto); },
+                           {});
+    QTest::failOnWarning(QRegularExpression(".*"));
+    TComprobadorFalso comprobador;
+    const bool concedido = Comprobar_Acceso_Backup(archivo, tmp_.filePath("Temp"), &comprobador);
+    TCanalAvisos::Instalar({}, {});
+    QVERIFY(!concedido);
+    QCOMPARE(mensajes, QStringList{"0 Invalid archive type"});
 }
 
 void TstCopiaSeguridad::restoreReplacesNamesakes()
