@@ -13,19 +13,6 @@ constexpr qsizetype kTamBloque = 16;
 constexpr qsizetype kClaveMin = 2;
 constexpr qsizetype kClaveMax = 16;
 
-void Iniciar_Gcrypt()
-{
-    static const bool iniciado = [] {
-        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-            gcry_check_version(nullptr);
-            gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        }
-        return true;
-    }();
-    Q_UNUSED(iniciado);
-}
-
 void Comprobar(gcry_error_t error)
 {
     if (error)
@@ -99,6 +86,19 @@ bool Buffer_Aplicado(char *buffer, qsizetype longitud, const QByteArray &clave, 
     Aplicar(buffer, longitud, clave, cifrar);
     return true;
 }
+}
+
+void Iniciar_Gcrypt()
+{
+    static const bool iniciado = [] {
+        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
+            gcry_check_version(nullptr);
+            gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        }
+        return true;
+    }();
+    Q_UNUSED(iniciado);
 }
 
 QByteArray Encriptar(const QByteArray &texto, const QByteArray &clave)

@@ -14,3 +14,6 @@ QByteArray Encriptar(const QByteArray &texto, const QByteArray &clave);
 QByteArray Desencriptar(const QByteArray &cifrado, const QByteArray &clave);
 bool Encriptar_Buffer(char *buffer, qsizetype longitud, const QByteArray &clave);
 bool Desencriptar_Buffer(char *buffer, qsizetype longitud, const QByteArray &clave);
+
+// Makes libgcrypt ready for use; once per process, before its first use.
+void Iniciar_Gcrypt();

@@ -82,6 +82,20 @@ bool Copiar_Fichero(const QString &origen, const QString &destino, const TPregun
     return TShellFileOp::CopiarFichero(origen, destino);
 }
 
+bool Reescribir_Fichero(const QString &origen, const QString &destino)
+{
+    QFile fuente(origen);
+    QFile objetivo(destino);
+    if (!fuente.open(QIODevice::ReadOnly) || !objetivo.open(QIODevice::ReadWrite))
+        return false;
+    while (!fuente.atEnd()) {
+        const QByteArray bloque = fuente.read(1 << 20);
+        if (bloque.isEmpty() || objetivo.write(bloque) != bloque.size())
+            return false;
+    }
+    return objetivo.resize(fuente.size()) && objetivo.flush();
+}
+
 bool Copiar_Ficheros(const QString &carpeta, const QString &mascara, const QString &destino)
 {
     TShellFileOp operacion;

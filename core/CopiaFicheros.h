@@ -15,6 +15,11 @@ using TPreguntaSobrescribir = std::function<bool(const QString &pregunta)>;
 // otherwise copies over any target and tells whether the copy was done.
 bool Copiar_Fichero(const QString &origen, const QString &destino, const TPreguntaSobrescribir &preguntar = {});
 
+// Writes the contents of `origen` over `destino` in place: the target keeps
+// its identity, so handles and locks held on it stay valid. A missing target
+// is created.
+bool Reescribir_Fichero(const QString &origen, const QString &destino);
+
 // Copies the files of the folder that match the mask into the target folder.
 bool Copiar_Ficheros(const QString &carpeta, const QString &mascara, const QString &destino);
 

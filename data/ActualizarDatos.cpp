@@ -9,6 +9,7 @@
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -38,6 +39,25 @@ void Abrir_Sesion(Sesion &sesion, const QString &carpeta)
 }
 
 bool Version_Antigua(const QString &version) { return version < QStringLiteral("4.00"); }
+
+// The running sessions' files, and SQLite's journals of their transactions,
+// belong to those sessions: the safety copy never takes nor puts them back.
+bool De_Sesion(const QString &nombre)
+{
+    return nombre.startsWith(QLatin1String("Sesiones.db"), Qt::CaseInsensitive)
+        || nombre.compare(QLatin1String("Bloqueos.lck"), Qt::CaseInsensitive) == 0
+        || nombre.endsWith(QLatin1String("-journal")) || nombre.endsWith(QLatin1String("-wal"))
+        || nombre.endsWith(QLatin1String("-shm")) || nombre.contains(QLatin1String("-mj"));
+}
+
+QStringList Ficheros_Datos(const QString &carpeta)
+{
+    QStringList r;
+    for (const auto &f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden))
+        if (!De_Sesion(f))
+            r << f;
+    return r;
+}
 
 bool Misma_Carpeta(const QString &a, const QString &b)
 {
@@ -131,14 +151,23 @@ bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool pregu
 bool TActualizarDatos::Copia_Seguridad(const QString &carpeta)
 {
     Preparar_Carpeta(carpetaTemp_);
-    return Copiar_Ficheros(carpeta, QStringLiteral("*.*"), carpetaTemp_);
+    for (const auto &f : Ficheros_Datos(carpeta))
+        if (!Copiar_Fichero(QDir(carpeta).filePath(f), QDir(carpetaTemp_).filePath(f)))
+            return false;
+    return true;
 }
 
-void TActualizarDatos::Restaurar_Copia(const QString &carpeta)
+bool TActualizarDatos::Restaurar_Copia(const QString &carpeta)
 {
-    if (!Copiar_Ficheros(carpetaTemp_, QStringLiteral("*.*"), carpeta))
+    // In place, so that sessions still open on the folder keep working on
+    // the same files.
+    bool ok = true;
+    for (const auto &f : Ficheros_Datos(carpetaTemp_))
+        ok = Reescribir_Fichero(QDir(carpetaTemp_).filePath(f), QDir(carpeta).filePath(f)) && ok;
+    if (!ok)
         Interfaz_Datos().Registrar_Error(
             QStringLiteral("The data folder could not be restored completely from %1").arg(carpetaTemp_));
+    return ok;
 }
 
 void TActualizarDatos::Borrar_Temp()
@@ -231,18 +260,23 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
 
         MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
         progreso->Llenar();
+        bool copiaNecesaria = false;
         if (!fallidas.isEmpty()) {
-            if (conCopia)
-                Restaurar_Copia(carpeta);
+            copiaNecesaria = conCopia && !Restaurar_Copia(carpeta);
             if (reportarErrores)
                 Avisar_Datos(QStringLiteral("Errors have been found while upgrading the following databases:"
                                          "\r\r%1\r\rPlease, to fix this problem contact the author at:\r%2")
                               .arg(fallidas.join(QStringLiteral(", ")), ui.Direccion_Soporte()),
                           TInterfazDatos::Error);
+            if (copiaNecesaria)
+                Avisar_Datos(QStringLiteral("The data folder could not be put back as it was before the upgrade. "
+                                            "A copy of it is kept in:\r%1").arg(QDir::toNativeSeparators(carpetaTemp_)),
+                             TInterfazDatos::Error);
         } else {
             ui.Esperar(esperaFinalMs);
         }
-        if (conCopia)
+        // The only good copy of the data is never deleted.
+        if (conCopia && !copiaNecesaria)
             Borrar_Temp();
     } catch (const std::exception &e) {
         ui.Registrar_Error(QString::fromUtf8(e.what()));

@@ -6,8 +6,9 @@
 
 // Brings a data folder written by an older release to the form this release
 // expects: the engine format and locale of every table file, then the user
-// versions of the tables, with a safety copy of the folder that is put back
-// when a table fails. Questions, progress and messages go through the data
+// versions of the tables, with a safety copy of the folder's data files that
+// is put back in place when a table fails (sessions open on the folder keep
+// their files and locks). Questions, progress and messages go through the data
 // layer's interface.
 class TActualizarDatos {
 public:
@@ -36,7 +37,7 @@ public:
 private:
     bool Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &backup);
     bool Copia_Seguridad(const QString &carpeta);
-    void Restaurar_Copia(const QString &carpeta);
+    bool Restaurar_Copia(const QString &carpeta);
     void Borrar_Temp();
 
     QString carpetaTemp_;

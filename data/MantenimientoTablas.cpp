@@ -1,11 +1,14 @@
 #include "data/MantenimientoTablas.h"
 
+#include "data/EstructuraBd.h"
 #include "data/InterfazDatos.h"
 #include "core/Excepciones.h"
 #include "engine/CodigosError.h"
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace MantenimientoTablas {
@@ -13,9 +16,11 @@ namespace MantenimientoTablas {
 bool RepararTabla(Sesion &sesion, const QString &tabla)
 {
     try {
-        if (sesion.Reparar_Tabla(tabla))
+        const auto r = sesion.Reparar_Tabla(tabla, Tabla_Bd(tabla));
+        if (r.reparada && r.filasPerdidas == 0)
             return true;
-        Interfaz_Datos().Registrar_Error(QStringLiteral("Repair Table: %1").arg(tabla));
+        Interfaz_Datos().Registrar_Error(QStringLiteral("Repair Table: %1\r%2").arg(tabla, Texto_Reparacion(tabla, r)));
+        return r.reparada;
     } catch (const std::exception &e) {
         Interfaz_Datos().Registrar_Error(
             QStringLiteral("Repair Table: %1\r%2").arg(tabla, QString::fromUtf8(e.what())));
@@ -82,10 +87,41 @@ bool Comprobar_Fichero(const QString &fichero, const QList<QByteArray> &password
                         [&](const QByteArray &p) { return FicherosTabla::Integra(fichero, p); });
 }
 
-bool Reparar_Fichero(const QString &fichero, const QList<QByteArray> &passwords)
+ResultadoReparacion Reparar_Fichero(const QString &fichero, const QList<QByteArray> &passwords,
+                                    const FuncionProgreso &progreso)
 {
-    return Con_Password(fichero, passwords,
-                        [&](const QByteArray &p) { return FicherosTabla::Reparar(fichero, p); });
+    ResultadoReparacion r;
+    const auto password = Password_Fichero(fichero, passwords);
+    if (!password) {
+        r.error = FicherosTabla::Cifrada(fichero) && !FicherosTabla::Cabecera_Plana(fichero)
+                      ? QStringLiteral("none of the passwords opens it")
+                      : QStringLiteral("it is not a table file");
+        return r;
+    }
+    try {
+        return FicherosTabla::Reparar(fichero, *password, Tabla_Bd(QFileInfo(fichero).completeBaseName()), progreso);
+    } catch (const std::exception &e) {
+        r.error = QString::fromUtf8(e.what());
+        return r;
+    }
+}
+
+QString Texto_Reparacion(const QString &tabla, const ResultadoReparacion &r)
+{
+    if (!r.reparada)
+        return QStringLiteral("The table %1 cannot be repaired: %2").arg(tabla, r.error);
+    if (!r.reconstruida)
+        return QStringLiteral("The table %1 has no damage.").arg(tabla);
+    QString texto = QStringLiteral("The table %1 has been repaired: %2 rows recovered, %3 rows lost.\r"
+                                   "The damaged file is kept as %4")
+                        .arg(tabla)
+                        .arg(r.filasRecuperadas)
+                        .arg(r.filasPerdidas)
+                        .arg(QDir::toNativeSeparators(r.original));
+    if (!r.indicesOmitidos.isEmpty())
+        texto += QStringLiteral("\rThese indexes have been left out, as their values are no longer unique: %1")
+                     .arg(r.indicesOmitidos.join(QStringLiteral(", ")));
+    return texto;
 }
 
 bool Optimizar_Fichero(const QString &fichero, const QList<QByteArray> &passwords)
@@ -99,17 +135,49 @@ bool Optimizar_Fichero(const QString &fichero, const QList<QByteArray> &password
 void Recifrar_Tablas_Personales(const QString &carpeta, const QList<QByteArray> &actuales,
                                 const QByteArray &nuevo)
 {
-    for (const auto &tabla : {QStringLiteral("BdPpal"), QStringLiteral("BdMiembros")}) {
-        const auto fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
-        if (!QFileInfo::exists(fichero))
-            continue;
-        const auto actual = Password_Fichero(fichero, actuales);
-        if (!actual)
-            throw EMotorBd(CodigosError::PasswordTabla,
-                           QStringLiteral("The table %1 cannot be opened with the current password").arg(tabla));
-        if (*actual != nuevo)
-            FicherosTabla::Cambiar_Password(fichero, *actual, nuevo);
+    struct TCopia {
+        QString fichero, nueva, antigua;
+    };
+    QList<TCopia> copias;
+    const auto descartar = [&copias] {
+        for (const auto &c : copias)
+            QFile::remove(c.nueva);
+    };
+    try {
+        for (const auto &tabla : {QStringLiteral("BdPpal"), QStringLiteral("BdMiembros")}) {
+            const auto fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
+            if (!QFileInfo::exists(fichero))
+                continue;
+            const auto actual = Password_Fichero(fichero, actuales);
+            if (!actual)
+                throw EMotorBd(CodigosError::PasswordTabla,
+                               QStringLiteral("The table %1 cannot be opened with the current password").arg(tabla));
+            if (*actual == nuevo)
+                continue;
+            copias.append({fichero, fichero + QStringLiteral(".kqtmp-nueva"), fichero + QStringLiteral(".kqtmp-antigua")});
+            FicherosTabla::Copiar_Con_Password(fichero, *actual, nuevo, copias.last().nueva);
+        }
+    } catch (...) {
+        descartar();
+        throw;
     }
+    // Both copies are ready: swap them in, undoing the swap on a failure.
+    for (int i = 0; i < copias.size(); ++i) {
+        const auto &c = copias[i];
+        QFile::remove(c.antigua);
+        if (QFile::rename(c.fichero, c.antigua) && QFile::rename(c.nueva, c.fichero))
+            continue;
+        for (int j = i; j >= 0; --j) {
+            if (QFileInfo::exists(copias[j].antigua)) {
+                QFile::remove(copias[j].fichero);
+                QFile::rename(copias[j].antigua, copias[j].fichero);
+            }
+        }
+        descartar();
+        throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("The table %1 cannot be replaced").arg(c.fichero));
+    }
+    for (const auto &c : copias)
+        QFile::remove(c.antigua);
 }
 
 } // namespace MantenimientoTablas

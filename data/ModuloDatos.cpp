@@ -13,6 +13,7 @@
 #include "engine/Campo.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
+#include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
 
 #include <QTime>
@@ -238,6 +239,8 @@ void TFormModuloDatos::Abrir_Bases_Datos()
     if (sesion_->Abierta())
         sesion_->Cerrar();
     Dar_Passwords();
+    // The tables hold personal data: the folder is the user's alone.
+    FicherosTabla::Proteger_Carpeta(carpetaDatos_);
     sesion_->Abrir_Local(carpetaDatos_);
 }
 

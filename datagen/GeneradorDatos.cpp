@@ -177,7 +177,9 @@ void Generar_Datos_Instalacion(const QString &carpeta, const QDate &hoy)
     QDir().mkpath(carpeta);
     Borrar_Ficheros(carpeta, QStringLiteral("Bd*.dat"));
 
-    const auto password = TSecretos::Actuales().Password_Tablas_Defecto();
+    // Every installation reads the shipped tables with the built-in secrets,
+    // whatever secrets file the machine that builds them may hold.
+    const auto password = TSecretos::Defecto().Password_Tablas_Defecto();
     Sesion sesion;
     sesion.Agregar_Password(password);
     sesion.Abrir_Local(carpeta);
@@ -188,5 +190,5 @@ void Generar_Datos_Instalacion(const QString &carpeta, const QDate &hoy)
     sesion.Iniciar_Transaccion();
     TGenerador(sesion, hoy).Generar();
     sesion.Confirmar();
-    sesion.Cerrar();
+    sesion.Cerrar(); // the last session on the folder takes its session files with it
 }

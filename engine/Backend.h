@@ -2,6 +2,7 @@
 
 #include "engine/DefTabla.h"
 #include "engine/DialectoSql.h"
+#include "engine/ResultadoReparacion.h"
 #include "engine/ResultadoSql.h"
 
 #include <QByteArray>
@@ -29,7 +30,9 @@ public:
     virtual void Poner_Version_Usuario(const QString &tabla, int version) = 0;
     virtual QString Metadato(const QString &tabla, const QString &clave) = 0;
     virtual void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor) = 0;
-    virtual bool Reparar_Tabla(const QString &tabla) = 0;
+    // def: the program's definition of the table; null to use the one kept with it.
+    virtual ResultadoReparacion Reparar_Tabla(const QString &tabla, const DefTabla *def,
+                                              const FuncionProgreso &progreso) = 0;
     virtual void Optimizar_Tabla(const QString &tabla) = 0;
     virtual void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) = 0;
 

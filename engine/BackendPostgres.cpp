@@ -290,11 +290,15 @@ void BackendPostgres::Poner_Metadato(const QString &tabla, const QString &clave,
              {tabla, clave, valor});
 }
 
-bool BackendPostgres::Reparar_Tabla(const QString &tabla)
+ResultadoReparacion BackendPostgres::Reparar_Tabla(const QString &tabla, const DefTabla *, const FuncionProgreso &progreso)
 {
     Validar(tabla);
     Ejecutar(QStringLiteral("reindex table %1").arg(tabla), {});
-    return true;
+    if (progreso)
+        progreso(100);
+    ResultadoReparacion r;
+    r.reparada = true;
+    return r;
 }
 
 void BackendPostgres::Optimizar_Tabla(const QString &tabla)

@@ -29,7 +29,8 @@ public:
     void Poner_Version_Usuario(const QString &tabla, int version) override;
     QString Metadato(const QString &tabla, const QString &clave) override;
     void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor) override;
-    bool Reparar_Tabla(const QString &tabla) override;
+    ResultadoReparacion Reparar_Tabla(const QString &tabla, const DefTabla *def,
+                                      const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
 

@@ -2,6 +2,7 @@
 
 #include "core/Excepciones.h"
 #include "engine/BloqueoRegistro.h"
+#include "engine/ClavesTabla.h"
 #include "engine/CodigosError.h"
 #include "engine/ConversionSqlite.h"
 #include "engine/DialectoSql.h"
@@ -68,37 +69,55 @@ void BackendSqlcipher::Registrar_Funciones(sqlite3 *db)
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
 }
 
-QStringList BackendSqlcipher::Sql_Crear_Tabla(const DefTabla &def, const QString &esquema)
+QString BackendSqlcipher::Citar(const QString &nombre)
 {
-    if (!Nombre_Valido(def.nombre))
-        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid table name \"%1\"").arg(def.nombre));
+    if (!Nombre_Valido(nombre))
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid name \"%1\"").arg(nombre));
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
+}
+
+namespace {
+
+QString Prefijo(const QString &esquema)
+{
+    return esquema.isEmpty() ? QString() : BackendSqlcipher::Citar(esquema) + QLatin1Char('.');
+}
+
+} // namespace
+
+QStringList BackendSqlcipher::Sql_Tablas(const DefTabla &def, const QString &esquema)
+{
     QStringList columnas;
-    for (const DefCampo &c : def.campos) {
-        if (!Nombre_Valido(c.nombre))
-            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid field name \"%1\"").arg(c.nombre));
-        columnas << c.nombre + QLatin1Char(' ') + Tipo_Sql(c)
+    for (const DefCampo &c : def.campos)
+        columnas << Citar(c.nombre) + QLatin1Char(' ') + Tipo_Sql(c)
                         + (c.requerido && c.tipo != TipoCampo::AutoIncremento ? QStringLiteral(" not null") : QString());
-    }
-    const QString prefijo = esquema.isEmpty() ? QString() : esquema + QLatin1Char('.');
+    const QString prefijo = Prefijo(esquema);
+    return {QStringLiteral("create table %1%2 (%3)").arg(prefijo, Citar(def.nombre), columnas.join(QStringLiteral(", "))),
+            QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo)};
+}
+
+QStringList BackendSqlcipher::Sql_Indices(const DefTabla &def, const QString &esquema)
+{
     QStringList sql;
-    sql << QStringLiteral("create table %1%2 (%3)").arg(prefijo, def.nombre, columnas.join(QStringLiteral(", ")));
     for (const DefIndice &i : def.indices) {
-        if (!Nombre_Valido(i.nombre))
-            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Invalid index name \"%1\"").arg(i.nombre));
         QStringList campos;
         for (const QString &c : i.campos) {
             if (!def.Campo(c))
                 throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
             const TipoCampo t = def.Campo(c)->tipo;
             const bool texto = t == TipoCampo::Cadena || t == TipoCampo::Memo;
-            campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(c) : c);
+            campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(Citar(c)) : Citar(c));
         }
         sql << QStringLiteral("create %1index %2%3 on %4 (%5)")
-                   .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), prefijo, i.nombre,
-                        def.nombre, campos.join(QStringLiteral(", ")));
+                   .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), Prefijo(esquema),
+                        Citar(i.nombre), Citar(def.nombre), campos.join(QStringLiteral(", ")));
     }
-    sql << QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo);
     return sql;
+}
+
+QStringList BackendSqlcipher::Sql_Crear_Tabla(const DefTabla &def, const QString &esquema)
+{
+    return Sql_Tablas(def, esquema) + Sql_Indices(def, esquema);
 }
 
 BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
@@ -106,18 +125,22 @@ BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
 {
     if (!QDir(carpeta_).exists())
         throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The data folder \"%1\" does not exist").arg(carpeta_));
-    const QByteArray principal = QFile::encodeName(QDir(carpeta_).filePath(QLatin1String(kFicheroSesion)));
-    const int rc = sqlite3_open_v2(principal.constData(), &db_,
+    // The lock file first: its presence lock keeps a closing session from
+    // deleting the session file under us.
+    bloqueos_ = std::make_unique<BloqueoRegistro>(QDir(carpeta_).filePath(QLatin1String(kFicheroBloqueos)));
+    const QString principal = QDir(carpeta_).filePath(QLatin1String(kFicheroSesion));
+    FicherosTabla::Crear_Privado(principal);
+    const int rc = sqlite3_open_v2(QFile::encodeName(principal).constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString m = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);
         db_ = nullptr;
+        bloqueos_->Cerrar({principal});
         throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("Cannot open the data folder: %1").arg(m));
     }
     sqlite3_busy_timeout(db_, esperaBloqueoMs);
     Registrar_Funciones(db_);
-    bloqueos_ = std::make_unique<BloqueoRegistro>(QDir(carpeta_).filePath(QLatin1String(kFicheroBloqueos)));
     for (const QString &t : FicherosTabla::Tablas_Carpeta(carpeta_))
         if (Nombre_Valido(t))
             ficheros_ << t;
@@ -125,8 +148,8 @@ BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
 
 BackendSqlcipher::~BackendSqlcipher()
 {
-    bloqueos_.reset();
     sqlite3_close_v2(db_);
+    bloqueos_->Cerrar({QDir(carpeta_).filePath(QLatin1String(kFicheroSesion))});
 }
 
 void BackendSqlcipher::Comprobar(int rc, const QString &contexto)
@@ -153,9 +176,10 @@ bool BackendSqlcipher::Adjuntar(const QString &tabla, const QByteArray &password
     if (adjuntas_.size() >= 10)
         throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("Too many tables open in one session"));
     const QString ruta = FicherosTabla::Ruta_Tabla(carpeta_, tabla);
+    FicherosTabla::Crear_Privado(ruta);
     try {
         ConversionSqlite::Ejecutar(db_, QStringLiteral("attach database ? as %1 key ?").arg(tabla),
-                                   {ruta, password});
+                                   {ruta, ClavesTabla::Clave_Fichero(ruta, password)});
     } catch (const EMotorBd &) {
         return false;
     }
@@ -298,13 +322,20 @@ void BackendSqlcipher::Poner_Metadato(const QString &tabla, const QString &clave
                                {clave, valor});
 }
 
-bool BackendSqlcipher::Reparar_Tabla(const QString &tabla)
+ResultadoReparacion BackendSqlcipher::Reparar_Tabla(const QString &tabla, const DefTabla *def,
+                                                    const FuncionProgreso &progreso)
 {
     const QByteArray clave = Password_Tabla(tabla);
     Desadjuntar(tabla);
-    const bool ok = FicherosTabla::Reparar(FicherosTabla::Ruta_Tabla(carpeta_, tabla), clave);
+    ResultadoReparacion r;
+    try {
+        r = FicherosTabla::Reparar(FicherosTabla::Ruta_Tabla(carpeta_, tabla), clave, def, progreso);
+    } catch (...) {
+        Adjuntar(tabla, clave);
+        throw;
+    }
     Adjuntar(tabla, clave);
-    return ok;
+    return r;
 }
 
 void BackendSqlcipher::Optimizar_Tabla(const QString &tabla)

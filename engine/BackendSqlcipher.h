@@ -39,7 +39,8 @@ public:
     void Poner_Version_Usuario(const QString &tabla, int version) override;
     QString Metadato(const QString &tabla, const QString &clave) override;
     void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor) override;
-    bool Reparar_Tabla(const QString &tabla) override;
+    ResultadoReparacion Reparar_Tabla(const QString &tabla, const DefTabla *def,
+                                      const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
 
@@ -48,8 +49,12 @@ public:
     bool Intentar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
     void Liberar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
 
-    // Statements for one table file, shared with FicherosTabla.
+    // Statements for one table file, shared with FicherosTabla: the tables
+    // (the table and its metadata table), then its indexes; names quoted.
     static QStringList Sql_Crear_Tabla(const DefTabla &def, const QString &esquema);
+    static QStringList Sql_Tablas(const DefTabla &def, const QString &esquema);
+    static QStringList Sql_Indices(const DefTabla &def, const QString &esquema);
+    static QString Citar(const QString &nombre); // "name", after checking it
     static void Registrar_Funciones(sqlite3 *db);
 
 private:

@@ -3,49 +3,23 @@
 #include "core/Excepciones.h"
 #include "engine/BackendSqlcipher.h"
 #include "engine/CodigosError.h"
-#include "engine/ConversionSqlite.h"
+#include "engine/ClavesTabla.h"
+#include "engine/ConexionFichero.h"
+#include "engine/ReparacionTabla.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <limits>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 const QString kSufijoTemporal = QStringLiteral(".kqtmp");
-
-// One connection on one file, closed on scope exit.
-class Conexion {
-public:
-    Conexion(const QString &fichero, const QByteArray &password, bool crear = false)
-    {
-        // CREATE also lets attached files (export targets) be created.
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        if (!crear && !QFile::exists(fichero))
-            throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The file \"%1\" does not exist").arg(fichero));
-        if (sqlite3_open_v2(QFile::encodeName(fichero).constData(), &db, flags, nullptr) != SQLITE_OK)
-            throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("Cannot open \"%1\"").arg(fichero));
-        if (!password.isEmpty())
-            sqlite3_key(db, password.constData(), int(password.size()));
-        BackendSqlcipher::Registrar_Funciones(db);
-    }
-    ~Conexion() { sqlite3_close_v2(db); }
-    ResultadoSql Sql(const QString &sql, const QVariantList &p = {}) { return ConversionSqlite::Ejecutar(db, sql, p); }
-    bool Legible()
-    {
-        try {
-            Sql(QStringLiteral("select count(*) from sqlite_master"));
-            return true;
-        } catch (const EMotorBd &) {
-            return false;
-        }
-    }
-    sqlite3 *db = nullptr;
-};
 
 void Reemplazar(const QString &nuevo, const QString &fichero)
 {
@@ -58,36 +32,6 @@ void Reemplazar(const QString &nuevo, const QString &fichero)
         throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("Cannot replace \"%1\"").arg(fichero));
     }
     QFile::remove(viejo);
-}
-
-// Copies every row that can be read from table t of "origen" into the same
-// table of the connection; unreadable stretches are skipped.
-void Copiar_Filas(Conexion &c, const QString &t)
-{
-    try {
-        c.Sql(QStringLiteral("insert or ignore into main.%1 select * from origen.%1").arg(t));
-        return;
-    } catch (const EMotorBd &) {
-    }
-    qint64 desde = std::numeric_limits<qint64>::min();
-    for (int fallos = 0; fallos < 1000;) {
-        ResultadoSql r;
-        try {
-            r = c.Sql(QStringLiteral("select rowid from origen.%1 where rowid > ? order by rowid limit 1").arg(t), {desde});
-        } catch (const EMotorBd &) {
-            ++fallos;
-            desde = desde < 0 ? 0 : desde + 1;
-            continue;
-        }
-        if (r.filas.isEmpty())
-            break;
-        desde = r.filas[0].value(0).toLongLong();
-        try {
-            c.Sql(QStringLiteral("insert or ignore into main.%1 select * from origen.%1 where rowid = ?").arg(t), {desde});
-        } catch (const EMotorBd &) {
-            ++fallos;
-        }
-    }
 }
 
 } // namespace
@@ -112,7 +56,7 @@ bool FicherosTabla::Abre_Con_Password(const QString &fichero, const QByteArray &
 {
     if (!QFile::exists(fichero))
         return false;
-    Conexion c(fichero, password);
+    ConexionFichero c(fichero, password);
     return c.Legible();
 }
 
@@ -121,39 +65,52 @@ bool FicherosTabla::Cifrada(const QString &fichero)
     return QFile::exists(fichero) && !Abre_Con_Password(fichero, {});
 }
 
-void FicherosTabla::Cambiar_Password(const QString &fichero, const QByteArray &actual, const QByteArray &nuevo)
+void FicherosTabla::Copiar_Con_Password(const QString &fichero, const QByteArray &actual, const QByteArray &nuevo,
+                                        const QString &destino)
 {
-    Conexion c(fichero, actual);
+    ConexionFichero c(fichero, actual);
     if (!c.Legible())
         throw EMotorBd(CodigosError::PasswordTabla, QStringLiteral("The password of \"%1\" is not valid").arg(fichero));
-    if (!actual.isEmpty() && !nuevo.isEmpty()) {
-        const int rc = sqlite3_rekey_v2(c.db, "main", nuevo.constData(), int(nuevo.size()));
-        if (rc != SQLITE_OK)
-            ConversionSqlite::Lanzar(c.db, rc, QStringLiteral("rekey"));
-        return;
+    QFile::remove(destino);
+    Crear_Privado(destino);
+    try {
+        const int version = c.Sql(QStringLiteral("pragma user_version")).Valor(0, QStringLiteral("user_version")).toInt();
+        c.Sql(QStringLiteral("attach database ? as destino key ?"), {destino, ClavesTabla::Clave_Nueva(nuevo)});
+        c.Sql(QStringLiteral("select sqlcipher_export('destino')"));
+        c.Sql(QStringLiteral("pragma destino.user_version = %1").arg(version));
+        c.Sql(QStringLiteral("detach database destino"));
+        c.Cerrar();
+        if (!Integra(destino, nuevo))
+            throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("The copy of \"%1\" is not sound").arg(fichero));
+    } catch (...) {
+        c.Cerrar();
+        QFile::remove(destino);
+        throw;
     }
-    // From or to a plain file: export into a new file with the new key.
+}
+
+void FicherosTabla::Cambiar_Password(const QString &fichero, const QByteArray &actual, const QByteArray &nuevo)
+{
     const QString temporal = fichero + kSufijoTemporal;
-    QFile::remove(temporal);
-    const int version = c.Sql(QStringLiteral("pragma user_version")).Valor(0, QStringLiteral("user_version")).toInt();
-    c.Sql(QStringLiteral("attach database ? as destino key ?"), {temporal, nuevo});
-    c.Sql(QStringLiteral("select sqlcipher_export('destino')"));
-    c.Sql(QStringLiteral("pragma destino.user_version = %1").arg(version));
-    c.Sql(QStringLiteral("detach database destino"));
-    sqlite3_close_v2(c.db);
-    c.db = nullptr;
+    Copiar_Con_Password(fichero, actual, nuevo, temporal);
     Reemplazar(temporal, fichero);
+}
+
+bool FicherosTabla::Cabecera_Plana(const QString &fichero)
+{
+    QFile f(fichero);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 int FicherosTabla::Version_Usuario(const QString &fichero, const QByteArray &password)
 {
-    Conexion c(fichero, password);
+    ConexionFichero c(fichero, password);
     return c.Sql(QStringLiteral("pragma user_version")).Valor(0, QStringLiteral("user_version")).toInt();
 }
 
 QString FicherosTabla::Metadato(const QString &fichero, const QString &clave, const QByteArray &password)
 {
-    Conexion c(fichero, password);
+    ConexionFichero c(fichero, password);
     const ResultadoSql r = c.Sql(QStringLiteral("select valor from kq_metadatos where clave = ?"), {clave});
     return r.filas.isEmpty() ? QString() : r.filas[0].value(0).toString();
 }
@@ -161,7 +118,7 @@ QString FicherosTabla::Metadato(const QString &fichero, const QString &clave, co
 bool FicherosTabla::Integra(const QString &fichero, const QByteArray &password)
 {
     try {
-        Conexion c(fichero, password);
+        ConexionFichero c(fichero, password);
         const ResultadoSql r = c.Sql(QStringLiteral("pragma integrity_check"));
         return r.filas.size() == 1 && r.filas[0].value(0).toString() == QLatin1String("ok");
     } catch (const EMotorBd &) {
@@ -169,55 +126,72 @@ bool FicherosTabla::Integra(const QString &fichero, const QByteArray &password)
     }
 }
 
-bool FicherosTabla::Reparar(const QString &fichero, const QByteArray &password)
+QString FicherosTabla::Carpeta_Originales(const QString &carpeta)
 {
-    if (Integra(fichero, password))
-        return true;
+    return QDir(carpeta).filePath(QStringLiteral("Originales"));
+}
+
+namespace {
+
+// Moves the damaged file out of the way, into the folder of originals; the
+// path it now has.
+QString Guardar_Original(const QString &fichero)
+{
+    const QFileInfo fi(fichero);
+    const QString carpeta = FicherosTabla::Carpeta_Originales(fi.absolutePath());
+    if (!QDir().mkpath(carpeta))
+        throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("Cannot create \"%1\"").arg(carpeta));
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino = QDir(carpeta).filePath(QStringLiteral("%1-%2.dat").arg(fi.completeBaseName(), sello));
+    for (int n = 2; QFile::exists(destino); ++n)
+        destino = QDir(carpeta).filePath(QStringLiteral("%1-%2-%3.dat").arg(fi.completeBaseName(), sello).arg(n));
+    if (!QFile::rename(fichero, destino))
+        throw EMotorBd(CodigosError::ErrorEscritura, QStringLiteral("Cannot move \"%1\" aside").arg(fichero));
+    return destino;
+}
+
+} // namespace
+
+ResultadoReparacion FicherosTabla::Reparar(const QString &fichero, const QByteArray &password, const DefTabla *def,
+                                           const FuncionProgreso &progreso)
+{
+    ResultadoReparacion r;
+    if (!QFile::exists(fichero)) {
+        r.error = QStringLiteral("The file \"%1\" does not exist").arg(fichero);
+        return r;
+    }
+    if (Integra(fichero, password)) {
+        r.reparada = true;
+        if (progreso)
+            progreso(100);
+        return r;
+    }
     const QString temporal = fichero + kSufijoTemporal;
     QFile::remove(temporal);
     try {
-        Conexion origen(fichero, password);
-        ResultadoSql esquema;
-        int version = 0;
-        try {
-            esquema = origen.Sql(QStringLiteral("select type, name, sql from sqlite_master "
-                                                "where sql is not null and name not like 'sqlite_%' order by type desc"));
-            version = origen.Sql(QStringLiteral("pragma user_version")).Valor(0, QStringLiteral("user_version")).toInt();
-        } catch (const EMotorBd &) {
-            return false; // not even the schema can be read
-        }
-        Conexion c(temporal, password, true);
-        c.Sql(QStringLiteral("attach database ? as origen key ?"), {fichero, password});
-        // Tables first (type "table" sorts after "index" descending), then rows, then indexes.
-        QStringList indices;
-        for (const QVariantList &f : esquema.filas) {
-            if (f.value(0).toString() == QLatin1String("table")) {
-                c.Sql(f.value(2).toString());
-                Copiar_Filas(c, f.value(1).toString());
-            } else if (f.value(0).toString() == QLatin1String("index")) {
-                indices << f.value(2).toString();
-            }
-        }
-        for (const QString &s : indices) {
-            try {
-                c.Sql(s);
-            } catch (const EMotorBd &) {
-                // A unique index that no longer holds is left out rather than losing rows.
-            }
-        }
-        c.Sql(QStringLiteral("pragma main.user_version = %1").arg(version));
-        c.Sql(QStringLiteral("detach database origen"));
-    } catch (const EMotorBd &) {
+        r = ReparacionTabla(fichero, temporal, password, progreso).Reconstruir(def);
+        r.original = Guardar_Original(fichero);
+    } catch (const EMotorBd &e) {
         QFile::remove(temporal);
-        return false;
+        r = {};
+        r.error = QString::fromUtf8(e.what());
+        return r;
     }
-    Reemplazar(temporal, fichero);
-    return true;
+    if (!QFile::rename(temporal, fichero)) {
+        QFile::rename(r.original, fichero);
+        QFile::remove(temporal);
+        r = {};
+        r.error = QStringLiteral("Cannot replace \"%1\"").arg(fichero);
+        return r;
+    }
+    r.reparada = r.reconstruida = true;
+    return r;
 }
 
 void FicherosTabla::Optimizar(const QString &fichero, const QByteArray &password)
 {
-    Conexion c(fichero, password);
+    ConexionFichero c(fichero, password);
     c.Sql(QStringLiteral("vacuum"));
 }
 
@@ -237,4 +211,21 @@ bool FicherosTabla::Borrar_Ficheros_Sobrantes(const QString &carpeta, const QStr
             ok = false;
     }
     return ok;
+}
+
+void FicherosTabla::Crear_Privado(const QString &fichero)
+{
+    const int fd = ::open(QFile::encodeName(fichero).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void FicherosTabla::Proteger_Carpeta(const QString &carpeta)
+{
+    const QDir dir(carpeta);
+    if (!dir.exists())
+        return;
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        QFile::setPermissions(fi.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -286,10 +286,10 @@ private:
 
 } // namespace
 
-bool Sesion::Reparar_Tabla(const QString &tabla)
+ResultadoReparacion Sesion::Reparar_Tabla(const QString &tabla, const DefTabla *def, const FuncionProgreso &progreso)
 {
     UsoExclusivo uso(*this, tabla);
-    return Motor().Reparar_Tabla(tabla);
+    return Motor().Reparar_Tabla(tabla, def, progreso);
 }
 
 void Sesion::Optimizar_Tabla(const QString &tabla)

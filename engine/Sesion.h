@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DefTabla.h"
+#include "engine/ResultadoReparacion.h"
 #include "engine/ResultadoSql.h"
 
 #include <QByteArray>
@@ -72,9 +73,10 @@ public:
     void Poner_Metadato(const QString &tabla, const QString &clave, const QString &valor);
 
     // Maintenance of one table, on both back ends (locally the file is
-    // detached while it is worked on). Reparar returns false when nothing
-    // could be saved.
-    bool Reparar_Tabla(const QString &tabla);
+    // detached while it is worked on). The repair rebuilds the table from
+    // `def` (the program's definition; null: the one kept with the table).
+    ResultadoReparacion Reparar_Tabla(const QString &tabla, const DefTabla *def = nullptr,
+                                      const FuncionProgreso &progreso = {});
     void Optimizar_Tabla(const QString &tabla);
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo);
 

@@ -1,71 +1,84 @@
-// kqtool db info|check|repair|compact FOLDER: the table files of a local data
-// folder with their versions, locale and encryption; integrity check, repair
-// and compacting of each. KQ_PASSWORD gives the access password, if one is set.
+// kqtool db info|check|repair|compact FOLDER: the tables of a local data
+// folder against the schema, with their versions, locale and encryption;
+// integrity check, repair and compacting of each. KQ_PASSWORD gives the
+// access password, if one is set.
 
 #include "Comando.h"
 #include "InterfazKqtool.h"
 
+#include "data/DiagnosticoTablas.h"
 #include "data/MantenimientoTablas.h"
 #include "engine/FicherosTabla.h"
 
 #include <QDir>
 #include <QTextStream>
 
-#include <optional>
-
 namespace {
 
-int Info(const QString &carpeta, const QStringList &tablas, QTextStream &out)
+QString Columna(const QString &tabla) { return QStringLiteral("%1").arg(tabla, -18); }
+
+int Info(const QString &carpeta, QTextStream &out)
 {
-    const auto passwords = Passwords_Entorno();
     out << QStringLiteral("%1 %2 %3 %4 %5\n")
-               .arg(QStringLiteral("table"), -18)
+               .arg(Columna(QStringLiteral("table")))
                .arg(QStringLiteral("user"), 5)
                .arg(QStringLiteral("format"), 7)
                .arg(QStringLiteral("locale"), -10)
                .arg(QStringLiteral("encryption"));
     int resultado = 0;
-    for (const auto &tabla : tablas) {
-        const auto fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
-        const bool cifrada = FicherosTabla::Cifrada(fichero);
-        const auto password = MantenimientoTablas::Password_Fichero(fichero, passwords);
-        if (!password) {
-            out << QStringLiteral("%1 cannot be opened (%2)\n")
-                       .arg(tabla, -18)
-                       .arg(cifrada ? QStringLiteral("enciphered, password unknown") : QStringLiteral("damaged"));
+    for (const auto &e : Diagnosticar_Tablas(carpeta, Passwords_Entorno(), false)) {
+        if (e.estado == TEstadoTabla::Falta || e.estado == TEstadoTabla::Danada
+            || e.estado == TEstadoTabla::PasswordDesconocido) {
+            out << QStringLiteral("%1 %2\n").arg(Columna(e.tabla), e.detalle);
             resultado = 1;
             continue;
         }
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                   .arg(tabla, -18)
-                   .arg(FicherosTabla::Version_Usuario(fichero, *password), 5)
-                   .arg(FicherosTabla::Metadato(fichero, QStringLiteral("version"), *password), 7)
-                   .arg(FicherosTabla::Metadato(fichero, QStringLiteral("localizacion"), *password), -10)
-                   .arg(cifrada ? QStringLiteral("enciphered") : QStringLiteral("plain"));
+        out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
+                   .arg(Columna(e.tabla))
+                   .arg(e.version, 5)
+                   .arg(e.formato, 7)
+                   .arg(e.localizacion, -10)
+                   .arg(e.cifrada ? QStringLiteral("enciphered") : QStringLiteral("plain"))
+                   .arg(e.detalle.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(e.detalle));
     }
     return resultado;
 }
 
-// Only a damaged table is rebuilt.
-bool Reparar_Si_Danada(const QString &fichero, const QList<QByteArray> &passwords)
+int Check(const QString &carpeta, QTextStream &out)
 {
-    return MantenimientoTablas::Comprobar_Fichero(fichero, passwords)
-        || MantenimientoTablas::Reparar_Fichero(fichero, passwords);
+    int resultado = 0;
+    for (const auto &e : Diagnosticar_Tablas(carpeta, Passwords_Entorno(), true)) {
+        out << QStringLiteral("%1 %2\n").arg(Columna(e.tabla), e.detalle.isEmpty() ? QStringLiteral("ok") : e.detalle);
+        if (e.estado != TEstadoTabla::Correcta)
+            resultado = 1;
+    }
+    return resultado;
 }
 
-using OperacionFichero = bool (*)(const QString &, const QList<QByteArray> &);
-
-int Cada_Tabla(const QString &carpeta, const QStringList &tablas, OperacionFichero operacion,
-               const QString &bien, const QString &mal, QTextStream &out)
+int Repair(const QString &carpeta, const QStringList &tablas, QTextStream &out)
 {
     const auto passwords = Passwords_Entorno();
     int resultado = 0;
     for (const auto &tabla : tablas) {
-        const bool ok = operacion(FicherosTabla::Ruta_Tabla(carpeta, tabla), passwords);
-        out << QStringLiteral("%1 %2\n").arg(tabla, -18).arg(ok ? bien : mal);
+        const auto r = MantenimientoTablas::Reparar_Fichero(FicherosTabla::Ruta_Tabla(carpeta, tabla), passwords);
+        if (!r.reparada || r.filasPerdidas > 0)
+            resultado = 1;
+        out << MantenimientoTablas::Texto_Reparacion(tabla, r).replace(u'\r', QStringLiteral("\n    ")) << '\n';
+    }
+    return resultado;
+}
+
+int Compact(const QString &carpeta, const QStringList &tablas, QTextStream &out)
+{
+    const auto passwords = Passwords_Entorno();
+    int resultado = 0;
+    for (const auto &tabla : tablas) {
+        const bool ok = MantenimientoTablas::Optimizar_Fichero(FicherosTabla::Ruta_Tabla(carpeta, tabla), passwords);
+        out << QStringLiteral("%1 %2\n").arg(Columna(tabla), ok ? QStringLiteral("compacted") : QStringLiteral("cannot be compacted"));
         if (!ok)
             resultado = 1;
     }
+    MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
     return resultado;
 }
 
@@ -90,17 +103,12 @@ int Db(const QStringList &args)
     }
     try {
         if (args[0] == QLatin1String("info"))
-            return Info(carpeta, tablas, out);
+            return Info(carpeta, out);
         if (args[0] == QLatin1String("check"))
-            return Cada_Tabla(carpeta, tablas, MantenimientoTablas::Comprobar_Fichero, QStringLiteral("ok"),
-                              QStringLiteral("damaged"), out);
+            return Check(carpeta, out);
         if (args[0] == QLatin1String("repair"))
-            return Cada_Tabla(carpeta, tablas, Reparar_Si_Danada, QStringLiteral("ok"),
-                              QStringLiteral("cannot be repaired"), out);
-        const int r = Cada_Tabla(carpeta, tablas, MantenimientoTablas::Optimizar_Fichero, QStringLiteral("compacted"),
-                                 QStringLiteral("cannot be compacted"), out);
-        MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
-        return r;
+            return Repair(carpeta, tablas, out);
+        return Compact(carpeta, tablas, out);
     } catch (const std::exception &e) {
         err << "kqtool db: " << e.what() << '\n';
         return 1;

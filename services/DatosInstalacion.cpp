@@ -2,6 +2,7 @@
 
 #include "core/CopiaFicheros.h"
 #include "core/Ficheros.h"
+#include "engine/FicherosTabla.h"
 
 #include <QDir>
 
@@ -27,5 +28,6 @@ bool TDatosInstalacion::Copiar(bool excluirPaquete, QString *error) const
                                    excluirPaquete ? paquete_ : QString(), texto);
     if (error)
         *error = texto;
+    FicherosTabla::Proteger_Carpeta(datos_);
     return ok;
 }

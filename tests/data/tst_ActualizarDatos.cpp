@@ -2,6 +2,7 @@
 
 #include "CarpetaPrueba.h"
 #include "data/InterfazDatos.h"
+#include "core/Excepciones.h"
 #include "engine/FicherosTabla.h"
 
 #include <QDir>
@@ -189,6 +190,33 @@ private slots:
         QVERIFY(interfaz->esperas.isEmpty());
         QVERIFY(!QFileInfo::exists(temp));
         QVERIFY(!interfaz->errores.isEmpty());
+    }
+
+    // The program's own session stays open on the folder through a failed
+    // upgrade: it keeps its files, its locks and its use of the tables.
+    void fallaConSesionAbierta()
+    {
+        TAvisosGrabados avisos;
+        Poner_Version(datos, "BdMiembros", 1);
+        Poner_Version(datos, "BdPpal", 0);
+        Sesion abierta;
+        Abrir(abierta, datos);
+        abierta.Abrir_Uso_Tabla("BdPpal", false); // BdPpal cannot be altered
+        abierta.Ejecutar("insert into BdMiembros (sNombre) values ('antes')");
+        abierta.Bloquear_Registro("BdMiembros", 1);
+
+        actualizar->ActualizarEstructuraDatos(datos, false, true);
+        QCOMPARE(Version(datos, "BdMiembros"), 1);
+        QCOMPARE(avisos.avisos.size(), 1);
+        QVERIFY(!QFileInfo::exists(temp));
+
+        abierta.Ejecutar("insert into BdMiembros (sNombre) values ('despues')");
+        QCOMPARE(abierta.Ejecutar("select count(*) from BdMiembros").filas[0][0].toInt(), 2);
+        Sesion otra;
+        Abrir(otra, datos);
+        otra.ReintentosBloqueo = 0;
+        QVERIFY_THROWS_EXCEPTION(EMotorBd, otra.Bloquear_Registro("BdMiembros", 1));
+        QCOMPARE(otra.Ejecutar("select count(*) from BdMiembros").filas[0][0].toInt(), 2);
     }
 
     void carpetaTempSinCopia()

@@ -4,6 +4,9 @@
 #include "engine/Sesion.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The installation data folder the build writes beside the executables.
@@ -57,6 +60,35 @@ private slots:
         QCOMPARE(Contar("select count(*) from BdPpal p left outer join BdMiembros m on p.pMiembro = m.Id "
                         "where p.pMiembro is not null and m.Id is null"),
                  0);
+    }
+
+    // The generator ships what every installation can read: the tables
+    // enciphered with the built-in password, whatever secrets file the
+    // building machine holds, and no session or lock files.
+    void generadorIgnoraLosSecretosDelUsuario()
+    {
+        QTemporaryDir otra;
+        const QString secretos = otra.filePath("secretos.ini");
+        {
+            QSettings ini(secretos, QSettings::IniFormat);
+            ini.setValue("Secretos/PasswordTablasDefecto", "00112233445566778899aabbccddeeff");
+        }
+        QVERIFY(TSecretos::Cargar(secretos).Password_Tablas_Defecto() != TSecretos::Defecto().Password_Tablas_Defecto());
+        QProcess p;
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("KQ_SECRETOS", secretos);
+        p.setProcessEnvironment(entorno);
+        p.start(QStringLiteral(KQ_BIN_DIR "/kqdatagen"), {otra.filePath("Datos")});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString ppal = FicherosTabla::Ruta_Tabla(otra.filePath("Datos"), "BdPpal");
+        QVERIFY(FicherosTabla::Abre_Con_Password(ppal, TSecretos::Defecto().Password_Tablas_Defecto()));
+        QVERIFY(!FicherosTabla::Abre_Con_Password(ppal, TSecretos::Cargar(secretos).Password_Tablas_Defecto()));
+        QStringList esperados;
+        for (const auto &t : Tablas_Locales())
+            esperados << t.nombre + ".dat";
+        esperados.sort();
+        QCOMPARE(QDir(otra.filePath("Datos")).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
     }
 
     void imagenesJpeg()

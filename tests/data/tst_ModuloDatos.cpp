@@ -6,6 +6,7 @@
 #include "engine/Campo.h"
 #include "engine/Sesion.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -55,6 +56,19 @@ private slots:
     {
         dm.reset();
         Poner_Interfaz_Datos(nullptr);
+    }
+
+    // Opening the data tightens a folder that others could read.
+    void carpetaDatosPrivada()
+    {
+        dm.reset();
+        const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto ppal = dir.filePath("BdAgenda.dat");
+        QFile::setPermissions(ppal, abierta);
+        QFile::setPermissions(dir.path(), abierta | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        dm = std::make_unique<TFormModuloDatos>(dir.path(), false);
+        QCOMPARE(QFile::permissions(ppal) & 0xF077, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(dir.path()) & 0xF077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void beforePostSellaAltaYModificacion()

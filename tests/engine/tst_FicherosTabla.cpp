@@ -1,14 +1,18 @@
 #include "core/Excepciones.h"
+#include "engine/ClavesTabla.h"
 #include "engine/CodigosError.h"
 #include "engine/Dataset.h"
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 // Local table files: keys and the password callback, the sqlcipher shell as an
 // outside reader, re-enciphering, repair, compacting and leftover files.
@@ -23,6 +27,26 @@ DefTabla Tabla_Notas(const QString &nombre)
     t.versionMayor = 2;
     t.localizacion = QStringLiteral("es_ES");
     return t;
+}
+
+// Size of the file's pages, as the engine wrote them.
+qint64 Tamano_Pagina(const QString &fichero, const QByteArray &clave)
+{
+    Sesion s;
+    s.Agregar_Password(clave);
+    s.Abrir_Local(QFileInfo(fichero).absolutePath());
+    const QString t = QFileInfo(fichero).completeBaseName();
+    return s.Ejecutar(QStringLiteral("pragma %1.page_size").arg(t)).filas[0].value(0).toLongLong();
+}
+
+qint64 Paginas(const QString &fichero, qint64 pagina) { return QFileInfo(fichero).size() / pagina; }
+
+void Sobrescribir(const QString &fichero, qint64 posicion, const QByteArray &datos)
+{
+    QFile f(fichero);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(posicion);
+    QCOMPARE(f.write(datos), datos.size());
 }
 
 QString Shell(const QString &fichero, const QString &sql)
@@ -43,11 +67,14 @@ class TstFicherosTabla : public QObject {
 
     QTemporaryDir dir_;
 
-    void Crear(const QString &nombre, const QByteArray &clave, int filas = 3)
+    void Crear(const QString &nombre, const QByteArray &clave, int filas = 3, bool indice = true)
     {
         Sesion s;
         s.Abrir_Local(dir_.path());
-        s.Crear_Tabla(Tabla_Notas(nombre), clave);
+        DefTabla def = Tabla_Notas(nombre);
+        if (!indice)
+            def.indices.clear();
+        s.Crear_Tabla(def, clave);
         s.Iniciar_Transaccion();
         for (int i = 0; i < filas; ++i)
             s.Ejecutar(QStringLiteral("insert into %1 (sNombre, mNotas) values (?, ?)").arg(nombre),
@@ -62,6 +89,7 @@ private slots:
         QDir d(dir_.path());
         for (const QString &f : d.entryList(QDir::Files))
             d.remove(f);
+        QDir(FicherosTabla::Carpeta_Originales(dir_.path())).removeRecursively();
     }
 
     void shellNoLeeSinClave()
@@ -152,40 +180,160 @@ private slots:
         QVERIFY(QDir(dir_.path()).entryList({"*.kqtmp*"}).isEmpty());
     }
 
-    void repararFicheroDanado()
+    // Damage to the pages of a table file; each case names the pages it spoils.
+    void repararCuentaLasFilasPerdidas_data()
     {
-        Crear(QStringLiteral("BdPpal"), "clave", 400);
+        QTest::addColumn<QByteArray>("clave");
+        QTest::addColumn<QString>("dano");
+        QTest::newRow("plain, one page zeroed") << QByteArray() << "cero";
+        QTest::newRow("enciphered, four bytes flipped") << QByteArray("clave") << "bytes";
+    }
+
+    void repararCuentaLasFilasPerdidas()
+    {
+        QFETCH(QByteArray, clave);
+        QFETCH(QString, dano);
+        Crear(QStringLiteral("BdPpal"), clave, 2000, false); // every page past the first few holds rows
         const QString ruta = Ruta("BdPpal");
-        QVERIFY(FicherosTabla::Integra(ruta, "clave"));
-        // Overwrite a page in the middle of the file.
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        const qint64 tamano = f.size();
-        QVERIFY(tamano > 20 * 1024);
-        f.seek((tamano / 2 / 1024) * 1024);
-        f.write(QByteArray(1024, '\x5a'));
-        f.close();
-        QVERIFY(!FicherosTabla::Integra(ruta, "clave"));
-        QVERIFY(FicherosTabla::Reparar(ruta, "clave"));
-        QVERIFY(FicherosTabla::Integra(ruta, "clave"));
-        QCOMPARE(FicherosTabla::Version_Usuario(ruta, "clave"), 2);
+        const qint64 pagina = Tamano_Pagina(ruta, clave);
+        if (dano == QLatin1String("cero"))
+            Sobrescribir(ruta, Paginas(ruta, pagina) / 2 * pagina, QByteArray(int(pagina), '\0'));
+        else
+            Sobrescribir(ruta, Paginas(ruta, pagina) / 2 * pagina + 300, QByteArray("\xde\xad\xbe\xef", 4));
+        const QByteArray danado = Leer(ruta);
+        QVERIFY(!FicherosTabla::Integra(ruta, clave));
+
+        QList<int> avance;
+        const ResultadoReparacion r =
+            FicherosTabla::Reparar(ruta, clave, nullptr, [&avance](int p) { avance << p; });
+        QVERIFY2(r.reparada && r.reconstruida, qPrintable(r.error));
+        QVERIFY(r.filasPerdidas > 0);
+        QCOMPARE(r.filasRecuperadas + r.filasPerdidas, 2000);
+        QVERIFY(FicherosTabla::Integra(ruta, clave));
+        QCOMPARE(FicherosTabla::Version_Usuario(ruta, clave), 2);
+        QCOMPARE(FicherosTabla::Metadato(ruta, "localizacion", clave), QStringLiteral("es_ES"));
+        // The damaged original is kept, as it was, outside the tables' names.
+        QCOMPARE(QFileInfo(r.original).absolutePath(), FicherosTabla::Carpeta_Originales(dir_.path()));
+        QCOMPARE(Leer(r.original), danado);
+        QCOMPARE(FicherosTabla::Tablas_Carpeta(dir_.path()), QStringList{"BdPpal"});
+        QVERIFY(std::is_sorted(avance.begin(), avance.end()));
+        QCOMPARE(avance.last(), 100);
+
         Sesion s;
-        s.Agregar_Password("clave");
+        s.Agregar_Password(clave);
         s.Abrir_Local(dir_.path());
-        const int filas = s.Ejecutar("select count(*) from BdPpal").filas[0].value(0).toInt();
-        QVERIFY2(filas > 300 && filas < 400, qPrintable(QString::number(filas)));
-        // The table still works: a new row takes the next key.
+        QCOMPARE(s.Ejecutar("select count(*) from BdPpal").filas[0].value(0).toInt(), r.filasRecuperadas);
+        // Keys of lost rows are not given again.
         s.Ejecutar("insert into BdPpal (sNombre) values ('tras reparar')");
-        QVERIFY(s.Ejecutar("select Id from BdPpal where sNombre = 'tras reparar'").filas[0].value(0).toInt() > 400);
+        QVERIFY(s.Ejecutar("select Id from BdPpal where sNombre = 'tras reparar'").filas[0].value(0).toInt() > 2000);
+    }
+
+    // Leaf pages copied over others point the key order backwards and
+    // forwards; with a zeroed page as well the copy must still end.
+    void repararPaginasDesordenadas()
+    {
+        Crear(QStringLiteral("BdGrupos"), {}, 3000);
+        const QString ruta = Ruta("BdGrupos");
+        const qint64 pagina = Tamano_Pagina(ruta, {});
+        QList<qint64> hojas;
+        const QByteArray todo = Leer(ruta);
+        for (qint64 p = 2; p * pagina <= todo.size(); ++p)
+            if (todo.at((p - 1) * pagina) == '\x0d')
+                hojas << p;
+        QVERIFY(hojas.size() > 20);
+        const auto pag = [&](qint64 n) { return todo.mid((n - 1) * pagina, pagina); };
+        Sobrescribir(ruta, (hojas[3] - 1) * pagina, pag(hojas[hojas.size() - 3])); // later keys early
+        Sobrescribir(ruta, (hojas[hojas.size() - 5] - 1) * pagina, pag(hojas[1])); // early keys late
+        Sobrescribir(ruta, (hojas[hojas.size() / 2] - 1) * pagina, QByteArray(int(pagina), '\0'));
+
+        QList<int> avance;
+        const ResultadoReparacion r = FicherosTabla::Reparar(ruta, {}, nullptr, [&avance](int p) { avance << p; });
+        QVERIFY2(r.reparada, qPrintable(r.error));
+        QVERIFY(r.filasRecuperadas > 2500 && r.filasRecuperadas < 3000);
+        QVERIFY(r.filasPerdidas > 0);
+        QVERIFY(FicherosTabla::Integra(ruta));
+        QVERIFY(std::is_sorted(avance.begin(), avance.end()));
+        QCOMPARE(avance.last(), 100);
     }
 
     void repararSinDanoNoCambiaNada()
     {
         Crear(QStringLiteral("BdGrupos"), {}, 10);
         const QDateTime antes = QFileInfo(Ruta("BdGrupos")).lastModified();
-        QVERIFY(FicherosTabla::Reparar(Ruta("BdGrupos")));
+        const ResultadoReparacion r = FicherosTabla::Reparar(Ruta("BdGrupos"));
+        QVERIFY(r.reparada && !r.reconstruida);
         QCOMPARE(QFileInfo(Ruta("BdGrupos")).lastModified(), antes);
-        QVERIFY(!FicherosTabla::Reparar(QDir(dir_.path()).filePath("BdNoExiste.dat")));
+        QVERIFY(!QFileInfo::exists(FicherosTabla::Carpeta_Originales(dir_.path())));
+        QVERIFY(!FicherosTabla::Reparar(QDir(dir_.path()).filePath("BdNoExiste.dat")).reparada);
+    }
+
+    // Each table's key is derived once per password for the run: the second
+    // session and the checks on closed files reuse it.
+    void unaDerivacionPorClave()
+    {
+        for (const char *t : {"BdUno", "BdDos"})
+            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
+                     QString());
+        Crear(QStringLiteral("BdTres"), {}, 1);
+        const int antes = ClavesTabla::Derivaciones();
+        Sesion s;
+        s.Agregar_Password("mala");
+        s.Agregar_Password("buena");
+        s.Abrir_Local(dir_.path());
+        QCOMPARE(s.Ejecutar("select a from BdUno").filas[0].value(0).toInt(), 7);
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 4); // two tables, two passwords each
+        Sesion otra;
+        otra.Agregar_Password("mala");
+        otra.Agregar_Password("buena");
+        otra.Abrir_Local(dir_.path());
+        QCOMPARE(otra.Ejecutar("select a from BdDos").filas[0].value(0).toInt(), 7);
+        QVERIFY(FicherosTabla::Integra(Ruta("BdUno"), "buena"));
+        QVERIFY(!FicherosTabla::Abre_Con_Password(Ruta("BdDos"), "mala"));
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 4);
+    }
+
+    // The lock and session files belong to the open sessions: the last one
+    // to close takes them away.
+    void ficherosDeSesion()
+    {
+        Crear(QStringLiteral("BdGrupos"), {}, 1);
+        const QString sesiones = QDir(dir_.path()).filePath("Sesiones.db");
+        const QString bloqueos = QDir(dir_.path()).filePath("Bloqueos.lck");
+        QVERIFY(!QFileInfo::exists(sesiones) && !QFileInfo::exists(bloqueos));
+        auto una = std::make_unique<Sesion>();
+        una->Abrir_Local(dir_.path());
+        Sesion otra;
+        otra.Abrir_Local(dir_.path());
+        otra.Bloquear_Registro("BdGrupos", 1);
+        una.reset();
+        QVERIFY(QFileInfo::exists(sesiones) && QFileInfo::exists(bloqueos));
+        // The lock of the session still open holds for a new one.
+        Sesion tercera;
+        tercera.ReintentosBloqueo = 0;
+        tercera.Abrir_Local(dir_.path());
+        QVERIFY_THROWS_EXCEPTION(EMotorBd, tercera.Bloquear_Registro("BdGrupos", 1));
+        tercera.Cerrar();
+        otra.Cerrar();
+        QVERIFY(!QFileInfo::exists(sesiones) && !QFileInfo::exists(bloqueos));
+    }
+
+    void ficherosPrivados()
+    {
+        // Owner, group and others; the "user" bits repeat the owner's.
+        const auto modo = [](const QString &f) { return QFile::permissions(f) & 0xF077; };
+        const auto privado = QFile::ReadOwner | QFile::WriteOwner;
+        Crear(QStringLiteral("BdPpal"), "clave", 1);
+        Sesion s;
+        s.Abrir_Local(dir_.path());
+        for (const char *f : {"BdPpal.dat", "Sesiones.db", "Bloqueos.lck"})
+            QCOMPARE(modo(QDir(dir_.path()).filePath(f)), privado);
+        s.Cerrar();
+
+        QFile::setPermissions(Ruta("BdPpal"), privado | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(dir_.path(), privado | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        FicherosTabla::Proteger_Carpeta(dir_.path());
+        QCOMPARE(modo(Ruta("BdPpal")), privado);
+        QCOMPARE(modo(dir_.path()), privado | QFile::ExeOwner);
     }
 
     void optimizarLiberaEspacio()
