@@ -26,6 +26,9 @@
 
 namespace {
 constexpr int kProfundidadMaxima = 1000;
+// Qt's tables grow at a cost that rises with their size: a bound per table
+// keeps hostile rows from taking minutes, one per document bounds memory.
+constexpr int kCeldasPorTabla = 30000;
 constexpr int kCeldasMaximas = 200000;
 constexpr int kTwipsMaximos = 31680 * 4; // four times the widest page word processors take
 constexpr int kTabuladoresMaximos = 64;
@@ -174,7 +177,7 @@ private:
     void Texto_Tablas(const QString &texto);
     int Codigo_Pagina() const;
     QColor Color(int n) const { return n > 0 && n < colores_.size() ? colores_[n] : QColor(); }
-    void Preparar_Texto(bool enTabla);
+    void Preparar_Texto(bool enTabla, bool aCelda = true);
     void Fin_Parrafo();
     void Aplicar_Formato_Parrafo();
     void Asignar_Lista();
@@ -593,7 +596,7 @@ bool TLector::Palabra_Texto(const QByteArray &p, int n, bool con)
         salida_->tabla->Siguiente_Celda();
         salida_->finPorParrafo = false;
     } else if (p == "row") {
-        Preparar_Texto(true);
+        Preparar_Texto(true, false);
         if (salida_->tabla && salida_->tabla->Fila_Abierta())
             salida_->tabla->Cerrar_Fila();
     } else if (p == "page") {
@@ -914,9 +917,9 @@ void TLector::Palabra_Imagen(const QByteArray &p, int n)
     else if (p == "pichgoal")
         pichgoal_ = Twips(n);
     else if (p == "picscalex")
-        escalaX_ = qBound(1, n, 1000);
+        escalaX_ = qBound(1, n, 10000);
     else if (p == "picscaley")
-        escalaY_ = qBound(1, n, 1000);
+        escalaY_ = qBound(1, n, 10000);
 }
 
 void TLector::Cerrar_Imagen()
@@ -969,7 +972,8 @@ void TLector::Cerrar_Imagen()
     salida_->finPorParrafo = false;
 }
 
-void TLector::Preparar_Texto(bool enTabla)
+// Opens or ends the table as the text needs; `aCelda` moves the cursor into the current cell.
+void TLector::Preparar_Texto(bool enTabla, bool aCelda)
 {
     TSalida &s = *salida_;
     if (!enTabla) {
@@ -986,11 +990,13 @@ void TLector::Preparar_Texto(bool enTabla)
         s.tabla = std::make_unique<TTablaRtf>(s.cursor);
     }
     if (!s.tabla->Fila_Abierta()) {
-        celdas_ += s.tabla->Abrir_Fila(filaDef_);
-        if (celdas_ > kCeldasMaximas)
+        const int columnas = s.tabla->Abrir_Fila(filaDef_);
+        celdas_ += columnas;
+        if (celdas_ > kCeldasMaximas || s.tabla->Filas() * columnas > kCeldasPorTabla)
             Parar(QStringLiteral("The RTF document has too many table cells"));
     }
-    s.cursor = s.tabla->Cursor_Celda();
+    if (aCelda)
+        s.cursor = s.tabla->Cursor_Celda();
 }
 
 void TLector::Terminar_Tabla()

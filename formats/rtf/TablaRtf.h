@@ -46,6 +46,7 @@ public:
     // Opens a row; returns the number of cells it created.
     int Abrir_Fila(const TFilaRtf &fila);
     bool Fila_Abierta() const { return filaAbierta_; }
+    int Filas() const { return filaActual_ + 1; }
     // The insertion point in the current cell.
     QTextCursor Cursor_Celda();
     // \cell: moves to the next cell (extra cells stay in the last one).
