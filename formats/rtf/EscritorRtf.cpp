@@ -253,11 +253,12 @@ void TEscritor::Tablas_Documento()
             if (nfc == 23) {
                 r_ += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
             } else {
-                const QByteArray antes = Texto_Rtf(f.numberPrefix()), despues = Texto_Rtf(f.numberSuffix());
-                const int largo = int(f.numberPrefix().size() + f.numberSuffix().size()) + 1;
-                r_ += "{\\leveltext\\'" + QByteArray::number(largo, 16).rightJustified(2, '0') + antes + "\\'"
-                    + QByteArray::number(nivel, 16).rightJustified(2, '0') + despues + ";}{\\levelnumbers\\'"
-                    + QByteArray::number(f.numberPrefix().size() + 1, 16).rightJustified(2, '0') + ";}";
+                // Qt shows "." after the number when the format names no suffix.
+                const QString prefijo = f.numberPrefix();
+                const QString sufijo = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+                const auto hex = [](qsizetype n) { return "\\'" + QByteArray::number(int(n), 16).rightJustified(2, '0'); };
+                r_ += "{\\leveltext" + hex(prefijo.size() + sufijo.size() + 1) + Texto_Rtf(prefijo) + hex(nivel)
+                    + Texto_Rtf(sufijo) + ";}{\\levelnumbers" + hex(prefijo.size() + 1) + ";}";
             }
             r_ += "\\fi-360\\li" + Num(720 * (nivel + 1)) + '}';
         }
@@ -504,14 +505,14 @@ void TEscritor::Tabla(QTextTable *t, const QTextDocument &doc)
         r_ += "\\trowd\\trgaph" + Num(Twips(ft.cellPadding())) + "\\trleft" + Num(Twips(ft.leftMargin()));
         const Qt::Alignment a = ft.alignment() & Qt::AlignHorizontal_Mask;
         r_ += a & Qt::AlignHCenter ? "\\trqc" : a & Qt::AlignRight ? "\\trqr" : "";
+        // One RTF cell per column: \clmgf/\clmrg and \clvmgf/\clvmrg mark the spans,
+        // so that the column grid survives whatever row comes first.
         for (int col = 0; col < t->columns(); ++col) {
             const QTextTableCell celda = t->cellAt(fila, col);
-            if (celda.column() != col)
-                continue;
-            if (celda.row() != fila)
-                r_ += "\\clvmrg";
-            else if (celda.rowSpan() > 1)
-                r_ += "\\clvmgf";
+            if (celda.rowSpan() > 1)
+                r_ += celda.row() == fila ? "\\clvmgf" : "\\clvmrg";
+            if (celda.columnSpan() > 1)
+                r_ += celda.column() == col ? "\\clmgf" : "\\clmrg";
             const QTextTableCellFormat f = celda.format().toTableCellFormat();
             static const char *lados[] = {"\\clbrdrt", "\\clbrdrb", "\\clbrdrl", "\\clbrdrr"};
             static const QHash<int, const char *> estilos = {
@@ -534,14 +535,12 @@ void TEscritor::Tabla(QTextTable *t, const QTextDocument &doc)
                 r_ += "\\clvertalc";
             else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
                 r_ += "\\clvertalb";
-            r_ += "\\cellx" + Num(bordes[col + celda.columnSpan() - 1] + Twips(ft.leftMargin()));
+            r_ += "\\cellx" + Num(bordes[col] + Twips(ft.leftMargin()));
         }
         r_ += '\n';
         for (int col = 0; col < t->columns(); ++col) {
             const QTextTableCell celda = t->cellAt(fila, col);
-            if (celda.column() != col)
-                continue;
-            if (celda.row() != fila) {
+            if (celda.row() != fila || celda.column() != col) {
                 r_ += "\\pard\\plain\\intbl\\cell\n";
                 continue;
             }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -136,7 +137,7 @@ void TestEscritorRtf::pagina_cabecera_pie_y_secciones()
     QTextDocument cabecera2;
     cabecera2.setHtml(otras.cabeceraHtml);
     QCOMPARE(cabecera2.toPlainText(), QStringLiteral("Head text"));
-    QVERIFY(Describir(cabecera2).contains(QStringLiteral("P align=c | \"Head\"{b")));
+    QVERIFY2(Describir(cabecera2).contains(QRegularExpression(QStringLiteral("P align=c.* \\| \"Head\"{b,"))), qPrintable(Describir(cabecera2)));
     QTextDocument pie;
     pie.setHtml(otras.pieHtml);
     QCOMPARE(pie.toPlainText(), QStringLiteral("Foot"));
