@@ -7,6 +7,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QtTest>
 
 #include <cmath>
 
@@ -148,4 +149,12 @@ inline QString Describir(const QTextDocument &doc)
     QStringList lineas;
     descripcion::Marco(doc.rootFrame(), lineas);
     return lineas.join(u'\n');
+}
+
+// Fails the test unless the description of `doc` contains every one of `esperado`.
+inline void Verificar_Descripcion(const QTextDocument &doc, const QStringList &esperado)
+{
+    const QString d = Describir(doc);
+    for (const QString &linea : esperado)
+        QVERIFY2(d.contains(linea), qPrintable(QStringLiteral("missing:\n%1\nin:\n%2").arg(linea, d)));
 }

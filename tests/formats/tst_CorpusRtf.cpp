@@ -96,9 +96,7 @@ void TestCorpusRtf::estructura()
     QTextDocument doc;
     TPropiedadesDocRtf props;
     QCOMPARE(Leer_Corpus(nombre, doc, props), QString());
-    const QString d = Describir(doc);
-    for (const QString &linea : esperado)
-        QVERIFY2(d.contains(linea), qPrintable(QStringLiteral("missing:\n%1\nin:\n%2").arg(linea, d)));
+    Verificar_Descripcion(doc, esperado);
 }
 
 void TestCorpusRtf::pagina_cabecera_y_pie()

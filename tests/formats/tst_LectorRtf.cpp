@@ -29,9 +29,7 @@ void TestLectorRtf::estructura()
     TPropiedadesDocRtf props;
     QString error;
     QVERIFY2(Leer_Rtf(rtf, doc, props, &error), qPrintable(error));
-    const QString d = Describir(doc);
-    for (const QString &linea : esperado)
-        QVERIFY2(d.contains(linea), qPrintable(QStringLiteral("missing:\n%1\nin:\n%2").arg(linea, d)));
+    Verificar_Descripcion(doc, esperado);
 }
 
 void TestLectorRtf::propiedades_pagina()
