@@ -11,6 +11,7 @@ struct ComandoKq {
     QString nombre;
     QString uso;
     std::function<int(const QStringList &args)> ejecutar;
+    bool grafico = false; // needs fonts and painting: runs under a QGuiApplication
 };
 
 class RegistroComando {

@@ -3,9 +3,11 @@
 #include "Comando.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 int uso()
@@ -23,8 +25,20 @@ int uso()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const auto &comandos = RegistroComando::Todos();
+    const bool grafico = argc > 1 && std::any_of(comandos.begin(), comandos.end(), [&](const ComandoKq &c) {
+        return c.grafico && c.nombre == QLatin1String(argv[1]);
+    });
+    std::unique_ptr<QCoreApplication> app;
+    if (grafico) {
+        // A tool without windows: no display is needed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return uso();
     const QString nombre = args.takeFirst();

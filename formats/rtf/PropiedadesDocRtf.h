@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextFormat>
+
+// What an RTF document carries that QTextDocument cannot hold: the page set-up,
+// the header and footer (as HTML of their own small documents) and the blocks
+// that begin a new section. Lengths are in twips.
+struct TPropiedadesDocRtf {
+    int anchoPagina = 11906; // A4
+    int altoPagina = 16838;
+    int margenIzquierdo = 1880;
+    int margenDerecho = 1880;
+    int margenSuperior = 1440;
+    int margenInferior = 1440;
+    int distanciaCabecera = 720;
+    int distanciaPie = 720;
+    bool horizontal = false;
+    QString cabeceraHtml; // empty: no header
+    QString pieHtml;      // empty: no footer
+    QList<int> bloquesSeccion; // block numbers that start a new section
+
+    bool operator==(const TPropiedadesDocRtf &) const = default;
+};
+
+// Text format properties of our own that the RTF codec keeps.
+enum TPropiedadRtf {
+    PropEstilo = QTextFormat::UserProperty + 1,      // block: style name
+    PropInicioLista = QTextFormat::UserProperty + 2, // list: first number
+    PropMetaArchivo = QTextFormat::UserProperty + 3, // image: original WMF/EMF bytes
+    PropTipoMetaArchivo = QTextFormat::UserProperty + 4, // image: "wmf" or "emf"
+    PropSubrayadoDoble = QTextFormat::UserProperty + 5,  // char: double underline
+    PropTamanoMetaArchivo = QTextFormat::UserProperty + 6, // image: a metafile's own size
+};
