@@ -34,11 +34,23 @@ bool Tamano_Aceptable(const QSize &tamano, QString *error)
                             .arg(tamano.height()));
 }
 
+// Raises Qt's process-wide allocation limit for one read only.
+class TLimiteMemoria {
+public:
+    TLimiteMemoria() { QImageReader::setAllocationLimit(kLimiteMemoriaMb); }
+    ~TLimiteMemoria() { QImageReader::setAllocationLimit(anterior_); }
+    TLimiteMemoria(const TLimiteMemoria &) = delete;
+    TLimiteMemoria &operator=(const TLimiteMemoria &) = delete;
+
+private:
+    const int anterior_ = QImageReader::allocationLimit();
+};
+
 } // namespace
 
 QImage TImagenRegistro::Leer(QIODevice &origen, QString *error)
 {
-    QImageReader::setAllocationLimit(kLimiteMemoriaMb);
+    const TLimiteMemoria limite;
     QImageReader lector(&origen);
     lector.setAutoTransform(true);
     if (!lector.canRead()) {

@@ -1,6 +1,7 @@
 #include "formats/image/ImagenRegistro.h"
 
 #include "core/Opciones.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -104,10 +105,7 @@ void TestImagenRegistro::png_se_guarda_como_jpeg_reducido()
     QFETCH(QSize, guardado);
     QTemporaryDir dir;
     const QString fichero = dir.filePath(QStringLiteral("foto.png"));
-    QFile f(fichero);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(Png(Prueba(origen.width(), origen.height())));
-    f.close();
+    Escribir(fichero, Png(Prueba(origen.width(), origen.height())));
 
     QString error;
     const QByteArray jpeg = TImagenRegistro::Jpeg_De_Fichero(fichero, limite, TImagenRegistro::kCalidadJpeg, &error);
@@ -125,9 +123,7 @@ void TestImagenRegistro::jpeg_sin_reducir_se_guarda_tal_cual()
     QTemporaryDir dir;
     const QString fichero = dir.filePath(QStringLiteral("foto.jpg"));
     QVERIFY(Prueba(300, 200).convertToFormat(QImage::Format_RGB32).save(fichero, "JPEG", 95));
-    QFile f(fichero);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray original = f.readAll();
+    const QByteArray original = Leer(fichero);
 
     QString error;
     QCOMPARE(TImagenRegistro::Jpeg_De_Fichero(fichero, 500, 25, &error), original);
@@ -217,10 +213,7 @@ void TestImagenRegistro::imagen_hostil_rechazada()
     QFETCH(QString, mensaje);
     QTemporaryDir dir;
     const QString fichero = dir.filePath(QStringLiteral("hostil.png"));
-    QFile f(fichero);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-    f.close();
+    Escribir(fichero, datos);
     QString error;
     QVERIFY(TImagenRegistro::Jpeg_De_Fichero(fichero, 0, 25, &error).isEmpty());
     QVERIFY2(error.startsWith(mensaje), qPrintable(error));
