@@ -75,6 +75,11 @@ double TMaquetaInforme::Alto_Pie() const
     return pie_.Vacia() ? 0 : Alto_Linea(fuenteBandas_) + kSeparacion;
 }
 
+QRectF TMaquetaInforme::Area_Cuerpo() const
+{
+    return area_.adjusted(0, Alto_Cabecera(), 0, -Alto_Pie());
+}
+
 QList<double> TMaquetaInforme::Anchos() const
 {
     double total = 0;

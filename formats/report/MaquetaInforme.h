@@ -50,6 +50,8 @@ public:
     TInforme Terminar();
 
     static double Alto_Linea(const QFont &fuente);
+    // The part of a page between the page header and footer set so far.
+    QRectF Area_Cuerpo() const;
 
 private:
     void Nueva_Pagina();
