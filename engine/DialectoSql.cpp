@@ -153,43 +153,15 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor);
 // "a ASC NOCASE" -> "upper(a) ASC", item by item of an order list.
 QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
 {
-    QList<Token> t = Tokenizar(lista);
     QStringList items;
-    int nivel = 0, inicio = 0;
-    auto cerrarItem = [&](int fin) {
-        QList<Token> item = t.mid(inicio, fin - inicio);
-        int u = Anterior_No_Espacio(item, item.size() - 1);
-        bool nocase = false;
-        QString dir;
-        if (u >= 0 && item[u].Es("NOCASE")) {
-            nocase = true;
-            item = item.mid(0, u);
-            u = Anterior_No_Espacio(item, item.size() - 1);
-        }
-        if (u >= 0 && (item[u].Es("ASC") || item[u].Es("DESC"))) {
-            dir = item[u].texto;
-            item = item.mid(0, u);
-        }
-        QString expr = Unir(item).trimmed();
-        if (nocase)
-            expr = QStringLiteral("upper(") + expr + QLatin1Char(')');
+    for (const DialectoSql::ItemOrden &i : DialectoSql::Items_Orden(lista)) {
+        QString dir = i.direccion;
         // Nulls sort first, as the local engine does.
         if (motor == DialectoSql::Motor::Postgres)
-            dir = dir.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? dir + QStringLiteral(" NULLS LAST")
-                                                                               : (dir.isEmpty() ? QStringLiteral("NULLS FIRST") : dir + QStringLiteral(" NULLS FIRST"));
-        items << (dir.isEmpty() ? expr : expr + QLatin1Char(' ') + dir);
-    };
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Simb(QLatin1Char('(')))
-            ++nivel;
-        else if (t[i].Simb(QLatin1Char(')')))
-            --nivel;
-        else if (nivel == 0 && t[i].Simb(QLatin1Char(','))) {
-            cerrarItem(i);
-            inicio = i + 1;
-        }
+            dir = i.desc ? dir + QStringLiteral(" NULLS LAST")
+                         : (dir.isEmpty() ? QStringLiteral("NULLS FIRST") : dir + QStringLiteral(" NULLS FIRST"));
+        items << (dir.isEmpty() ? i.expr : i.expr + QLatin1Char(' ') + dir);
     }
-    cerrarItem(t.size());
     return Traducir_Fragmento(Tokenizar(items.join(QStringLiteral(", "))), motor);
 }
 
@@ -449,6 +421,7 @@ QList<DialectoSql::ItemOrden> DialectoSql::Items_Orden(const QString &lista)
         }
         if (u >= 0 && (item[u].Es("ASC") || item[u].Es("DESC"))) {
             r.desc = item[u].Es("DESC");
+            r.direccion = item[u].texto;
             item = item.mid(0, u);
         }
         r.expr = Unir(item).trimmed();

@@ -48,6 +48,7 @@ public:
     struct ItemOrden {
         QString expr;
         bool desc = false;
+        QString direccion; // "ASC" or "DESC" as written, empty when not
     };
     static QList<ItemOrden> Items_Orden(const QString &lista);
     // Name of a temporary table for "\memory\X" on a back end.

@@ -17,7 +17,7 @@ void VentanaClaves::Iniciar(const Fuente &fuente)
     f_.filas = std::max(f_.filas, 1);
     items_ = DialectoSql::Items_Orden(f_.orden);
     if (items_.isEmpty() || items_.last().expr.compare(f_.clave, Qt::CaseInsensitive) != 0)
-        items_.append({f_.clave, false});
+        items_.append({f_.clave, false, QString()});
     inicio_ = 0;
     claves_.clear();
     orden_.clear();

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,46 @@ class TstConformidad : public QObject {
     }
 
     std::unique_ptr<Sesion> sesion_;
+
+    // Runs `trabajo` in another program on the same data (a child process with
+    // a session of its own); returns the engine code it failed with, 0 when
+    // it did not fail, -1 when it could not report.
+    int En_Otro_Proceso(const std::function<void(Sesion &)> &trabajo)
+    {
+        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
+        const bool servidor = motor_ == QLatin1String("postgres");
+        int tubo[2];
+        if (pipe(tubo) != 0)
+            return -1;
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            // It leaves through _exit, touching nothing of the parent.
+            int codigo = 0;
+            try {
+                Sesion s;
+                s.ReintentosBloqueo = 2;
+                s.EsperaBloqueoMs = 10;
+                s.Agregar_Password(kClave);
+                if (servidor)
+                    s.Abrir_Servidor(origen);
+                else
+                    s.Abrir_Local(origen);
+                trabajo(s);
+            } catch (const EMotorBd &e) {
+                codigo = e.Codigo();
+            }
+            const bool escrito = write(tubo[1], &codigo, sizeof codigo) == sizeof codigo;
+            _exit(escrito ? 0 : 1);
+        }
+        close(tubo[1]);
+        int codigo = -1;
+        if (read(tubo[0], &codigo, sizeof codigo) != sizeof codigo)
+            codigo = -1;
+        close(tubo[0]);
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? codigo : -1;
+    }
 
 private slots:
     void initTestCase_data()
@@ -608,31 +649,8 @@ private slots:
         a.Poner_Tabla(QStringLiteral("BdGrupos"));
         a.Abrir();
         QVERIFY(a.Editar());
-        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
-        const bool servidor = motor_ == QLatin1String("postgres");
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            // Another program on the same data; it leaves through _exit, touching nothing of the parent.
-            int salida = 1;
-            try {
-                Sesion s;
-                s.ReintentosBloqueo = 2;
-                s.EsperaBloqueoMs = 10;
-                if (servidor)
-                    s.Abrir_Servidor(origen);
-                else
-                    s.Abrir_Local(origen);
-                s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1);
-                salida = 0;
-            } catch (const EMotorBd &e) {
-                salida = e.Codigo() == CodigosError::RegistroBloqueado ? 3 : 2;
-            }
-            _exit(salida);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        QVERIFY(WIFEXITED(estado));
-        QCOMPARE(WEXITSTATUS(estado), 3);
+        QCOMPARE(En_Otro_Proceso([](Sesion &s) { s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1); }),
+                 CodigosError::RegistroBloqueado);
         a.Cancelar();
     }
 
@@ -985,34 +1003,15 @@ private slots:
         sesion_->Deshacer();
         QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(4));
 
-        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
-        const bool servidor = motor_ == QLatin1String("postgres");
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            int salida = 1;
-            try {
-                Sesion s;
-                s.Agregar_Password(kClave);
-                if (servidor)
-                    s.Abrir_Servidor(origen);
-                else
-                    s.Abrir_Local(origen);
-                for (int i = 0; i < 3; ++i)
-                    s.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('hijo')"));
-                s.Ejecutar(QStringLiteral("delete from BdPpal where Id = 2"));
-                s.Iniciar_Transaccion();
-                s.Ejecutar(QStringLiteral("delete from BdPpal"));
-                s.Deshacer();
-                salida = 0;
-            } catch (const EMotorBd &) {
-                salida = 2;
-            }
-            _exit(salida);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        QVERIFY(WIFEXITED(estado));
-        QCOMPARE(WEXITSTATUS(estado), 0);
+        QCOMPARE(En_Otro_Proceso([](Sesion &s) {
+                     for (int i = 0; i < 3; ++i)
+                         s.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('hijo')"));
+                     s.Ejecutar(QStringLiteral("delete from BdPpal where Id = 2"));
+                     s.Iniciar_Transaccion();
+                     s.Ejecutar(QStringLiteral("delete from BdPpal"));
+                     s.Deshacer();
+                 }),
+                 0);
         QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(6));
         Dataset q(sesion_.get());
         q.Poner_Sql(QStringLiteral("select a.*, c.sNombre as sContacto from BdPpal as a left outer join BdAgenda as c "
@@ -1035,7 +1034,7 @@ private slots:
     {
         // An existing table gains the indexes of a newer definition and a kept count.
         DefTabla def = sesion_->Definicion_Tabla(QStringLiteral("BdGrupos"));
-        def.indices << DefIndice{QStringLiteral("IndFuncion"), {QStringLiteral("pFuncion"), QStringLiteral("sNombre")}};
+        def.indices << DefIndice{QStringLiteral("IndFuncion"), {QStringLiteral("pFuncion"), QStringLiteral("sNombre")}, false, false, false};
         sesion_->Completar_Tabla(def);
         sesion_->Completar_Tabla(def); // twice is harmless
         auto otra = Nueva_Sesion();
