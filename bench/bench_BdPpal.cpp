@@ -203,7 +203,7 @@ void BM_LocalizarNoEncontrado(benchmark::State &estado) { Localizar(estado, fals
 
 void BM_FiltroMiembroAno(benchmark::State &estado)
 {
-    Modulo m(estado, QStringLiteral("(a.pMiembro = 17) and (Extract(Year from Fecha) = 2020)"));
+    Modulo m(estado, QStringLiteral("(a.pMiembro = 17) and (Extract(Year from a.Fecha) = 2020)"));
     for (auto _ : estado) {
         m.Qry().Abrir();
         Leer_Pantalla(m.Qry());

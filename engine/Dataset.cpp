@@ -24,6 +24,20 @@ QString Combinar_Filtro(const QString &sql, const QString &filtro, QString *orde
     return QStringLiteral("select * from (%1) kqf where (%2)").arg(base, filtro);
 }
 
+// True when every item of the order is a column of the table, or the
+// upper-case form of one.
+bool Orden_De_Tabla(const QString &orden, const DefTabla &def)
+{
+    for (const DialectoSql::ItemOrden &i : DialectoSql::Items_Orden(orden)) {
+        QString e = i.expr;
+        if (e.startsWith(QLatin1String("upper("), Qt::CaseInsensitive) && e.endsWith(QLatin1Char(')')))
+            e = e.mid(6, e.size() - 7).trimmed();
+        if (!def.Campo(e))
+            return false;
+    }
+    return true;
+}
+
 bool Es_Texto(const Campo *c)
 {
     return c->Tipo() == TipoCampo::Cadena || c->Tipo() == TipoCampo::Memo;
@@ -280,6 +294,10 @@ void Dataset::Leer_Resultado()
         f.tabla = d->tabla;
         f.sinFiltro = !conFiltro && DialectoSql::Filas_De_Tabla(base);
         f.filas = FilasVentana;
+        // Every row of the table, ordered by its own columns: the look-up joins
+        // change neither which rows there are nor their places.
+        if (f.sinFiltro && def && Orden_De_Tabla(d->orden, *def))
+            f.sqlPosicion = QStringLiteral("select * from ") + d->tabla;
         d->ventana.Iniciar(f);
     } else {
         const ResultadoSql r = d->esConsulta && d->orden.isEmpty() && !conFiltro

@@ -15,6 +15,8 @@ void VentanaClaves::Iniciar(const Fuente &fuente)
 {
     f_ = fuente;
     f_.filas = std::max(f_.filas, 1);
+    if (f_.sqlPosicion.isEmpty())
+        f_.sqlPosicion = f_.sql;
     items_ = DialectoSql::Items_Orden(f_.orden);
     if (items_.isEmpty() || items_.last().expr.compare(f_.clave, Qt::CaseInsensitive) != 0)
         items_.append({f_.clave, false, QString()});
@@ -134,7 +136,7 @@ QList<VentanaClaves::Leida> VentanaClaves::Leer(const QVariantList *desde, bool 
 
 int VentanaClaves::Contar(const QString &condicion, const QVariantList &p)
 {
-    const QString sql = QStringLiteral("select count(*) from (%1) kqn").arg(f_.sql)
+    const QString sql = QStringLiteral("select count(*) from (%1) kqn").arg(f_.sqlPosicion)
                         + (condicion.isEmpty() ? QString() : QStringLiteral(" where ") + condicion);
     return int(f_.sesion->Ejecutar(sql, f_.parametros + p).filas.value(0).value(0).toLongLong());
 }
@@ -331,7 +333,7 @@ int VentanaClaves::Posicion(qint64 clave, int pista)
     for (int i = 0; i < items_.size(); ++i)
         columnas << items_[i].expr;
     const ResultadoSql r = f_.sesion->Ejecutar(QStringLiteral("select %1 from (%2) kqp where %3 = ?")
-                                                   .arg(columnas.join(QStringLiteral(", ")), f_.sql, f_.clave),
+                                                   .arg(columnas.join(QStringLiteral(", ")), f_.sqlPosicion, f_.clave),
                                                f_.parametros + QVariantList{clave});
     if (r.filas.isEmpty())
         return -1;

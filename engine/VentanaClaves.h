@@ -26,6 +26,9 @@ public:
         QString orden;           // order list in the program's dialect, may be empty
         QString tabla;           // table whose kept row count serves when sinFiltro
         bool sinFiltro = false;  // sql returns every row of the table
+        // The same rows and order values without what does not change them
+        // (look-up joins): what counts and places rows. Empty: sql.
+        QString sqlPosicion;
         int filas = 200;         // rows per window
     };
 
