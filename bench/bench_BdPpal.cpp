@@ -1,7 +1,11 @@
-// The diary table at 1,000 and at 1,000,000 entries, in one run: opening the
-// first screen of the grid query, counting, filtering by year and text,
-// sorting by a look-up column through the join; and the cost of the
-// encryption of the personal tables (enciphered against plain file).
+// The diary table at 1,000 and at 1,000,000 entries, in one run: the diary
+// grid's own query (ordered by Fecha, with the look-up joins) through the
+// data module's QryPpal: opening the first screen, going to the last row,
+// appending and posting, locating a date found and not found, filtering by
+// member and year, refreshing after another session deleted the current
+// row, and the record count. Each case at 1M should cost at most twice the
+// same at 1k. Also the cost of the encryption of the personal tables
+// (enciphered against plain file) on a whole-table walk.
 //
 // The tables are built once under KQ_BENCH_DIR (default: the system's
 // temporary folder) and reused by later runs.
@@ -23,6 +27,8 @@ namespace {
 
 constexpr int FilasPantalla = 40;
 constexpr int Miembros = 200;
+constexpr int Grupos = 20;
+constexpr int Contactos = 50;
 
 QString Carpeta_Base()
 {
@@ -37,20 +43,26 @@ void Llenar(Sesion &s, int filas)
 {
     static const char *palabras[] = {"Walk", "Park", "Lunch", "Meeting", "Trip", "Call", "Doctor", "Party"};
     QRandomGenerator azar(7);
+    // Dates come in random order: the indexes stay in memory until the commit.
+    s.Ejecutar("pragma BdPpal.cache_size = -400000");
     s.Iniciar_Transaccion();
     for (int m = 1; m <= Miembros; ++m)
         s.Ejecutar("insert into BdMiembros (sNombre, fPrueba) values (?, 0)",
                    {QStringLiteral("Member %1").arg(quint32(azar.generate()) % 100000, 5, 10, QChar('0'))});
+    for (int g = 1; g <= Grupos; ++g)
+        s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (14, ?)", {QStringLiteral("Event %1").arg(g)});
+    for (int c = 1; c <= Contactos; ++c)
+        s.Ejecutar("insert into BdAgenda (pFuncion, sNombre) values (15, ?)", {QStringLiteral("Contact %1").arg(c)});
     constexpr int Lote = 100; // rows per statement, within the bound-variable limit
-    QString sql = QStringLiteral("insert into BdPpal (Fecha, pMiembro, sNombre, mNotas, fPrueba) values ");
+    QString sql = QStringLiteral("insert into BdPpal (Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba) values ");
     for (int i = 0; i < Lote; ++i)
-        sql += i ? QStringLiteral(", (?, ?, ?, ?, 0)") : QStringLiteral("(?, ?, ?, ?, 0)");
+        sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, 0)") : QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
     const QDateTime inicio(QDate(2000, 1, 1), QTime(8, 0));
     for (int hechas = 0; hechas < filas; hechas += Lote) {
         QVariantList p;
         for (int i = 0; i < Lote; ++i) {
             p << inicio.addSecs(qint64(azar.bounded(25 * 365)) * 86400 + azar.bounded(36000))
-              << int(1 + azar.bounded(Miembros))
+              << int(1 + azar.bounded(Miembros)) << int(1 + azar.bounded(Grupos)) << int(1 + azar.bounded(Contactos))
               << QStringLiteral("%1 %2").arg(QLatin1String(palabras[azar.bounded(8)]), QLatin1String(palabras[azar.bounded(8)]))
               << QStringLiteral("Notes of entry %1").arg(hechas + i);
         }
@@ -62,7 +74,8 @@ void Llenar(Sesion &s, int filas)
 // A data folder with `filas` diary entries; `cifrada` false gives a plain BdPpal.
 QString Carpeta(int filas, bool cifrada)
 {
-    const auto carpeta = QStringLiteral("%1/BdPpal_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
+    // "_v2": tables with the indexes and kept counts of this release.
+    const auto carpeta = QStringLiteral("%1/BdPpal_v2_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
     if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
         return carpeta;
     QDir(carpeta).removeRecursively();
@@ -92,13 +105,144 @@ void Leer_Pantalla(Dataset &ds)
             benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
 }
 
-void BM_PrimeraPantalla(benchmark::State &estado)
+// The screen that ends at the current row, as the grid shows it after a jump.
+void Leer_Pantalla_Actual(Dataset &ds)
 {
-    TFormModuloDatos dm(Carpeta_Rango(estado), false);
+    for (int fila = std::max(ds.Fila() - FilasPantalla + 1, 0); fila <= ds.Fila(); ++fila)
+        for (int c = 0; c < ds.Campos().size(); ++c)
+            benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
+}
+
+// A step of the loop left out of the time measured.
+template <typename Paso>
+void Sin_Medir(benchmark::State &estado, Paso paso)
+{
+    estado.PauseTiming();
+    paso();
+    estado.ResumeTiming();
+}
+
+// The diary grid's query as the module builds it when the grid sorts by date
+// with the look-up columns joined, plus a condition line when given.
+QString Consulta_Grid(const QString &condicion = {})
+{
+    return QStringLiteral("select a.*, b.sNombre as sGrupo, c.sNombre as sContacto, d.sNombre as sMiembro from BdPpal as a "
+                          "left outer join BdGrupos as b on (a.pGrupo = b.Id) "
+                          "left outer join BdAgenda as c on (a.pContacto = c.Id) "
+                          "left outer join BdMiembros as d on (a.pMiembro = d.Id) ")
+           + (condicion.isEmpty() ? QString() : QStringLiteral("\nwhere ") + condicion)
+           + QStringLiteral("\norder by Fecha ASC");
+}
+
+// The data module with QryPpal prepared on the grid's query, not open.
+struct Modulo {
+    explicit Modulo(benchmark::State &estado, const QString &condicion = {}) : dm(Carpeta_Rango(estado), false)
+    {
+        dm.QryPpal->Poner_Sql(Consulta_Grid(condicion));
+    }
+    Dataset &Qry() { return *dm.QryPpal; }
+    TFormModuloDatos dm;
+};
+
+void BM_AbrirPrimeraPantalla(benchmark::State &estado)
+{
+    Modulo m(estado);
     for (auto _ : estado) {
-        dm.QryPpal->Abrir();
-        Leer_Pantalla(*dm.QryPpal);
-        dm.QryPpal->Cerrar();
+        m.Qry().Abrir();
+        Leer_Pantalla(m.Qry());
+        m.Qry().Cerrar();
+    }
+}
+
+void BM_Ultimo(benchmark::State &estado)
+{
+    Modulo m(estado);
+    for (auto _ : estado) {
+        Sin_Medir(estado, [&] { m.Qry().Abrir(); });
+        m.Qry().Ultimo();
+        Leer_Pantalla_Actual(m.Qry());
+        Sin_Medir(estado, [&] { m.Qry().Cerrar(); });
+    }
+}
+
+void BM_AnadirGrabar(benchmark::State &estado)
+{
+    Modulo m(estado);
+    m.Qry().Abrir();
+    for (auto _ : estado) {
+        m.Qry().Anadir();
+        m.Qry().Campo_Por_Nombre(QStringLiteral("Fecha"))->Poner(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+        m.Qry().Campo_Por_Nombre(QStringLiteral("pMiembro"))->Poner(3);
+        m.Qry().Campo_Por_Nombre(QStringLiteral("sNombre"))->Poner(QStringLiteral("Bench entry"));
+        m.Qry().Grabar();
+        Leer_Pantalla_Actual(m.Qry());
+        Sin_Medir(estado, [&] { m.Qry().Borrar(); }); // the table keeps its size
+    }
+}
+
+void Localizar(benchmark::State &estado, bool encontrado)
+{
+    Modulo m(estado);
+    auto &s = m.dm.SesionBds();
+    const int filas = int(estado.range(0));
+    // A date a third of the way into the order, or one before every entry.
+    const QVariant fecha = encontrado ? s.Ejecutar(QStringLiteral("select Fecha from BdPpal order by Fecha limit 1 offset ?"),
+                                                   {filas / 3}).filas[0][0]
+                                      : QVariant(QStringLiteral("1990-01-01 00:00:00"));
+    for (auto _ : estado) {
+        Sin_Medir(estado, [&] { m.Qry().Abrir(); });
+        if (m.Qry().Localizar(QStringLiteral("Fecha"), fecha) != encontrado)
+            estado.SkipWithError("unexpected locate result");
+        Leer_Pantalla_Actual(m.Qry());
+        Sin_Medir(estado, [&] { m.Qry().Cerrar(); });
+    }
+}
+
+void BM_LocalizarEncontrado(benchmark::State &estado) { Localizar(estado, true); }
+void BM_LocalizarNoEncontrado(benchmark::State &estado) { Localizar(estado, false); }
+
+void BM_FiltroMiembroAno(benchmark::State &estado)
+{
+    Modulo m(estado, QStringLiteral("(a.pMiembro = 17) and (Extract(Year from a.Fecha) = 2020)"));
+    for (auto _ : estado) {
+        m.Qry().Abrir();
+        Leer_Pantalla(m.Qry());
+        benchmark::DoNotOptimize(m.Qry().Num_Registros());
+        m.Qry().Cerrar();
+    }
+}
+
+void BM_RefrescarTrasBorradoAjeno(benchmark::State &estado)
+{
+    // The diary grid stands on its newest entry; another program deletes it.
+    Modulo m(estado);
+    Sesion otra;
+    otra.Agregar_Password(Password());
+    otra.Abrir_Local(Carpeta_Rango(estado));
+    m.Qry().Abrir();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        m.Qry().Ultimo();
+        const QVariant id = m.Qry().Campo_Por_Nombre(QStringLiteral("Id"))->Valor();
+        const QVariant fecha = m.Qry().Campo_Por_Nombre(QStringLiteral("Fecha"))->Valor();
+        otra.Ejecutar(QStringLiteral("delete from BdPpal where Id = ?"), {id});
+        estado.ResumeTiming();
+        m.Qry().Refrescar();
+        Leer_Pantalla_Actual(m.Qry());
+        Sin_Medir(estado, [&] {
+            otra.Ejecutar(QStringLiteral("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) values (?, 1, 'again', 0)"),
+                          {fecha});
+        });
+    }
+}
+
+void BM_Contar(benchmark::State &estado)
+{
+    Modulo m(estado);
+    for (auto _ : estado) {
+        Sin_Medir(estado, [&] { m.Qry().Abrir(); });
+        benchmark::DoNotOptimize(m.Qry().Num_Registros());
+        Sin_Medir(estado, [&] { m.Qry().Cerrar(); });
     }
 }
 
@@ -113,15 +257,6 @@ void Consulta(benchmark::State &estado, const QString &sql)
         ds.Abrir();
         Leer_Pantalla(ds);
     }
-}
-
-void BM_Contar(benchmark::State &estado)
-{
-    Sesion s;
-    s.Agregar_Password(Password());
-    s.Abrir_Local(Carpeta_Rango(estado));
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(s.Ejecutar("select count(*) from BdPpal").filas);
 }
 
 void BM_FiltroAnoYTexto(benchmark::State &estado)
@@ -152,10 +287,23 @@ void Casos(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// The grid's operations: the size baseline only.
+void Tamanos(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_PrimeraPantalla)->Apply(Casos);
-BENCHMARK(BM_Contar)->Apply(Casos);
+BENCHMARK(BM_AbrirPrimeraPantalla)->Apply(Tamanos);
+BENCHMARK(BM_Ultimo)->Apply(Tamanos);
+BENCHMARK(BM_AnadirGrabar)->Apply(Tamanos);
+BENCHMARK(BM_LocalizarEncontrado)->Apply(Tamanos);
+BENCHMARK(BM_LocalizarNoEncontrado)->Apply(Tamanos);
+BENCHMARK(BM_FiltroMiembroAno)->Apply(Tamanos);
+BENCHMARK(BM_RefrescarTrasBorradoAjeno)->Apply(Tamanos);
+BENCHMARK(BM_Contar)->Apply(Tamanos);
 BENCHMARK(BM_FiltroAnoYTexto)->Apply(Casos);
 BENCHMARK(BM_OrdenPorLookup)->Apply(Casos);
 BENCHMARK(BM_RecorrerTabla)->Apply(Casos);

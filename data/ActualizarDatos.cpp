@@ -170,6 +170,32 @@ bool TActualizarDatos::Restaurar_Copia(const QString &carpeta)
     return ok;
 }
 
+// Tables no slot upgrades (BdBlobs, BdConfig...) get the indexes and the
+// kept row count of this release with the others.
+void TActualizarDatos::Completar_Tablas_Sin_Ranura(Sesion &sesion, const QString &carpeta, QStringList &fallidas)
+{
+    for (const auto &def : Tablas_Locales()) {
+        bool conRanura = false;
+        for (int r = 0; r < NumRanuras; ++r)
+            conRanura = conRanura || Tabla_Ranura(r).compare(def.nombre, Qt::CaseInsensitive) == 0;
+        if (conRanura || !QFileInfo::exists(FicherosTabla::Ruta_Tabla(carpeta, def.nombre)))
+            continue;
+        try {
+            sesion.Abrir_Uso_Tabla(def.nombre, true);
+            try {
+                sesion.Completar_Tabla(def);
+            } catch (...) {
+                sesion.Cerrar_Uso_Tabla(def.nombre, true);
+                throw;
+            }
+            sesion.Cerrar_Uso_Tabla(def.nombre, true);
+        } catch (const std::exception &e) {
+            Interfaz_Datos().Registrar_Error(QString::fromUtf8(e.what()));
+            fallidas << def.nombre;
+        }
+    }
+}
+
 void TActualizarDatos::Borrar_Temp()
 {
     Eliminar_Carpeta(carpetaTemp_);
@@ -237,6 +263,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
                 try {
                     if (sesion->Version_Usuario(tabla) < Version_Ranura(r)) {
                         sesion->Iniciar_Transaccion();
+                        sesion->Completar_Tabla(*Tabla_Bd(tabla));
                         sesion->Poner_Version_Usuario(tabla, Version_Ranura(r));
                         sesion->Poner_Metadato(tabla, QStringLiteral("versionMenor"), QStringLiteral("0"));
                         sesion->Confirmar();
@@ -256,6 +283,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
             }
             progreso->Avanzar();
         }
+        Completar_Tablas_Sin_Ranura(*sesion, carpeta, fallidas);
         sesion.reset(); // the files are copied back below
 
         MantenimientoTablas::BorrarFicherosObsoletos(carpeta);

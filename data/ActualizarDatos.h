@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class Sesion;
 
 // Brings a data folder written by an older release to the form this release
 // expects: the engine format and locale of every table file, then the user
@@ -39,6 +42,7 @@ private:
     bool Copia_Seguridad(const QString &carpeta);
     bool Restaurar_Copia(const QString &carpeta);
     void Borrar_Temp();
+    void Completar_Tablas_Sin_Ranura(Sesion &sesion, const QString &carpeta, QStringList &fallidas);
 
     QString carpetaTemp_;
     bool backupOfrecido_ = false;

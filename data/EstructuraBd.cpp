@@ -41,15 +41,18 @@ QList<DefTabla> Construir()
                C("sNombre", T::Cadena, 150), C("pContacto", T::Entero), C("mVinculo", T::Memo),
                C("Entero", T::Entero), C("Real", T::Real), C("Moneda", T::Moneda), mNotas,
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, sModificadoPor,
-               FechaCreacion, sCreadoPor, fPrueba});
+               FechaCreacion, sCreadoPor, fPrueba},
+              {I("IndFecha", {"Fecha"}), I("IndMiembroFecha", {"pMiembro", "Fecha"}), I("IndFechaModif", {"FechaModif"})});
+    ppal.versionMayor = 2;
     t.append(ppal);
     auto miembros = Tabla("BdMiembros",
               {Id, C("sNombre", T::Cadena, 100), C("Fecha", T::Fecha), C("pTipo", T::Entero),
                C("sIdentificacion", T::Cadena, 50), C("pContacto", T::Entero), mNotas,
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, FechaCreacion, sCreadoPor,
                sModificadoPor, fPrueba},
-              {I("IndNombre", {"sNombre"})});
-    miembros.versionMayor = 2;
+              {I("IndNombre", {"sNombre"}), I("IndNombreMayusculas", {"sNombre"}, false, false, true),
+               I("IndFechaModif", {"FechaModif"})});
+    miembros.versionMayor = 3;
     t.append(miembros);
     t.append(Tabla("BdGrupos",
               {Id, C("pFuncion", T::Entero), C("sNombre", T::Cadena, 100), mNotas, FechaModif,
@@ -68,7 +71,8 @@ QList<DefTabla> Construir()
     t.append(Tabla("BdBlobs",
               {Id, C("TipoBlob", T::Entero), C("pFuncion", T::Entero), C("pRegistro", T::Entero),
                C("sNombre", T::Cadena, 100), C("Blob", T::Blob), FechaModif, FechaCreacion,
-               sCreadoPor, sModificadoPor, fPrueba}));
+               sCreadoPor, sModificadoPor, fPrueba},
+              {I("IndRegistro", {"pFuncion", "pRegistro"})}));
     t.append(Tabla("BdConfig",
               {Id, C("pUsuario", T::Entero), C("sForm", T::Cadena, 50),
                C("sComponente", T::Cadena, 50), C("fUsuario", T::Booleano),

@@ -348,6 +348,48 @@ bool TFormModuloDatos::Bases_Datos_Abiertas() const
 
 bool TFormModuloDatos::Conectado() const { return sesion_->Abierta() && sesion_->Es_Servidor(); }
 
+namespace {
+
+// A value of a libpq connection string: quoted, so no text typed in the
+// connection window can add a setting of its own.
+QString Valor_Conexion(const QString &valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace
+
+void TFormModuloDatos::DbBdsBeforeConnect()
+{
+    Dar_Passwords();
+}
+
+bool TFormModuloDatos::SesionBdsRemoteLogin() const
+{
+    return false;
+}
+
+void TFormModuloDatos::Abrir_Servidor(const QString &host, int puerto, const QString &usuario, const QString &password,
+                                      const QString &baseDatos)
+{
+    if ((usuario.isEmpty() || password.isEmpty()) && !SesionBdsRemoteLogin())
+        throw EMotorBd(CodigosError::CredencialesInvalidas, QStringLiteral("The user name and the password are needed"));
+    Cerrar_Bases_Datos_Permanentes();
+    if (sesion_->Abierta())
+        sesion_->Cerrar();
+    DbBdsBeforeConnect();
+    const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 sslmode=%6 connect_timeout=300")
+                                 .arg(Valor_Conexion(host))
+                                 .arg(puerto)
+                                 .arg(Valor_Conexion(baseDatos), Valor_Conexion(usuario), Valor_Conexion(password),
+                                      Valor_Conexion(modoSsl));
+    sesion_->Abrir_Servidor(conninfo);
+    usuarioRed = usuario;
+}
+
 // ---- Module registry ----
 
 Dataset *TFormModuloDatos::Dataset_Funcion(int funcion) const
@@ -688,13 +730,13 @@ void TFormModuloDatos::Copiar_Blobs_Registro(int funcion, qint64 claveOrigen, qi
 
 int TFormModuloDatos::Num_Registros_Miembro(qint64 miembro)
 {
-    const auto r = sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal where pMiembro = %1").arg(miembro));
+    const auto r = sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal where pMiembro = ?"), {miembro});
     return r.filas.isEmpty() ? 0 : r.filas.first().value(0).toInt();
 }
 
 void TFormModuloDatos::Borrar_Registros_Miembro(qint64 miembro)
 {
-    sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = %1").arg(miembro));
+    sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = ?"), {miembro});
 }
 
 qint64 TFormModuloDatos::Buscar_Registro_Grabado(int funcion, const QString &valorClave, const QDateTime &momento)
@@ -742,14 +784,15 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(int funcion, int filasVisibl
     progreso->Iniciar(QStringLiteral("Deleting available records"),
                       QStringLiteral("Deletion of %1 records").arg(filasVisibles), filasVisibles);
 
+    // Each condition keeps its own meaning: an "or" inside one cannot widen the other.
     QStringList filtros;
-    if (!filtroGrid.isEmpty())
-        filtros << filtroGrid;
-    if (dataset && dataset->Filtrado() && !dataset->Filtro().isEmpty())
-        filtros << dataset->Filtro();
-    auto sql = QStringLiteral("select * from %1").arg(tabla);
-    if (!filtros.isEmpty())
-        sql += QStringLiteral(" where ") + filtros.join(QStringLiteral(" and "));
+    if (!filtroGrid.trimmed().isEmpty())
+        filtros << QStringLiteral("(%1)").arg(filtroGrid);
+    QVariantList parametros;
+    if (dataset && dataset->Filtrado() && !dataset->Filtro().trimmed().isEmpty()) {
+        filtros << QStringLiteral("(%1)").arg(dataset->Filtro());
+        parametros = dataset->Parametros_Filtro();
+    }
 
     Dataset::Evento afterDelete;
     if (dataset) {
@@ -757,21 +800,31 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(int funcion, int filasVisibl
         dataset->AfterDelete = nullptr;
         dataset->Desactivar_Controles();
     }
+    // All the rows go, or none: one transaction, undone on the first failure.
     try {
         Dataset consulta(sesion_.get());
-        consulta.Poner_Sql(sql);
+        consulta.Poner_Sql(QStringLiteral("select * from %1").arg(tabla));
+        consulta.Poner_Filtro(filtros.join(QStringLiteral(" and ")), parametros);
+        consulta.Poner_Filtrado(!filtros.isEmpty());
         consulta.Poner_Vivo(true);
         consulta.Abrir();
-        consulta.Ultimo(); // every row read, so the count is the whole result
         if (consulta.Vivo() && consulta.Num_Registros() == filasVisibles) {
-            for (consulta.Primero(); !consulta.Vacio();) {
-                progreso->Avanzar();
-                const auto id = consulta.Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
-                if (!consulta.Borrar())
-                    break;
-                Borrar_Blobs_Registro(funcion, id);
-                if (funcion == int(TFuncion::Miembros))
-                    Borrar_Registros_Miembro(id);
+            sesion_->Iniciar_Transaccion();
+            try {
+                for (consulta.Primero(); !consulta.Vacio();) {
+                    progreso->Avanzar();
+                    const auto id = consulta.Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
+                    if (!consulta.Borrar())
+                        throw EMotorBd(CodigosError::RegistroBloqueado, QStringLiteral("Record %1 cannot be deleted").arg(id));
+                    Borrar_Blobs_Registro(funcion, id);
+                    if (funcion == int(TFuncion::Miembros))
+                        Borrar_Registros_Miembro(id);
+                }
+                sesion_->Confirmar();
+            } catch (...) {
+                if (sesion_->En_Transaccion())
+                    sesion_->Deshacer();
+                throw;
             }
             progreso->Llenar();
             ui.Esperar(1500);
@@ -781,6 +834,9 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(int funcion, int filasVisibl
         }
     } catch (const std::exception &e) {
         ui.Registrar_Error(Texto_Excepcion(e));
+        Avisar_Datos(QStringLiteral("The following error occurred writing to the database:\r\r%1\r\rNo record has been deleted.")
+                         .arg(Texto_Excepcion(e)),
+                     TInterfazDatos::Error);
     }
     if (dataset) {
         dataset->AfterDelete = std::move(afterDelete);

@@ -39,6 +39,13 @@ public:
     void Cerrar_Bases_Datos_Permanentes();
     bool Bases_Datos_Abiertas() const;
     bool Conectado() const; // working on the server
+    // Works on the server database from now on: host (or address), port, the
+    // network user and password as the connection window gives them.
+    void Abrir_Servidor(const QString &host, int puerto, const QString &usuario, const QString &password,
+                        const QString &baseDatos = QStringLiteral("KweQuillbookMU"));
+    void DbBdsBeforeConnect();
+    bool SesionBdsRemoteLogin() const; // never: the connection window gives user and password
+    QString modoSsl = QStringLiteral("prefer"); // libpq sslmode of the connection
 
     // Module registry.
     Dataset *Dataset_Funcion(int funcion) const;

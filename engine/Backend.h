@@ -35,6 +35,11 @@ public:
                                               const FuncionProgreso &progreso) = 0;
     virtual void Optimizar_Tabla(const QString &tabla) = 0;
     virtual void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) = 0;
+    // Rows of a table, kept by the back end so they are known at once.
+    virtual qint64 Num_Filas(const QString &tabla) = 0;
+    // Adds to an existing table the indexes of `def` it lacks and its kept
+    // row count; the stored definition gains the new indexes.
+    virtual void Completar_Tabla(const DefTabla &def) = 0;
 
     // One attempt each; the session retries.
     virtual bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) = 0;

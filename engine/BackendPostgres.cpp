@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -116,8 +118,9 @@ void BackendPostgres::Preparar_Base(int esperaBloqueoMs)
     Ejecutar(QStringLiteral("set client_min_messages = warning"), {});
     Ejecutar(QStringLiteral("set lock_timeout = %1").arg(std::max(esperaBloqueoMs, 1)), {});
     // The program's case rule; kept in the database so indexes can use it.
-    const ResultadoSql r = Ejecutar(QStringLiteral("select count(*) from pg_proc where proname = 'kq_mayusculas'"), {});
-    if (r.filas.value(0).value(0).toInt() == 0) {
+    const ResultadoSql r = Ejecutar(QStringLiteral("select (select count(*) from pg_proc where proname = 'kq_mayusculas') > 0 "
+                                                   "and to_regclass('kq_cuentas') is not null"), {});
+    if (!r.filas.value(0).value(0).toBool()) {
         try {
             Ejecutar(QStringLiteral("create or replace function kq_mayusculas(text) returns text language sql "
                                     "immutable strict as $$ select translate(upper($1 collate \"C\"), 'áéíñóú', "
@@ -127,6 +130,7 @@ void BackendPostgres::Preparar_Base(int esperaBloqueoMs)
                                     "'áéíñóú') $$"), {});
             Ejecutar(QStringLiteral("create table if not exists kq_metadatos (tabla text, clave text, valor text, "
                                     "primary key (tabla, clave))"), {});
+            Ejecutar(QStringLiteral("create table if not exists kq_cuentas (tabla text primary key, n bigint not null)"), {});
         } catch (const EMotorBd &) {
             // Another session created them at the same moment, or this user may not.
         }
@@ -232,20 +236,9 @@ void BackendPostgres::Crear_Tabla(const DefTabla &def, const QByteArray &)
     Iniciar_Transaccion();
     try {
         Ejecutar(QStringLiteral("create table %1 (%2)").arg(def.nombre, columnas.join(QStringLiteral(", "))), {});
-        for (const DefIndice &i : def.indices) {
-            Validar(i.nombre);
-            QStringList campos;
-            for (const QString &c : i.campos) {
-                const DefCampo *f = def.Campo(c);
-                if (!f)
-                    throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
-                const bool texto = f->tipo == TipoCampo::Cadena || f->tipo == TipoCampo::Memo;
-                campos << (i.sinMayusculas && texto ? QStringLiteral("kq_mayusculas(%1)").arg(c) : c);
-            }
-            Ejecutar(QStringLiteral("create %1index %2_%3 on %2 (%4)")
-                         .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), def.nombre, i.nombre,
-                              campos.join(QStringLiteral(", "))), {});
-        }
+        for (const DefIndice &i : def.indices)
+            Crear_Indice(def, i);
+        Crear_Cuenta(def.nombre);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
         Poner_Version_Usuario(def.nombre, def.versionMayor);
         Poner_Metadato(def.nombre, QStringLiteral("version"), QStringLiteral("4.00"));
@@ -350,4 +343,79 @@ void BackendPostgres::Liberar_Uso_Tabla(const QString &tabla, bool exclusiva)
     Ejecutar(exclusiva ? QStringLiteral("select pg_advisory_unlock($1::int4, 0)")
                        : QStringLiteral("select pg_advisory_unlock_shared($1::int4, 0)"),
              {BloqueoRegistro::Clave_Tabla(tabla)});
+}
+
+void BackendPostgres::Crear_Indice(const DefTabla &def, const DefIndice &i)
+{
+    Validar(i.nombre);
+    QStringList campos;
+    for (const QString &c : i.campos) {
+        const DefCampo *f = def.Campo(c);
+        if (!f)
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
+        Validar(c);
+        const bool texto = f->tipo == TipoCampo::Cadena || f->tipo == TipoCampo::Memo;
+        campos << (i.sinMayusculas && texto ? QStringLiteral("kq_mayusculas(%1)").arg(c) : c);
+    }
+    Ejecutar(QStringLiteral("create %1index if not exists %2_%3 on %2 (%4)")
+                 .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), def.nombre, i.nombre,
+                      campos.join(QStringLiteral(", "))), {});
+}
+
+// The kept row count: one row per table in kq_cuentas, moved by statement
+// triggers, so it follows every session's commits and rollbacks.
+void BackendPostgres::Crear_Cuenta(const QString &tabla)
+{
+    Validar(tabla);
+    Ejecutar(QStringLiteral("create table if not exists kq_cuentas (tabla text primary key, n bigint not null)"), {});
+    for (const auto &[funcion, transicion, signo] : {std::tuple{"kq_contar_mas", "kq_nuevas", "+"},
+                                                      std::tuple{"kq_contar_menos", "kq_viejas", "-"}})
+        Ejecutar(QStringLiteral("create or replace function %1() returns trigger language plpgsql as $$ begin "
+                                "update kq_cuentas set n = n %3 (select count(*) from %2) where tabla = tg_table_name; "
+                                "return null; end $$")
+                     .arg(QLatin1String(funcion), QLatin1String(transicion), QLatin1String(signo)), {});
+    Ejecutar(QStringLiteral("drop trigger if exists kq_cuenta_mas on %1").arg(tabla), {});
+    Ejecutar(QStringLiteral("drop trigger if exists kq_cuenta_menos on %1").arg(tabla), {});
+    Ejecutar(QStringLiteral("create trigger kq_cuenta_mas after insert on %1 referencing new table as kq_nuevas "
+                            "for each statement execute function kq_contar_mas()").arg(tabla), {});
+    Ejecutar(QStringLiteral("create trigger kq_cuenta_menos after delete on %1 referencing old table as kq_viejas "
+                            "for each statement execute function kq_contar_menos()").arg(tabla), {});
+    Ejecutar(QStringLiteral("insert into kq_cuentas (tabla, n) select lower($1), count(*) from %1 "
+                            "on conflict (tabla) do update set n = excluded.n").arg(tabla), {tabla});
+}
+
+qint64 BackendPostgres::Num_Filas(const QString &tabla)
+{
+    Validar(tabla);
+    ResultadoSql r = Ejecutar(QStringLiteral("select n from kq_cuentas where tabla = lower($1)"), {tabla});
+    if (r.filas.isEmpty())
+        r = Ejecutar(QStringLiteral("select count(*) from %1").arg(tabla), {}); // a table without a kept count
+    return r.filas.value(0).value(0).toLongLong();
+}
+
+void BackendPostgres::Completar_Tabla(const DefTabla &def)
+{
+    Validar(def.nombre);
+    const bool propia = !En_Transaccion();
+    if (propia)
+        Iniciar_Transaccion();
+    try {
+        DefTabla guardada = DefTabla::Desde_Json(Metadato(def.nombre, QStringLiteral("definicion")).toUtf8());
+        for (const DefIndice &i : def.indices) {
+            Crear_Indice(guardada, i);
+            const bool tenia = std::any_of(guardada.indices.cbegin(), guardada.indices.cend(), [&i](const DefIndice &g) {
+                return g.nombre.compare(i.nombre, Qt::CaseInsensitive) == 0;
+            });
+            if (!tenia)
+                guardada.indices << i;
+        }
+        Crear_Cuenta(def.nombre);
+        Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(guardada.Como_Json()));
+        if (propia)
+            Confirmar();
+    } catch (...) {
+        if (propia)
+            Deshacer();
+        throw;
+    }
 }

@@ -33,6 +33,8 @@ public:
                                       const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
+    qint64 Num_Filas(const QString &tabla) override;
+    void Completar_Tabla(const DefTabla &def) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
     void Liberar_Registro(const QString &tabla, qint64 id) override;
@@ -43,6 +45,8 @@ public:
     static int Codigo_Conexion(const QString &mensaje);
 
 private:
+    void Crear_Indice(const DefTabla &def, const DefIndice &indice);
+    void Crear_Cuenta(const QString &tabla);
     void Preparar_Base(int esperaBloqueoMs);
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
     pg_conn *conn_ = nullptr;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -92,32 +94,51 @@ QStringList BackendSqlcipher::Sql_Tablas(const DefTabla &def, const QString &esq
         columnas << Citar(c.nombre) + QLatin1Char(' ') + Tipo_Sql(c)
                         + (c.requerido && c.tipo != TipoCampo::AutoIncremento ? QStringLiteral(" not null") : QString());
     const QString prefijo = Prefijo(esquema);
-    return {QStringLiteral("create table %1%2 (%3)").arg(prefijo, Citar(def.nombre), columnas.join(QStringLiteral(", "))),
-            QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo)};
+    return QStringList{QStringLiteral("create table %1%2 (%3)").arg(prefijo, Citar(def.nombre), columnas.join(QStringLiteral(", "))),
+                       QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo)}
+           + Sql_Crear_Cuenta(def.nombre, esquema);
 }
 
 QStringList BackendSqlcipher::Sql_Indices(const DefTabla &def, const QString &esquema)
 {
     QStringList sql;
-    for (const DefIndice &i : def.indices) {
-        QStringList campos;
-        for (const QString &c : i.campos) {
-            if (!def.Campo(c))
-                throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
-            const TipoCampo t = def.Campo(c)->tipo;
-            const bool texto = t == TipoCampo::Cadena || t == TipoCampo::Memo;
-            campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(Citar(c)) : Citar(c));
-        }
-        sql << QStringLiteral("create %1index %2%3 on %4 (%5)")
-                   .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), Prefijo(esquema),
-                        Citar(i.nombre), Citar(def.nombre), campos.join(QStringLiteral(", ")));
-    }
+    for (const DefIndice &i : def.indices)
+        sql << Sql_Crear_Indice(def, i, esquema);
     return sql;
 }
 
 QStringList BackendSqlcipher::Sql_Crear_Tabla(const DefTabla &def, const QString &esquema)
 {
     return Sql_Tablas(def, esquema) + Sql_Indices(def, esquema);
+}
+
+QString BackendSqlcipher::Sql_Crear_Indice(const DefTabla &def, const DefIndice &i, const QString &esquema)
+{
+    QStringList campos;
+    for (const QString &c : i.campos) {
+        const DefCampo *f = def.Campo(c);
+        if (!f)
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
+        const bool texto = f->tipo == TipoCampo::Cadena || f->tipo == TipoCampo::Memo;
+        campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(Citar(c)) : Citar(c));
+    }
+    return QStringLiteral("create %1index if not exists %2%3 on %4 (%5)")
+        .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), Prefijo(esquema), Citar(i.nombre),
+             Citar(def.nombre), campos.join(QStringLiteral(", ")));
+}
+
+QStringList BackendSqlcipher::Sql_Crear_Cuenta(const QString &tabla, const QString &esquema)
+{
+    const QString p = Prefijo(esquema);
+    const QString t = Citar(tabla);
+    // Trigger bodies name tables of their own file only.
+    return {QStringLiteral("create table %1kq_cuenta (id integer primary key check (id = 1), n integer not null)").arg(p),
+            QStringLiteral("insert into %1kq_cuenta (id, n) select 1, count(*) from %1%2").arg(p, t),
+            QStringLiteral("create trigger %1kq_cuenta_mas after insert on %2 begin update kq_cuenta set n = n + 1; end")
+                .arg(p, t),
+            QStringLiteral("create trigger %1kq_cuenta_menos after delete on %2 begin update kq_cuenta set n = n - 1; end")
+                .arg(p, t)};
+}
 }
 
 BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
@@ -202,6 +223,7 @@ void BackendSqlcipher::Desadjuntar(const QString &tabla)
     ConversionSqlite::Ejecutar(db_, QStringLiteral("detach database %1").arg(nombre), {});
     adjuntas_.remove(tabla.toLower());
     claves_.remove(tabla.toLower());
+    conCuenta_.remove(tabla.toLower());
 }
 
 QByteArray BackendSqlcipher::Password_Tabla(const QString &tabla) const
@@ -399,4 +421,57 @@ void BackendSqlcipher::Liberar_Uso_Tabla(const QString &tabla, bool exclusiva)
         return;
     usos_.remove(k);
     bloqueos_->Liberar_Tabla(tabla);
+}
+
+qint64 BackendSqlcipher::Num_Filas(const QString &tabla)
+{
+    const QString n = Nombre_Real(tabla);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
+    const QString k = tabla.toLower();
+    if (!conCuenta_.contains(k)) {
+        // A file written before the count was kept (or rebuilt without its triggers) is counted.
+        const ResultadoSql r = ConversionSqlite::Ejecutar(
+            db_, QStringLiteral("select count(*) from %1.sqlite_master where type = 'trigger' and tbl_name = ? "
+                                "and name in ('kq_cuenta_mas', 'kq_cuenta_menos')").arg(n), {n});
+        conCuenta_.insert(k, r.filas.value(0).value(0).toInt() == 2);
+    }
+    const QString sql = conCuenta_.value(k) ? QStringLiteral("select n from %1.kq_cuenta where id = 1").arg(n)
+                                            : QStringLiteral("select count(*) from %1.%1").arg(n);
+    return ConversionSqlite::Ejecutar(db_, sql, {}).filas.value(0).value(0).toLongLong();
+}
+
+void BackendSqlcipher::Completar_Tabla(const DefTabla &def)
+{
+    const QString n = Nombre_Real(def.nombre);
+    if (n.isEmpty())
+        throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(def.nombre));
+    const bool propia = !En_Transaccion();
+    if (propia)
+        Iniciar_Transaccion();
+    try {
+        DefTabla guardada = DefTabla::Desde_Json(Metadato(n, QStringLiteral("definicion")).toUtf8());
+        for (const DefIndice &i : def.indices) {
+            ConversionSqlite::Ejecutar_Simple(db_, Sql_Crear_Indice(guardada, i, n));
+            const bool tenia = std::any_of(guardada.indices.cbegin(), guardada.indices.cend(), [&i](const DefIndice &g) {
+                return g.nombre.compare(i.nombre, Qt::CaseInsensitive) == 0;
+            });
+            if (!tenia)
+                guardada.indices << i;
+        }
+        // The count is made again from the rows: a copied count may be stale.
+        for (const char *s : {"drop trigger if exists %1.kq_cuenta_mas", "drop trigger if exists %1.kq_cuenta_menos",
+                              "drop table if exists %1.kq_cuenta"})
+            ConversionSqlite::Ejecutar_Simple(db_, QString::fromLatin1(s).arg(n));
+        for (const QString &s : Sql_Crear_Cuenta(n, n))
+            ConversionSqlite::Ejecutar_Simple(db_, s);
+        Poner_Metadato(n, QStringLiteral("definicion"), QString::fromUtf8(guardada.Como_Json()));
+        if (propia)
+            Confirmar();
+    } catch (...) {
+        if (propia && En_Transaccion())
+            Deshacer();
+        throw;
+    }
+    conCuenta_.remove(def.nombre.toLower());
 }

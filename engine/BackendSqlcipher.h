@@ -43,6 +43,8 @@ public:
                                       const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
+    qint64 Num_Filas(const QString &tabla) override;
+    void Completar_Tabla(const DefTabla &def) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
     void Liberar_Registro(const QString &tabla, qint64 id) override;
@@ -54,6 +56,9 @@ public:
     static QStringList Sql_Crear_Tabla(const DefTabla &def, const QString &esquema);
     static QStringList Sql_Tablas(const DefTabla &def, const QString &esquema);
     static QStringList Sql_Indices(const DefTabla &def, const QString &esquema);
+    static QString Sql_Crear_Indice(const DefTabla &def, const DefIndice &indice, const QString &esquema);
+    // The kept row count: a one-row table and the triggers that keep it.
+    static QStringList Sql_Crear_Cuenta(const QString &tabla, const QString &esquema);
     static QString Citar(const QString &nombre); // "name", after checking it
     static void Registrar_Funciones(sqlite3 *db);
 
@@ -67,5 +72,6 @@ private:
     QHash<QString, QString> adjuntas_;    // lower-case name -> name
     QHash<QString, QByteArray> claves_;   // lower-case name -> key used
     QHash<QString, int> usos_;            // lower-case name -> shared uses
+    QHash<QString, bool> conCuenta_;      // lower-case name -> the file keeps its row count
     QStringList ficheros_;                // tables of the folder, listed at open
 };

@@ -93,45 +93,62 @@ void ConversionSqlite::Lanzar(sqlite3 *db, int rc, const QString &contexto)
     throw EMotorBd(codigo, contexto.isEmpty() ? mensaje : contexto + QStringLiteral(": ") + mensaje);
 }
 
+namespace {
+
+// True when what follows a statement is only blanks, semicolons or comments.
+bool Solo_Relleno(sqlite3 *db, const char *resto, const char *fin)
+{
+    while (resto < fin) {
+        sqlite3_stmt *st = nullptr;
+        const char *siguiente = nullptr;
+        if (sqlite3_prepare_v2(db, resto, int(fin - resto), &st, &siguiente) != SQLITE_OK || st) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        if (siguiente == resto)
+            return false;
+        resto = siguiente;
+    }
+    return true;
+}
+
+} // namespace
+
 ResultadoSql ConversionSqlite::Ejecutar(sqlite3 *db, const QString &sql, const QVariantList &parametros)
 {
     ResultadoSql r;
     const QByteArray texto = sql.toUtf8();
-    const char *resto = texto.constData();
-    const char *fin = resto + texto.size();
-    int usados = 0;
-    while (resto < fin) {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db, resto, int(fin - resto), &st, &resto);
-        if (rc != SQLITE_OK)
-            Lanzar(db, rc, {});
-        if (!st)
-            continue; // only blanks or a comment left
-        const int n = sqlite3_bind_parameter_count(st);
-        for (int i = 1; i <= n; ++i)
-            Enlazar(st, i, parametros.value(usados++));
-        const int columnas = sqlite3_column_count(st);
-        if (columnas > 0) {
-            r.columnas.clear();
-            r.filas.clear();
-            for (int c = 0; c < columnas; ++c)
-                r.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
-        }
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVariantList fila;
-            fila.reserve(columnas);
-            for (int c = 0; c < columnas; ++c)
-                fila << Leer(st, c);
-            r.filas << fila;
-        }
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(st);
-            Lanzar(db, rc, {});
-        }
+    const char *fin = texto.constData() + texto.size();
+    const char *resto = nullptr;
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, &resto);
+    if (rc != SQLITE_OK)
+        Lanzar(db, rc, {});
+    if (!st)
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("No SQL statement to run"));
+    // One statement per call: whatever follows it is refused before anything runs.
+    if (!Solo_Relleno(db, resto, fin)) {
         sqlite3_finalize(st);
-        r.filasAfectadas = sqlite3_changes(db);
-        r.ultimoId = sqlite3_last_insert_rowid(db);
+        throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Only one SQL statement may be run at a time"));
     }
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i)
+        Enlazar(st, i, parametros.value(i - 1));
+    const int columnas = sqlite3_column_count(st);
+    for (int c = 0; c < columnas; ++c)
+        r.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList fila;
+        fila.reserve(columnas);
+        for (int c = 0; c < columnas; ++c)
+            fila << Leer(st, c);
+        r.filas << fila;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        Lanzar(db, rc, {});
+    r.filasAfectadas = sqlite3_changes(db);
+    r.ultimoId = sqlite3_last_insert_rowid(db);
     return r;
 }
 

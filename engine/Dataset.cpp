@@ -4,15 +4,17 @@
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
 #include "engine/Sesion.h"
+#include "engine/VentanaClaves.h"
 
+#include <QFutureWatcher>
 #include <QHash>
+#include <QPromise>
 #include <QSet>
+#include <QThreadPool>
 
 #include <climits>
 
 namespace {
-
-constexpr int kMaxVentanas = 32; // windows kept in the row cache
 
 QString Combinar_Filtro(const QString &sql, const QString &filtro, QString *orden)
 {
@@ -20,6 +22,25 @@ QString Combinar_Filtro(const QString &sql, const QString &filtro, QString *orde
     if (filtro.trimmed().isEmpty())
         return base;
     return QStringLiteral("select * from (%1) kqf where (%2)").arg(base, filtro);
+}
+
+// True when every item of the order is a column of the table, or the
+// upper-case form of one.
+bool Orden_De_Tabla(const QString &orden, const DefTabla &def)
+{
+    for (const DialectoSql::ItemOrden &i : DialectoSql::Items_Orden(orden)) {
+        QString e = i.expr;
+        if (e.startsWith(QLatin1String("upper("), Qt::CaseInsensitive) && e.endsWith(QLatin1Char(')')))
+            e = e.mid(6, e.size() - 7).trimmed();
+        if (!def.Campo(e))
+            return false;
+    }
+    return true;
+}
+
+bool Es_Texto(const Campo *c)
+{
+    return c->Tipo() == TipoCampo::Cadena || c->Tipo() == TipoCampo::Memo;
 }
 
 } // namespace
@@ -30,6 +51,7 @@ struct Dataset::Impl {
     bool esConsulta = false, vivoPedido = false, exclusivo = false, soloLectura = false;
     bool copiarAlAnadir = false, anadiendoCopia = false;
     QString filtro;
+    QVariantList parametrosFiltro;
     bool filtrado = false;
     QList<Campo *> campos;
     bool camposAuto = false;
@@ -40,61 +62,46 @@ struct Dataset::Impl {
     bool usoTabla = false;
     QString clave;        // key field of a live result
     QString sqlSinOrden;  // with the filter
+    QVariantList parametros; // bound to sqlSinOrden
     QString orden;
     QStringList columnas; // result columns
     QList<int> columnaCampo; // result column per field, -1 when none
-    QList<qint64> claves; // live: keys read so far, per row
-    QHash<qint64, int> filaClave;
-    QString sqlClaves;    // live: the keys in order
-    bool completo = true; // live: every key has been read
-    int leidasBd = 0;     // live: offset of the next key window (never past it)
-    int ventanaClaves = 0;
-    int total = -1;       // live: record count, -1 until asked
-    QHash<int, QVariantList> cache; // live: row -> result values
+    VentanaClaves ventana;   // live: the rows read so far
     QList<QVariantList> filas;      // canned rows
     QHash<QString, QHash<QString, QVariant>> lookups; // field -> key -> value
+    int generacionCuenta = 0;       // counts asked in the background, to drop stale answers
+    qint64 claveCalculada = -1;     // live: row whose field values are in calculada
+    QVariantList calculada;
 
     int fila = -1;
     bool bof = true, eof = true;
     QVariantList actual, original; // per field
+    QVariantList originalTabla;    // stored values read when the edit began, per field
     qint64 bloqueado = -1;         // key locked for edit
     int filaInsercion = -1;
 
-    int Num() const { return vivo ? int(claves.size()) : int(filas.size()); }
+    int Num() const { return vivo ? ventana.Conocidas() : int(filas.size()); }
 
-    // Reads key windows until row `fila` is known or every key is read;
-    // returns the rows known. Windows double so reading all stays linear.
+    // Makes row `fila` known when it exists; returns a number above `fila`
+    // when it does, otherwise the number of rows.
     int Leer_Claves(int fila)
     {
-        while (vivo && !completo && fila >= claves.size()) {
-            const ResultadoSql r = sesion->Ejecutar(
-                sqlClaves + QStringLiteral(" limit %1 offset %2").arg(ventanaClaves).arg(leidasBd));
-            // Rows this dataset inserted or moved may come again: they keep their place.
-            for (const QVariantList &f : r.filas)
-                if (const qint64 k = f.value(0).toLongLong(); !filaClave.contains(k)) {
-                    filaClave.insert(k, int(claves.size()));
-                    claves.append(k);
-                }
-            leidasBd += int(r.filas.size());
-            completo = r.filas.size() < ventanaClaves;
-            ventanaClaves = std::min(ventanaClaves * 2, 1 << 20);
-        }
-        return Num();
+        if (!vivo)
+            return int(filas.size());
+        const int n = ventana.Leer_Hasta(fila);
+        Ajustar();
+        return n;
     }
 
-    // First row holding one of the keys, -1 when none does.
-    int Fila_De(const QSet<qint64> &buscadas)
+    // A stale count placed the rows: the cursor moves with them.
+    void Ajustar()
     {
-        for (;;) {
-            int hallada = -1;
-            for (const qint64 k : buscadas)
-                if (const int f = filaClave.value(k, -1); f >= 0 && (hallada < 0 || f < hallada))
-                    hallada = f;
-            if (hallada >= 0 || completo || !vivo)
-                return hallada;
-            Leer_Claves(int(claves.size()));
-        }
+        const int delta = ventana.Tomar_Desplazamiento();
+        if (delta != 0 && fila >= 0)
+            fila = std::max(fila + delta, 0);
     }
+
+    void Olvidar_Calculada() { claveCalculada = -1; }
 };
 
 Dataset::Dataset(Sesion *sesion, QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
@@ -184,13 +191,15 @@ void Dataset::Borrar_Campos()
     d->campos.clear();
 }
 
-void Dataset::Poner_Filtro(const QString &filtro)
+void Dataset::Poner_Filtro(const QString &filtro, const QVariantList &parametros)
 {
     d->filtro = filtro;
+    d->parametrosFiltro = parametros;
     if (Activo() && d->filtrado)
         Refrescar();
 }
 QString Dataset::Filtro() const { return d->filtro; }
+QVariantList Dataset::Parametros_Filtro() const { return d->parametrosFiltro; }
 void Dataset::Poner_Filtrado(bool filtrado)
 {
     const bool cambia = filtrado != d->filtrado;
@@ -249,7 +258,9 @@ void Dataset::Leer_Resultado()
         if (!orden.isEmpty())
             base += QStringLiteral(" order by ") + orden.join(QStringLiteral(", "));
     }
-    d->sqlSinOrden = Combinar_Filtro(base, d->filtrado ? d->filtro : QString(), &d->orden);
+    const bool conFiltro = d->filtrado && !d->filtro.trimmed().isEmpty();
+    d->sqlSinOrden = Combinar_Filtro(base, conFiltro ? d->filtro : QString(), &d->orden);
+    d->parametros = conFiltro ? d->parametrosFiltro : QVariantList();
     const QString ordenSql = d->orden.isEmpty() ? QString() : QStringLiteral(" order by ") + d->orden;
 
     // A live result needs a single source table with a key among the columns.
@@ -257,15 +268,14 @@ void Dataset::Leer_Resultado()
     d->clave = def ? def->Campo_Clave() : QString();
     const bool memoria = d->sql.contains(QLatin1String("\\memory\\"), Qt::CaseInsensitive);
     d->vivo = !d->clave.isEmpty() && (!d->esConsulta || (d->vivoPedido && !memoria));
-    d->claves.clear();
-    d->filaClave.clear();
-    d->cache.clear();
     d->filas.clear();
     d->lookups.clear();
-    d->total = -1;
+    d->Olvidar_Calculada();
+    ++d->generacionCuenta;
     if (d->vivo) {
         try {
-            d->columnas = s.Ejecutar(QStringLiteral("select * from (%1) kqc where 1 = 0").arg(d->sqlSinOrden)).columnas;
+            d->columnas = s.Ejecutar(QStringLiteral("select * from (%1) kqc where 1 = 0").arg(d->sqlSinOrden),
+                                     d->parametros).columnas;
             if (!d->columnas.contains(d->clave, Qt::CaseInsensitive))
                 d->vivo = false;
         } catch (const EMotorBd &e) {
@@ -275,16 +285,24 @@ void Dataset::Leer_Resultado()
         }
     }
     if (d->vivo) {
-        // The key ends the order so that every window sees the same order.
-        d->sqlClaves = QStringLiteral("select %1 from (%2) kqk order by %3%1")
-                           .arg(d->clave, d->sqlSinOrden, d->orden.isEmpty() ? QString() : d->orden + QStringLiteral(", "));
-        d->completo = false;
-        d->leidasBd = 0;
-        d->ventanaClaves = std::max(FilasVentana, 1);
+        VentanaClaves::Fuente f;
+        f.sesion = &s;
+        f.sql = d->sqlSinOrden;
+        f.parametros = d->parametros;
+        f.clave = d->clave;
+        f.orden = d->orden;
+        f.tabla = d->tabla;
+        f.sinFiltro = !conFiltro && DialectoSql::Filas_De_Tabla(base);
+        f.filas = FilasVentana;
+        // Every row of the table, ordered by its own columns: the look-up joins
+        // change neither which rows there are nor their places.
+        if (f.sinFiltro && def && Orden_De_Tabla(d->orden, *def))
+            f.sqlPosicion = QStringLiteral("select * from ") + d->tabla;
+        d->ventana.Iniciar(f);
     } else {
-        const ResultadoSql r = d->esConsulta && d->orden.isEmpty() && !d->filtrado
+        const ResultadoSql r = d->esConsulta && d->orden.isEmpty() && !conFiltro
                                    ? s.Ejecutar(d->sql)
-                                   : s.Ejecutar(d->sqlSinOrden + ordenSql);
+                                   : s.Ejecutar(d->sqlSinOrden + ordenSql, d->parametros);
         d->columnas = r.columnas;
         d->filas = r.filas;
     }
@@ -303,39 +321,27 @@ void Dataset::Leer_Resultado()
 
 QVariantList Dataset::Fila_Resultado(int fila)
 {
-    if (fila < 0 || fila >= d->Leer_Claves(fila))
-        return {};
     if (!d->vivo)
-        return d->filas[fila];
-    if (auto it = d->cache.constFind(fila); it != d->cache.constEnd())
-        return *it;
-    if (d->cache.size() > kMaxVentanas * FilasVentana)
-        d->cache.clear();
-    // Fetch the window around the row by key.
-    const int inicio = (fila / FilasVentana) * FilasVentana;
-    const int fin = std::min<int>(inicio + FilasVentana, d->Leer_Claves(inicio + FilasVentana - 1));
-    QStringList marcas;
-    QVariantList parametros;
-    for (int i = inicio; i < fin; ++i) {
-        marcas << QStringLiteral("?");
-        parametros << d->claves[i];
+        return fila >= 0 && fila < d->filas.size() ? d->filas[fila] : QVariantList();
+    const QVariantList valores = d->ventana.Valores(fila);
+    d->Ajustar();
+    if (d->ventana.Quitadas() && !Controles_Desactivados()) {
+        // Rows deleted by another session left the result: the views re-read it
+        // once the current call is over.
+        d->Olvidar_Calculada();
+        QMetaObject::invokeMethod(this, [this] { emit Datos_Cambiados(); }, Qt::QueuedConnection);
     }
-    const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("select * from (%1) kqv where %2 in (%3)")
-                                                   .arg(d->sqlSinOrden, d->clave, marcas.join(QLatin1Char(','))),
-                                               parametros);
-    const int col = r.Columna(d->clave);
-    QHash<qint64, QVariantList> porClave;
-    for (const QVariantList &f : r.filas)
-        porClave.insert(f.value(col).toLongLong(), f);
-    for (int i = inicio; i < fin; ++i)
-        d->cache.insert(i, porClave.value(d->claves[i]));
-    return d->cache.value(fila);
+    return valores;
 }
 
 // Field values of a row: stored columns, then lookups and calculated fields.
 QVariantList Dataset::Valores_Fila(int fila)
 {
     const QVariantList res = Fila_Resultado(fila);
+    // A view asks cell by cell: the row's fields are worked out once.
+    const qint64 clave = d->vivo ? d->ventana.Clave(fila) : -1;
+    if (clave >= 0 && clave == d->claveCalculada)
+        return d->calculada;
     QVariantList valores;
     for (int i = 0; i < d->campos.size(); ++i) {
         Campo *c = d->campos[i];
@@ -375,6 +381,10 @@ QVariantList Dataset::Valores_Fila(int fila)
         valores = d->actual;
         d->estado = estado;
         d->actual = guardado;
+    }
+    if (clave >= 0) {
+        d->claveCalculada = clave;
+        d->calculada = valores;
     }
     return valores;
 }
@@ -425,6 +435,7 @@ void Dataset::Abrir()
         throw;
     }
     d->estado = EstadoDataset::Navegacion;
+    d->fila = -1;
     d->fila = d->Leer_Claves(0) > 0 ? 0 : -1;
     d->bof = true;
     d->eof = d->fila < 0;
@@ -446,9 +457,8 @@ void Dataset::Cerrar()
         d->sesion->Cerrar_Uso_Tabla(d->tabla, d->exclusivo);
     d->usoTabla = false;
     d->estado = EstadoDataset::Inactivo;
-    d->claves.clear();
-    d->filaClave.clear();
-    d->cache.clear();
+    d->ventana.Iniciar({});
+    d->Olvidar_Calculada();
     d->filas.clear();
     d->actual.clear();
     d->fila = -1;
@@ -474,10 +484,21 @@ void Dataset::Refrescar()
         Grabar();
     const QVariant marca = Marcador();
     const int fila = d->fila;
+    const QVariantList orden = d->vivo ? d->ventana.Orden(fila) : QVariantList();
     Leer_Resultado();
-    d->fila = std::min(fila, d->Leer_Claves(fila) - 1);
-    if (const int f = d->vivo && marca.isValid() ? d->Fila_De({marca.toLongLong()}) : -1; f >= 0)
-        d->fila = f;
+    int nueva = -1;
+    if (d->vivo && marca.isValid()) {
+        // Back to the same row, or, when it is gone, to the one that took its place.
+        nueva = d->ventana.Posicion(marca.toLongLong(), fila);
+        if (nueva < 0 && !orden.isEmpty())
+            nueva = d->ventana.Posicion_Desde(orden, fila);
+        if (nueva < 0)
+            nueva = d->ventana.Ultima();
+    } else {
+        nueva = std::min(fila, d->Leer_Claves(fila) - 1);
+    }
+    d->fila = nueva;
+    d->Ajustar();
     d->bof = d->eof = d->fila < 0;
     Cargar_Actual();
     if (!Controles_Desactivados())
@@ -492,11 +513,13 @@ void Dataset::Mover(int fila)
         throw EMotorBd(CodigosError::EstadoInvalido, QStringLiteral("Dataset not open"));
     if (d->estado == EstadoDataset::Edicion || d->estado == EstadoDataset::Insercion)
         Grabar();
-    const int n = d->Leer_Claves(fila);
+    const int anterior = d->fila;
+    int n = d->Leer_Claves(fila);
     d->bof = fila < 0 || n == 0;
     d->eof = fila >= n || n == 0;
     fila = std::clamp(fila, n > 0 ? 0 : -1, n - 1);
-    const bool cambia = fila != d->fila;
+    d->Leer_Claves(fila);
+    const bool cambia = fila != anterior;
     d->fila = fila;
     Cargar_Actual();
     if (cambia) {
@@ -507,7 +530,17 @@ void Dataset::Mover(int fila)
 }
 
 void Dataset::Primero() { Mover(0); d->bof = true; }
-void Dataset::Ultimo() { Mover(d->Leer_Claves(INT_MAX) - 1); d->eof = true; }
+void Dataset::Ultimo()
+{
+    if (!d->vivo) {
+        Mover(d->Num() - 1);
+    } else {
+        if (d->estado == EstadoDataset::Edicion || d->estado == EstadoDataset::Insercion)
+            Grabar();
+        Mover(d->ventana.Ultima());
+    }
+    d->eof = true;
+}
 void Dataset::Siguiente() { Mover(d->fila + 1); }
 void Dataset::Anterior() { Mover(d->fila - 1); }
 void Dataset::Mover_A(int fila) { Mover(fila); }
@@ -516,22 +549,64 @@ int Dataset::Num_Registros() const
 {
     if (!Activo())
         return 0;
-    if (!d->vivo || d->completo)
-        return d->Num();
-    if (d->total < 0)
-        d->total = int(d->sesion->Ejecutar(QStringLiteral("select count(*) from (%1) kqn").arg(d->sqlSinOrden))
-                           .filas.value(0).value(0).toLongLong());
-    return std::max(d->total, d->Num());
+    return d->vivo ? d->ventana.Total() : d->Num();
+}
+
+void Dataset::Contar_En_Segundo_Plano()
+{
+    if (!Activo())
+        return;
+    const int generacion = ++d->generacionCuenta;
+    const int conocido = d->vivo ? d->ventana.Total_Conocido() : d->Num();
+    if (conocido >= 0 || d->ventana.Cuenta_Guardada()) {
+        const int n = d->vivo ? d->ventana.Total() : conocido;
+        QMetaObject::invokeMethod(this, [this, n] { emit Num_Registros_Listo(n); }, Qt::QueuedConnection);
+        return;
+    }
+    auto promesa = std::make_shared<QPromise<int>>();
+    auto *vigia = new QFutureWatcher<int>(this);
+    connect(vigia, &QFutureWatcherBase::finished, this, [this, vigia, generacion] {
+        vigia->deleteLater();
+        const QFuture<int> f = vigia->future();
+        // An answer for a result read before the last refresh is not this one's.
+        if (generacion != d->generacionCuenta || f.resultCount() == 0 || f.result() < 0 || !Activo())
+            return;
+        d->ventana.Poner_Total(f.result());
+        emit Num_Registros_Listo(f.result());
+    });
+    vigia->setFuture(promesa->future());
+    const Sesion::Acceso acceso = d->sesion->Datos_Acceso();
+    const QString sql = QStringLiteral("select count(*) from (%1) kqn").arg(d->sqlSinOrden);
+    const QVariantList parametros = d->parametros;
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, acceso, sql, parametros] {
+        int n = -1;
+        try {
+            Sesion s;
+            s.Abrir(acceso);
+            n = int(s.Ejecutar(sql, parametros).filas.value(0).value(0).toLongLong());
+        } catch (const std::exception &) {
+            // No answer: the count stays unknown.
+        }
+        promesa->addResult(n);
+        promesa->finish();
+    });
 }
 
 int Dataset::Filas_Hasta(int filas) const
 {
-    return Activo() ? std::min(filas, d->Leer_Claves(filas - 1)) : 0;
+    if (!Activo() || filas <= 0)
+        return 0;
+    if (!d->vivo)
+        return std::min(filas, d->Num());
+    // Known rows answer without reading; else rows are read from the start.
+    if (const int conocidas = d->ventana.Total_Conocido(); conocidas >= 0)
+        return std::min(filas, conocidas);
+    return std::min(filas, d->Leer_Claves(filas - 1));
 }
 bool Dataset::Bof() const { return d->bof; }
 bool Dataset::Eof() const { return d->eof; }
-bool Dataset::Vacio() const { return d->Leer_Claves(0) == 0; }
-int Dataset::Filas_Leidas() const { return d->vivo ? int(d->cache.size()) : int(d->filas.size()); }
+bool Dataset::Vacio() const { return d->fila < 0 && d->Leer_Claves(0) == 0; }
 
 QVariant Dataset::Valor_Fila(int fila, int campo)
 {
@@ -544,21 +619,31 @@ QVariant Dataset::Marcador() const
 {
     if (d->fila < 0)
         return {};
-    return d->vivo ? QVariant(d->claves.value(d->fila)) : QVariant(d->fila);
+    return d->vivo ? QVariant(Clave_Actual()) : QVariant(d->fila);
 }
 
 bool Dataset::Marcador_Valido(const QVariant &marcador) const
 {
     if (!marcador.isValid())
         return false;
-    return d->vivo ? d->Fila_De({marcador.toLongLong()}) >= 0 : marcador.toInt() < d->Num();
+    if (!d->vivo)
+        return marcador.toInt() < d->Num();
+    if (d->ventana.Fila(marcador.toLongLong()) >= 0)
+        return true;
+    // Asked of the result, not of the rows read: the rows stay where they are.
+    return !d->sesion->Ejecutar(QStringLiteral("select %1 from (%2) kqm where %1 = ?").arg(d->clave, d->sqlSinOrden),
+                                d->parametros + QVariantList{marcador}).filas.isEmpty();
 }
 
 void Dataset::Ir_A_Marcador(const QVariant &marcador)
 {
-    if (!Marcador_Valido(marcador))
+    const int fila = !marcador.isValid() ? -1
+                     : d->vivo           ? d->ventana.Posicion(marcador.toLongLong(), d->fila)
+                                         : (marcador.toInt() < d->Num() ? marcador.toInt() : -1);
+    d->Ajustar();
+    if (fila < 0)
         throw EMotorBd(CodigosError::RegistroNoEncontrado, QStringLiteral("Record not found"));
-    Mover(d->vivo ? d->Fila_De({marcador.toLongLong()}) : marcador.toInt());
+    Mover(fila);
 }
 
 bool Dataset::Localizar(const QString &campo, const QVariant &valor, OpcionesLocalizar opciones)
@@ -575,16 +660,15 @@ bool Dataset::Localizar(const QStringList &campos, const QVariantList &valores, 
     for (const QString &n : campos) {
         Campo *c = Campo_Por_Nombre(n);
         cs << c;
-        if (d->columnaCampo.value(c->Indice(), -1) < 0)
-            sql = false; // calculated or looked up: compare row by row
+        if (d->columnaCampo.value(c->Indice(), -1) < 0 && c->Clase_Campo() != Campo::Clase::Lookup)
+            sql = false; // calculated: compare row by row
     }
     auto coincide = [&](const QVariant &v, const QVariant &buscado, const Campo *c) {
         if (buscado.isNull())
             return v.isNull();
         if (v.isNull())
             return false;
-        const bool texto = c->Tipo() == TipoCampo::Cadena || c->Tipo() == TipoCampo::Memo;
-        if (!texto)
+        if (!Es_Texto(c))
             return c->Normalizar(v) == c->Normalizar(buscado);
         QString a = v.toString(), b = buscado.toString();
         if (opciones.sinMayusculas) {
@@ -599,29 +683,27 @@ bool Dataset::Localizar(const QStringList &campos, const QVariantList &valores, 
         QVariantList parametros;
         for (int i = 0; i < cs.size(); ++i) {
             const Campo *c = cs[i];
-            const bool texto = c->Tipo() == TipoCampo::Cadena || c->Tipo() == TipoCampo::Memo;
+            QString expr = c->Nombre();
+            if (d->columnaCampo.value(c->Indice(), -1) < 0) {
+                // A look-up field not in the result: its value through the looked-up table.
+                expr = QStringLiteral("(select kqlu.%1 from %2 kqlu where kqlu.%3 = kql.%4)")
+                           .arg(c->CampoResultado(), c->TablaLookup(), c->CampoClaveLookup(), c->CampoClave());
+            }
             if (valores[i].isNull()) {
-                condiciones << c->Nombre() + QStringLiteral(" is null");
+                condiciones << expr + QStringLiteral(" is null");
                 continue;
             }
-            const QString expr = texto && opciones.sinMayusculas ? QStringLiteral("upper(%1)").arg(c->Nombre()) : c->Nombre();
-            if (texto && opciones.parcial) {
-                condiciones << QStringLiteral("substr(%1, 1, %2) = %3")
-                                   .arg(expr)
-                                   .arg(valores[i].toString().size())
-                                   .arg(opciones.sinMayusculas ? QStringLiteral("upper(?)") : QStringLiteral("?"));
-            } else {
-                condiciones << expr + (texto && opciones.sinMayusculas ? QStringLiteral(" = upper(?)") : QStringLiteral(" = ?"));
-            }
+            if (Es_Texto(c) && opciones.sinMayusculas)
+                expr = QStringLiteral("upper(%1)").arg(expr);
+            const QString valor = Es_Texto(c) && opciones.sinMayusculas ? QStringLiteral("upper(?)") : QStringLiteral("?");
+            if (Es_Texto(c) && opciones.parcial)
+                condiciones << QStringLiteral("substr(%1, 1, %2) = %3").arg(expr).arg(valores[i].toString().size()).arg(valor);
+            else
+                condiciones << expr + QStringLiteral(" = ") + valor;
             parametros << c->Normalizar(valores[i]);
         }
-        const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("select %1 from (%2) kql where %3")
-                                                       .arg(d->clave, d->sqlSinOrden, condiciones.join(QStringLiteral(" and "))),
-                                                   parametros);
-        QSet<qint64> claves;
-        for (const QVariantList &f : r.filas)
-            claves.insert(f.value(0).toLongLong());
-        hallada = d->Fila_De(claves);
+        hallada = d->ventana.Primera_Que_Cumple(condiciones.join(QStringLiteral(" and ")), parametros);
+        d->Ajustar();
     } else {
         for (int fila = 0; fila < d->Leer_Claves(fila) && hallada < 0; ++fila) {
             const QVariantList v = Valores_Fila(fila);
@@ -659,7 +741,7 @@ bool Dataset::Con_Errores(const EventoError &evento, const std::function<void()>
     }
 }
 
-QVariantList Dataset::Fila_Tabla(qint64 clave)
+QVariantList Dataset::Fila_Tabla(qint64 clave, QVariantList *crudos)
 {
     const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("select * from %1 where %2 = ?").arg(d->tabla, d->clave), {clave});
     if (r.filas.isEmpty())
@@ -668,6 +750,8 @@ QVariantList Dataset::Fila_Tabla(qint64 clave)
     for (Campo *c : d->campos) {
         const int col = c->Clase_Campo() == Campo::Clase::Datos ? r.Columna(c->Nombre()) : -1;
         valores << (col >= 0 ? c->Normalizar(r.filas[0].value(col)) : QVariant());
+        if (crudos)
+            *crudos << (col >= 0 ? r.filas[0].value(col) : QVariant());
     }
     return valores;
 }
@@ -675,7 +759,8 @@ QVariantList Dataset::Fila_Tabla(qint64 clave)
 // Strict change detection: the stored row must still hold what was read.
 void Dataset::Comprobar_Cambios(qint64 clave)
 {
-    const QVariantList enTabla = Fila_Tabla(clave);
+    d->originalTabla.clear();
+    const QVariantList enTabla = Fila_Tabla(clave, &d->originalTabla);
     bool cambiado = enTabla.isEmpty();
     const DefTabla *def = d->sesion->Buscar_Definicion(d->tabla);
     for (int i = 0; !cambiado && i < d->campos.size(); ++i) {
@@ -725,7 +810,12 @@ bool Dataset::Editar()
 
 void Dataset::Anadir()
 {
-    d->filaInsercion = d->Leer_Claves(INT_MAX);
+    if (d->estado != EstadoDataset::Navegacion && Activo())
+        Grabar();
+    if (d->vivo)
+        d->filaInsercion = d->ventana.Ultima() + 1; // only the last window is read
+    else
+        d->filaInsercion = d->Num();
     Insertar();
 }
 
@@ -801,30 +891,15 @@ void Dataset::Escribir()
     }
     qint64 clave;
     if (d->estado == EstadoDataset::Edicion) {
-        clave = d->bloqueado >= 0 ? d->bloqueado : Clave_Actual();
-        if (!columnas.isEmpty()) {
-            QStringList asignaciones;
-            for (const QString &c : columnas)
-                asignaciones << c + QStringLiteral(" = ?");
-            parametros << d->original.value(Campo_Por_Nombre(d->clave)->Indice());
-            const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("update %1 set %2 where %3 = ?")
-                                                           .arg(d->tabla, asignaciones.join(QStringLiteral(", ")), d->clave),
-                                                       parametros);
-            if (r.filasAfectadas == 0)
-                throw EMotorBd(CodigosError::RegistroModificado,
-                               QStringLiteral("Record has been changed or deleted by another user (table %1)").arg(d->tabla));
-        }
+        if (!columnas.isEmpty())
+            Actualizar(columnas, parametros);
         if (d->bloqueado >= 0)
             d->sesion->Liberar_Registro(d->tabla, d->bloqueado);
         d->bloqueado = -1;
+        const qint64 anterior = d->original.value(Campo_Por_Nombre(d->clave)->Indice()).toLongLong();
         clave = d->actual.value(Campo_Por_Nombre(d->clave)->Indice()).toLongLong();
-        d->cache.remove(d->fila);
-        d->leidasBd = std::max(d->leidasBd - 1, 0); // the row may have left the part read
-        if (clave != d->claves.value(d->fila)) {
-            d->filaClave.remove(d->claves.value(d->fila));
-            d->claves[d->fila] = clave;
-            d->filaClave.insert(clave, d->fila);
-        }
+        d->ventana.Olvidar_Valores(anterior);
+        d->ventana.Cambiar(d->fila, clave);
     } else {
         QString sql = columnas.isEmpty()
                           ? QStringLiteral("insert into %1 default values").arg(d->tabla)
@@ -837,17 +912,45 @@ void Dataset::Escribir()
         if (claveExplicita && d->sesion->Es_Servidor())
             d->sesion->Ejecutar(QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
                                                "(select max(%2) from %1))").arg(d->tabla.toLower(), d->clave.toLower()));
-        // The new row takes its place in the key list where it was inserted.
-        for (auto it = d->filaClave.begin(); it != d->filaClave.end(); ++it)
-            if (it.value() >= d->filaInsercion)
-                ++it.value();
-        d->claves.insert(d->filaInsercion, clave);
-        d->filaClave.insert(clave, d->filaInsercion);
-        if (d->total >= 0)
-            ++d->total;
-        d->cache.clear();
-        d->fila = d->filaInsercion;
+        // The new row takes its place where it was inserted.
+        d->ventana.Insertar(d->filaInsercion, clave);
+        d->fila = d->ventana.Fila(clave);
+        if (d->fila < 0)
+            d->fila = d->ventana.Posicion(clave, d->filaInsercion);
+        d->Ajustar();
     }
+    d->Olvidar_Calculada();
+}
+
+// Writes the changed columns of the row being edited. The where clause
+// holds every stored value read when the edit began, so a change made
+// meanwhile by anyone, lock or not, makes the update miss the row (8708).
+void Dataset::Actualizar(const QStringList &columnas, QVariantList parametros)
+{
+    const DefTabla *def = d->sesion->Buscar_Definicion(d->tabla);
+    QStringList asignaciones;
+    for (const QString &c : columnas)
+        asignaciones << c + QStringLiteral(" = ?");
+    QStringList condiciones{d->clave + QStringLiteral(" = ?")};
+    parametros << d->original.value(Campo_Por_Nombre(d->clave)->Indice());
+    const QString igual = d->sesion->Es_Servidor() ? QStringLiteral(" is not distinct from ?") : QStringLiteral(" is ?");
+    for (int i = 0; i < d->campos.size() && i < d->originalTabla.size(); ++i) {
+        const Campo *c = d->campos[i];
+        if (c->Clase_Campo() != Campo::Clase::Datos || !def || !def->Campo(c->Nombre())
+            || c->Nombre().compare(d->clave, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant &v = d->originalTabla[i];
+        condiciones << (v.isNull() ? c->Nombre() + QStringLiteral(" is null") : c->Nombre() + igual);
+        if (!v.isNull())
+            parametros << v;
+    }
+    const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("update %1 set %2 where %3")
+                                                   .arg(d->tabla, asignaciones.join(QStringLiteral(", ")),
+                                                        condiciones.join(QStringLiteral(" and "))),
+                                               parametros);
+    if (r.filasAfectadas == 0)
+        throw EMotorBd(CodigosError::RegistroModificado,
+                       QStringLiteral("Record has been changed or deleted by another user (table %1)").arg(d->tabla));
 }
 
 bool Dataset::Grabar()
@@ -855,6 +958,7 @@ bool Dataset::Grabar()
     if (d->estado != EstadoDataset::Edicion && d->estado != EstadoDataset::Insercion)
         return true;
     Evento_(BeforePost);
+    const bool edicion = d->estado == EstadoDataset::Edicion;
     bool abortado = false;
     if (!Con_Errores(OnPostError, [this] { Escribir(); }, &abortado))
         return false;
@@ -863,8 +967,12 @@ bool Dataset::Grabar()
     d->filaInsercion = -1;
     d->bof = d->eof = false;
     Cargar_Actual();
-    if (!Controles_Desactivados())
-        emit Datos_Cambiados();
+    if (!Controles_Desactivados()) {
+        if (edicion)
+            emit Fila_Cambiada(d->fila); // the row keeps its place until a refresh
+        else
+            emit Datos_Cambiados();
+    }
     Evento_(AfterPost);
     return true;
 }
@@ -916,19 +1024,11 @@ bool Dataset::Borrar()
     if (!ok)
         return false;
     d->estado = EstadoDataset::Navegacion;
-    if (d->vivo) {
-        const qint64 clave = d->claves.takeAt(d->fila);
-        d->filaClave.remove(clave);
-        d->leidasBd = std::max(d->leidasBd - 1, 0);
-        if (d->total >= 0)
-            --d->total;
-        for (auto it = d->filaClave.begin(); it != d->filaClave.end(); ++it)
-            if (it.value() > d->fila)
-                --it.value();
-        d->cache.clear();
-    } else {
+    if (d->vivo)
+        d->ventana.Quitar(d->fila);
+    else
         d->filas.removeAt(d->fila);
-    }
+    d->Olvidar_Calculada();
     d->fila = std::min(d->fila, d->Leer_Claves(d->fila) - 1);
     d->eof = d->bof = d->fila < 0;
     Cargar_Actual();

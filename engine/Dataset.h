@@ -64,9 +64,12 @@ public:
     const QList<Campo *> &Campos() const;
     void Borrar_Campos();
 
-    // Filter in the program's syntax ("pFuncion = 14", "Upper(sNombre) like '%X%'").
-    void Poner_Filtro(const QString &filtro);
+    // Filter in the program's syntax ("pFuncion = 14", "Upper(sNombre) like ?").
+    // Values from user input go in `parametros`, bound to the "?" in order;
+    // the text itself is written by the program.
+    void Poner_Filtro(const QString &filtro, const QVariantList &parametros = {});
     QString Filtro() const;
+    QVariantList Parametros_Filtro() const;
     void Poner_Filtrado(bool filtrado);
     bool Filtrado() const;
 
@@ -83,7 +86,10 @@ public:
     void Ultimo();
     void Mover_A(int fila);
     int Fila() const; // 0-based; -1 when empty
-    int Num_Registros() const;             // counted in SQL until every key is read
+    int Num_Registros() const;             // kept count of the table, or counted in SQL
+    // Counts the rows on a session of another thread; Num_Registros_Listo
+    // brings the answer (at once when it is already known).
+    void Contar_En_Segundo_Plano();
     int Filas_Hasta(int filas) const;      // rows up to `filas`, reading no further
     bool Bof() const;
     bool Eof() const;
@@ -105,7 +111,6 @@ public:
 
     // Rows for views that do not move the cursor (the Qt model).
     QVariant Valor_Fila(int fila, int campo);
-    int Filas_Leidas() const; // rows fetched so far
 
     // Controls: while disabled no row notifications reach the views.
     void Desactivar_Controles();
@@ -125,6 +130,7 @@ signals:
     void Datos_Cambiados();            // rows re-read, added or removed
     void Fila_Cambiada(int fila);      // one row's values changed
     void Posicion_Cambiada(int fila);  // the cursor moved
+    void Num_Registros_Listo(int registros);
 
 private:
     friend class Campo;
@@ -136,9 +142,10 @@ private:
     QVariantList Valores_Fila(int fila);
     void Cargar_Actual();
     void Mover(int fila);
-    QVariantList Fila_Tabla(qint64 clave);
+    QVariantList Fila_Tabla(qint64 clave, QVariantList *crudos = nullptr);
     void Comprobar_Cambios(qint64 clave);
     void Escribir();
+    void Actualizar(const QStringList &columnas, QVariantList parametros);
     qint64 Clave_Actual() const;
     bool Con_Errores(const EventoError &evento, const std::function<void()> &accion, bool *abortado);
     void Evento_(const Evento &evento) { if (evento) evento(*this); }

@@ -153,43 +153,15 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor);
 // "a ASC NOCASE" -> "upper(a) ASC", item by item of an order list.
 QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
 {
-    QList<Token> t = Tokenizar(lista);
     QStringList items;
-    int nivel = 0, inicio = 0;
-    auto cerrarItem = [&](int fin) {
-        QList<Token> item = t.mid(inicio, fin - inicio);
-        int u = Anterior_No_Espacio(item, item.size() - 1);
-        bool nocase = false;
-        QString dir;
-        if (u >= 0 && item[u].Es("NOCASE")) {
-            nocase = true;
-            item = item.mid(0, u);
-            u = Anterior_No_Espacio(item, item.size() - 1);
-        }
-        if (u >= 0 && (item[u].Es("ASC") || item[u].Es("DESC"))) {
-            dir = item[u].texto;
-            item = item.mid(0, u);
-        }
-        QString expr = Unir(item).trimmed();
-        if (nocase)
-            expr = QStringLiteral("upper(") + expr + QLatin1Char(')');
+    for (const DialectoSql::ItemOrden &i : DialectoSql::Items_Orden(lista)) {
+        QString dir = i.direccion;
         // Nulls sort first, as the local engine does.
         if (motor == DialectoSql::Motor::Postgres)
-            dir = dir.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? dir + QStringLiteral(" NULLS LAST")
-                                                                               : (dir.isEmpty() ? QStringLiteral("NULLS FIRST") : dir + QStringLiteral(" NULLS FIRST"));
-        items << (dir.isEmpty() ? expr : expr + QLatin1Char(' ') + dir);
-    };
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].Simb(QLatin1Char('(')))
-            ++nivel;
-        else if (t[i].Simb(QLatin1Char(')')))
-            --nivel;
-        else if (nivel == 0 && t[i].Simb(QLatin1Char(','))) {
-            cerrarItem(i);
-            inicio = i + 1;
-        }
+            dir = i.desc ? dir + QStringLiteral(" NULLS LAST")
+                         : (dir.isEmpty() ? QStringLiteral("NULLS FIRST") : dir + QStringLiteral(" NULLS FIRST"));
+        items << (dir.isEmpty() ? i.expr : i.expr + QLatin1Char(' ') + dir);
     }
-    cerrarItem(t.size());
     return Traducir_Fragmento(Tokenizar(items.join(QStringLiteral(", "))), motor);
 }
 
@@ -219,6 +191,19 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
             if (c > 0 && p < c && f < c && t[f].Es("from")) {
                 const QString parte = t[p].texto.toLower();
                 const QString expr = Traducir_Fragmento(t.mid(f + 1, c - f - 1), motor).trimmed();
+                // "= year" becomes a range on the value itself, which an index can serve.
+                const int igual = Siguiente_No_Espacio(t, c + 1);
+                const int ano = Siguiente_No_Espacio(t, igual + 1);
+                bool esAno = false;
+                const int n = ano < t.size() && t[ano].tipo == Token::Numero ? t[ano].texto.toInt(&esAno) : 0;
+                if (parte == QLatin1String("year") && igual < t.size() && t[igual].Simb(QLatin1Char('=')) && esAno
+                    && n >= 1 && n < 9999) {
+                    salida += QStringLiteral("(%1 >= '%2-01-01' and %1 < '%3-01-01')")
+                                  .arg(expr, QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("%1").arg(n + 1, 4, 10, QLatin1Char('0')));
+                    i = ano;
+                    continue;
+                }
                 if (pg) {
                     salida += QStringLiteral("cast(extract(%1 from %2) as integer)").arg(parte, expr);
                 } else {
@@ -386,4 +371,75 @@ QString DialectoSql::Tabla_Principal(const QString &sql)
     if (k >= t.size())
         return {};
     return t[k].tipo == Token::Ident ? Sin_Comillas(t[k].texto) : t[k].texto;
+}
+
+bool DialectoSql::Filas_De_Tabla(const QString &sql)
+{
+    const QList<Token> t = Tokenizar(sql);
+    const int desde = Buscar_Nivel0(t, "from");
+    if (desde < 0)
+        return false;
+    static const char *const prohibidas[] = {"where", "group", "having", "distinct", "union", "intersect",
+                                             "except", "limit", "inner", "cross", "right", "full", "natural"};
+    int nivel = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (t[i].Simb(QLatin1Char(')')))
+            --nivel;
+        if (nivel != 0)
+            continue;
+        for (const char *p : prohibidas)
+            if (t[i].Es(p))
+                return false;
+        if (i > desde && t[i].Simb(QLatin1Char(',')))
+            return false; // a comma join
+        if (t[i].Es("join")) {
+            const int a = Anterior_No_Espacio(t, i - 1);
+            const int b = a >= 0 && t[a].Es("outer") ? Anterior_No_Espacio(t, a - 1) : a;
+            if (b < 0 || !t[b].Es("left"))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<DialectoSql::ItemOrden> DialectoSql::Items_Orden(const QString &lista)
+{
+    const QList<Token> t = Tokenizar(lista);
+    QList<ItemOrden> items;
+    int nivel = 0, inicio = 0;
+    auto cerrar = [&](int fin) {
+        QList<Token> item = t.mid(inicio, fin - inicio);
+        int u = Anterior_No_Espacio(item, item.size() - 1);
+        ItemOrden r;
+        bool nocase = false;
+        if (u >= 0 && item[u].Es("NOCASE")) {
+            nocase = true;
+            item = item.mid(0, u);
+            u = Anterior_No_Espacio(item, item.size() - 1);
+        }
+        if (u >= 0 && (item[u].Es("ASC") || item[u].Es("DESC"))) {
+            r.desc = item[u].Es("DESC");
+            r.direccion = item[u].texto;
+            item = item.mid(0, u);
+        }
+        r.expr = Unir(item).trimmed();
+        if (nocase)
+            r.expr = QStringLiteral("upper(") + r.expr + QLatin1Char(')');
+        if (!r.expr.isEmpty())
+            items << r;
+    };
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (t[i].Simb(QLatin1Char(')')))
+            --nivel;
+        else if (nivel == 0 && t[i].Simb(QLatin1Char(','))) {
+            cerrar(i);
+            inicio = i + 1;
+        }
+    }
+    cerrar(int(t.size()));
+    return items;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,18 @@ public:
     static QString Quitar_Orden(const QString &sql, QString *orden = nullptr);
     // First table after the top-level "from", without alias or quotes.
     static QString Tabla_Principal(const QString &sql);
+    // True when a select returns exactly the rows of its first table: no
+    // condition, grouping, distinct or limit, and only left outer joins.
+    static bool Filas_De_Tabla(const QString &sql);
+
+    // The items of an order list ("sNombre NOCASE, Fecha DESC"): the
+    // expression (NOCASE gives "upper(...)") and its direction.
+    struct ItemOrden {
+        QString expr;
+        bool desc = false;
+        QString direccion; // "ASC" or "DESC" as written, empty when not
+    };
+    static QList<ItemOrden> Items_Orden(const QString &lista);
     // Name of a temporary table for "\memory\X" on a back end.
     static QString Nombre_Tabla_Memoria(const QString &nombre, Motor motor);
 };

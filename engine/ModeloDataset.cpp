@@ -2,12 +2,23 @@
 
 #include "engine/Dataset.h"
 
+#include <algorithm>
+
 ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), dataset_(dataset)
 {
     connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
     connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
         if (fila < filas_)
             emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
+    });
+    // A jump past the rows shown (the last row, a located one) shows the rows up to it;
+    // the view reads only those it paints.
+    connect(dataset, &Dataset::Posicion_Cambiada, this, [this](int fila) {
+        if (fila < filas_)
+            return;
+        beginInsertRows({}, filas_, fila);
+        filas_ = fila + 1;
+        endInsertRows();
     });
     Reiniciar();
 }
@@ -27,7 +38,8 @@ void ModeloDataset::Reiniciar()
 {
     beginResetModel();
     Actualizar_Columnas();
-    filas_ = dataset_ ? dataset_->Filas_Hasta(dataset_->FilasVentana) : 0;
+    // The first window, and as far as the cursor when it stands beyond it.
+    filas_ = dataset_ ? std::max(dataset_->Filas_Hasta(dataset_->FilasVentana), dataset_->Fila() + 1) : 0;
     endResetModel();
 }
 

@@ -30,6 +30,7 @@ struct Sesion::Impl {
     QList<QByteArray> passwords;
     FuncionPassword onPassword;
     QHash<QString, DefTabla> definiciones; // lower-case table name
+    QString conninfo;
 };
 
 Sesion::Sesion() : d(std::make_unique<Impl>()) {}
@@ -61,6 +62,7 @@ void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
     d->motor = std::make_unique<BackendPostgres>(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
+    d->conninfo = conninfo;
     // Definitions give result columns the program's spelling.
     try {
         const ResultadoSql r =
@@ -72,10 +74,26 @@ void Sesion::Abrir_Servidor(const QString &conninfo)
     }
 }
 
+Sesion::Acceso Sesion::Datos_Acceso() const
+{
+    return {Carpeta(), d->local ? QString() : d->conninfo, d->passwords};
+}
+
+void Sesion::Abrir(const Acceso &acceso)
+{
+    for (const QByteArray &p : acceso.passwords)
+        Agregar_Password(p);
+    if (acceso.carpeta.isEmpty())
+        Abrir_Servidor(acceso.conninfo);
+    else
+        Abrir_Local(acceso.carpeta);
+}
+
 void Sesion::Cerrar()
 {
     d->motor.reset();
     d->local = nullptr;
+    d->conninfo.clear();
     d->definiciones.clear();
 }
 
@@ -303,6 +321,19 @@ void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuev
     UsoExclusivo uso(*this, tabla);
     Motor().Cambiar_Password_Tabla(tabla, nuevo);
     Agregar_Password(nuevo);
+}
+
+qint64 Sesion::Num_Filas_Tabla(const QString &tabla)
+{
+    Asegurar_Tabla(tabla);
+    return Motor().Num_Filas(tabla);
+}
+
+void Sesion::Completar_Tabla(const DefTabla &def)
+{
+    Asegurar_Tabla(def.nombre);
+    Motor().Completar_Tabla(def);
+    d->definiciones.remove(def.nombre.toLower());
 }
 
 void Sesion::Bloquear_Registro(const QString &tabla, qint64 id)

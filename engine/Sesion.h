@@ -34,6 +34,14 @@ public:
     // libpq connection string ("host=… port=… dbname=… user=… password=…").
     void Abrir_Servidor(const QString &conninfo);
     void Cerrar();
+    // What opens the same data again (folder or connection, and the
+    // passwords held), for a session of another thread.
+    struct Acceso {
+        QString carpeta, conninfo;
+        QList<QByteArray> passwords;
+    };
+    Acceso Datos_Acceso() const;
+    void Abrir(const Acceso &acceso);
     bool Abierta() const;
     bool Es_Servidor() const;
     QString Carpeta() const; // empty on the server
@@ -79,6 +87,10 @@ public:
                                       const FuncionProgreso &progreso = {});
     void Optimizar_Tabla(const QString &tabla);
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo);
+    // Rows of a table, known at once: the back end keeps the count.
+    qint64 Num_Filas_Tabla(const QString &tabla);
+    // Gives an existing table the indexes of `def` it lacks and a kept row count.
+    void Completar_Tabla(const DefTabla &def);
 
     // Locks used by datasets; they throw 10258, 10241 or 11013 after the retries.
     void Bloquear_Registro(const QString &tabla, qint64 id);

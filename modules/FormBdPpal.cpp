@@ -136,7 +136,9 @@ void TFormBdPpal::Al_Mostrar()
                 if (actual.isValid() && qry_->Activo())
                     qry_->Mover_A(actual.row());
             });
-    Mostrar_Num_Registros(qry_->Num_Registros());
+    // A filtered count may take a while: it arrives when ready.
+    connect(qry_, &Dataset::Num_Registros_Listo, this, &TFormBdPpal::Mostrar_Num_Registros);
+    qry_->Contar_En_Segundo_Plano();
     if (modelo_->rowCount() > 0)
         grid_->setCurrentIndex(modelo_->index(0, modelo_->Columna_Campo(QStringLiteral("sNombre"))));
 }
@@ -161,6 +163,6 @@ void TFormBdPpal::Refrescar_Manteniendo_Posicion()
 {
     if (Dataset_Abierto()) {
         qry_->Refrescar();
-        Mostrar_Num_Registros(qry_->Num_Registros());
+        qry_->Contar_En_Segundo_Plano();
     }
 }

@@ -134,7 +134,7 @@ private slots:
         avisos.respuestas = {true};
         Poner_Version(datos, "BdMiembros", 1);
         actualizar->ActualizarEstructuraDatos(datos, true, true, backup);
-        QCOMPARE(Version(datos, "BdMiembros"), 2);
+        QCOMPARE(Version(datos, "BdMiembros"), Tabla_Bd("BdMiembros")->versionMayor);
         QCOMPARE(avisos.preguntas, QStringList{PreguntaBackup});
         QCOMPARE(backups, 1);
         QCOMPARE(interfaz->ventanas.size(), 1);
@@ -231,7 +231,7 @@ private slots:
         actualizar->ActualizarEstructuraDatos(temp, false, false);
         otro.Cerrar();
         // Nothing to restore from: the table that could be raised stays raised.
-        QCOMPARE(Version(temp, "BdMiembros"), 2);
+        QCOMPARE(Version(temp, "BdMiembros"), Tabla_Bd("BdMiembros")->versionMayor);
         QVERIFY(avisos.avisos.isEmpty()); // errors not reported when not asked
         QVERIFY(QFileInfo::exists(FicherosTabla::Ruta_Tabla(temp, "BdPpal")));
         QDir(temp).removeRecursively();
@@ -257,12 +257,52 @@ private slots:
         QCOMPARE(interfaz->ventanas.size(), 2);
         QCOMPARE(interfaz->ventanas[0].titulo, QString("KweQuillbook, upgrading data version"));
         QCOMPARE(interfaz->ventanas[0].pasos, tablas.size());
-        QCOMPARE(Version(datos, "BdMiembros"), 2);
+        QCOMPARE(Version(datos, "BdMiembros"), Tabla_Bd("BdMiembros")->versionMayor);
         Sesion s;
         Abrir(s, datos);
         QCOMPARE(s.Metadato("BdAgenda", "version"), QString("4.00"));
         for (const auto &t : tablas)
             QCOMPARE(s.Metadato(t, "localizacion"), QString("es_ES"));
+    }
+
+    void indicesYCuentaEnTablasAntiguas()
+    {
+        // BdPpal and BdBlobs as the previous release wrote them: no indexes for the
+        // module queries and no kept row count.
+        {
+            Sesion s;
+            Abrir(s, datos);
+            for (const char *t : {"BdPpal", "BdBlobs"}) {
+                DefTabla vieja = *Tabla_Bd(t);
+                for (const auto &i : vieja.indices)
+                    s.Ejecutar(QStringLiteral("drop index %1.%2").arg(t, i.nombre));
+                for (const char *d : {"drop trigger %1.kq_cuenta_mas", "drop trigger %1.kq_cuenta_menos",
+                                      "drop table %1.kq_cuenta"})
+                    s.Ejecutar(QString::fromLatin1(d).arg(t));
+                vieja.indices.clear();
+                s.Poner_Metadato(t, "definicion", QString::fromUtf8(vieja.Como_Json()));
+            }
+            s.Poner_Version_Usuario("BdPpal", 1);
+            s.Ejecutar("insert into BdPpal (sNombre) values ('antes')");
+        }
+        actualizar->ActualizarEstructuraDatos(datos, false, true);
+        Sesion s;
+        Abrir(s, datos);
+        QCOMPARE(s.Version_Usuario("BdPpal"), Tabla_Bd("BdPpal")->versionMayor);
+        for (const char *t : {"BdPpal", "BdBlobs"}) {
+            QStringList esperados, leidos;
+            for (const auto &i : Tabla_Bd(t)->indices) {
+                esperados << i.nombre;
+                QCOMPARE(s.Ejecutar(QStringLiteral("select count(*) from %1.sqlite_master where type = 'index' and name = ?")
+                                        .arg(t), {i.nombre}).filas[0][0].toInt(), 1);
+            }
+            for (const auto &i : s.Definicion_Tabla(t).indices)
+                leidos << i.nombre;
+            QCOMPARE(leidos, esperados);
+        }
+        QCOMPARE(s.Num_Filas_Tabla("BdPpal"), qint64(1));
+        s.Ejecutar("insert into BdPpal (sNombre) values ('despues')");
+        QCOMPARE(s.Num_Filas_Tabla("BdPpal"), qint64(2));
     }
 
     void versionDevuelveSiHuboFormatoAntiguo()

@@ -175,7 +175,8 @@ private slots:
         int codigo = -1;
         const auto info = Kqtool({"info", dir.path()}, &codigo);
         QCOMPARE(codigo, 0);
-        QVERIFY2(info.contains(QRegularExpression("BdMiembros +2 +4\\.00 .*enciphered")), qPrintable(info));
+        const auto miembros = QStringLiteral("BdMiembros +%1 +4\\.00 .*enciphered").arg(Tabla_Bd("BdMiembros")->versionMayor);
+        QVERIFY2(info.contains(QRegularExpression(miembros)), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("BdAgenda +1 +4\\.00 .*plain")), qPrintable(info));
 
         QCOMPARE(Kqtool({"check", dir.path()}, &codigo).count(" ok"), 7);

@@ -277,6 +277,42 @@ private slots:
         QCOMPARE(dm->QryPpal->Num_Registros(), 1);
     }
 
+    void borrarDisponiblesConOEnUnFiltro()
+    {
+        // An "or" in the grid's filter stays inside it: the dataset's filter still holds.
+        TAvisosGrabados avisos;
+        for (int i = 0; i < 4; ++i)
+            Insertar_Por_Gemelo(QStringLiteral("Entry %1").arg(i));
+        dm->SesionBds().Ejecutar("update BdPpal set pMiembro = 5 where sNombre in ('Entry 0', 'Entry 1')");
+        dm->QryPpal->Poner_Filtro("pMiembro = ?", {5});
+        dm->QryPpal->Poner_Filtrado(true);
+        avisos.respuestas = {true, true};
+        QVERIFY(dm->Borrar_Registros_Disponibles(2, 1, "sNombre = 'Entry 0' or sNombre = 'Entry 2'"));
+        QCOMPARE(dm->SesionBds().Ejecutar("select sNombre from BdPpal order by sNombre").filas,
+                 (QList<QVariantList>{{"Entry 1"}, {"Entry 2"}, {"Entry 3"}}));
+    }
+
+    void borrarDisponiblesTodoONada()
+    {
+        // A row locked by another user stops the deletion: nothing is deleted and the user is told.
+        TAvisosGrabados avisos;
+        for (int i = 0; i < 3; ++i)
+            Insertar_Por_Gemelo(QStringLiteral("Entry %1").arg(i));
+        Sesion otra;
+        otra.Agregar_Password(TSecretos::Actuales().Password_Tablas_Defecto());
+        otra.Abrir_Local(dir.path());
+        const auto ultimo = otra.Ejecutar("select max(Id) from BdPpal").filas[0][0].toLongLong();
+        otra.Bloquear_Registro("BdPpal", ultimo);
+        dm->SesionBds().ReintentosBloqueo = 1;
+        dm->SesionBds().EsperaBloqueoMs = 1;
+        avisos.respuestas = {true, true};
+        QVERIFY(dm->Borrar_Registros_Disponibles(2, 3, QString()));
+        QCOMPARE(dm->SesionBds().Ejecutar("select count(*) from BdPpal").filas[0][0].toInt(), 3);
+        QVERIFY(avisos.avisos.last().startsWith("The following error occurred writing to the database:"));
+        QVERIFY(avisos.avisos.last().endsWith("No record has been deleted."));
+        otra.Liberar_Registro("BdPpal", ultimo);
+    }
+
     void camposExcluidosDeLaBusqueda_data()
     {
         QTest::addColumn<QString>("dataset");

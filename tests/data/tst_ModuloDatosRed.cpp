@@ -4,6 +4,8 @@
 #include "data/InterfazDatos.h"
 #include "data/ModDatosAux.h"
 #include "engine/Campo.h"
+#include "engine/CodigosError.h"
+#include "core/Excepciones.h"
 #include "tests/engine/ServidorPrueba.h"
 
 #include <QTest>
@@ -30,6 +32,14 @@ class TestModuloDatosRed : public QObject {
                                  valores);
     }
 
+    static QHash<QString, QString> Valores_Conninfo(const QString &conninfo)
+    {
+        QHash<QString, QString> r;
+        for (const auto &par : conninfo.split(' ', Qt::SkipEmptyParts))
+            r.insert(par.section('=', 0, 0), par.section('=', 1));
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -37,8 +47,11 @@ private slots:
         if (!servidor->Disponible())
             QSKIP("No PostgreSQL cluster for the tests (KQ_PG_CONNINFO_FILE)");
         dm = std::make_unique<TFormModuloDatos>(QString(), true);
+        // The module opens the server itself from what the connection window gives.
+        const auto valores = Valores_Conninfo(servidor->Conninfo());
+        dm->Abrir_Servidor(valores["host"], valores["port"].toInt(), valores["user"], valores["password"],
+                           servidor->Base());
         auto &s = dm->SesionBds();
-        s.Abrir_Servidor(servidor->Conninfo());
         for (const auto &def : Tablas_Bd())
             s.Crear_Tabla(def);
         Usuario("ana", {{"fAdmin", true}});
@@ -49,6 +62,27 @@ private slots:
         QVERIFY(dm->Conectado());
         QVERIFY(dm->Abrir_Bases_Datos_Permanentes(false));
     }
+    void servidorSinAjustesAjenos()
+    {
+        // Text typed as the password cannot add settings of its own to the connection.
+        const auto valores = Valores_Conninfo(servidor->Conninfo());
+        TFormModuloDatos otro(QString(), true);
+        try {
+            otro.Abrir_Servidor(valores["host"], valores["port"].toInt(), valores["user"],
+                                "x' password='" + valores["password"] + "' dbname='" + servidor->Base(), servidor->Base());
+            QFAIL("connected with settings taken from the password");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::CredencialesInvalidas);
+        }
+        QVERIFY(!otro.Conectado());
+        try {
+            otro.Abrir_Servidor(valores["host"], valores["port"].toInt(), valores["user"], QString(), servidor->Base());
+            QFAIL("connected without a password");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::CredencialesInvalidas);
+        }
+    }
+
     void cleanupTestCase()
     {
         dm.reset();

@@ -8,8 +8,12 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +109,46 @@ class TstConformidad : public QObject {
     }
 
     std::unique_ptr<Sesion> sesion_;
+
+    // Runs `trabajo` in another program on the same data (a child process with
+    // a session of its own); returns the engine code it failed with, 0 when
+    // it did not fail, -1 when it could not report.
+    int En_Otro_Proceso(const std::function<void(Sesion &)> &trabajo)
+    {
+        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
+        const bool servidor = motor_ == QLatin1String("postgres");
+        int tubo[2];
+        if (pipe(tubo) != 0)
+            return -1;
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            // It leaves through _exit, touching nothing of the parent.
+            int codigo = 0;
+            try {
+                Sesion s;
+                s.ReintentosBloqueo = 2;
+                s.EsperaBloqueoMs = 10;
+                s.Agregar_Password(kClave);
+                if (servidor)
+                    s.Abrir_Servidor(origen);
+                else
+                    s.Abrir_Local(origen);
+                trabajo(s);
+            } catch (const EMotorBd &e) {
+                codigo = e.Codigo();
+            }
+            const bool escrito = write(tubo[1], &codigo, sizeof codigo) == sizeof codigo;
+            _exit(escrito ? 0 : 1);
+        }
+        close(tubo[1]);
+        int codigo = -1;
+        if (read(tubo[0], &codigo, sizeof codigo) != sizeof codigo)
+            codigo = -1;
+        close(tubo[0]);
+        int estado = 0;
+        waitpid(hijo, &estado, 0);
+        return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? codigo : -1;
+    }
 
 private slots:
     void initTestCase_data()
@@ -605,31 +649,8 @@ private slots:
         a.Poner_Tabla(QStringLiteral("BdGrupos"));
         a.Abrir();
         QVERIFY(a.Editar());
-        const QString origen = motor_ == QLatin1String("postgres") ? servidor_->Conninfo() : carpeta_->path();
-        const bool servidor = motor_ == QLatin1String("postgres");
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            // Another program on the same data; it leaves through _exit, touching nothing of the parent.
-            int salida = 1;
-            try {
-                Sesion s;
-                s.ReintentosBloqueo = 2;
-                s.EsperaBloqueoMs = 10;
-                if (servidor)
-                    s.Abrir_Servidor(origen);
-                else
-                    s.Abrir_Local(origen);
-                s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1);
-                salida = 0;
-            } catch (const EMotorBd &e) {
-                salida = e.Codigo() == CodigosError::RegistroBloqueado ? 3 : 2;
-            }
-            _exit(salida);
-        }
-        int estado = 0;
-        waitpid(hijo, &estado, 0);
-        QVERIFY(WIFEXITED(estado));
-        QCOMPARE(WEXITSTATUS(estado), 3);
+        QCOMPARE(En_Otro_Proceso([](Sesion &s) { s.Bloquear_Registro(QStringLiteral("BdGrupos"), 1); }),
+                 CodigosError::RegistroBloqueado);
         a.Cancelar();
     }
 
@@ -789,6 +810,240 @@ private slots:
         QVERIFY(q.Marcador_Valido(marca));
         q.Ir_A_Marcador(marca);
         QCOMPARE(q.Fila(), 45); // now in its place in the order, before "zz"
+    }
+
+    void unaSentenciaPorLlamada()
+    {
+        // The rest of a text after its first statement is refused before anything runs.
+        const int antes = sesion_->Ejecutar(QStringLiteral("select count(*) from BdPaises")).filas[0].value(0).toInt();
+        sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('Chile')"));
+        for (const char *sql : {"select 1; delete from BdPaises", "delete from BdPaises where Id < 0; delete from BdPaises"}) {
+            try {
+                sesion_->Ejecutar(QString::fromLatin1(sql));
+                QFAIL(sql);
+            } catch (const EMotorBd &e) {
+                QCOMPARE(e.Codigo(), CodigosError::ErrorSql);
+            }
+        }
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPaises ;  ")).filas[0].value(0).toInt(), antes + 1);
+
+        // A filter that closes its parenthesis to add a statement deletes nothing.
+        Dataset t(sesion_.get());
+        t.Poner_Sql(QStringLiteral("select * from BdPaises"));
+        t.Poner_Filtro(QStringLiteral("sNombre = 'A') ; delete from BdPaises; select (1"));
+        t.Poner_Filtrado(true);
+        try {
+            t.Abrir();
+            QFAIL("a filter with a second statement was run");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::ErrorSql);
+        }
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPaises")).filas[0].value(0).toInt(), antes + 1);
+
+        // User text goes in as a bound value, whatever it holds.
+        Dataset f(sesion_.get());
+        f.Poner_Tabla(QStringLiteral("BdPpal"));
+        f.Poner_Filtro(QStringLiteral("(sNombre = ?) or (upper(sNombre) like ?)"), {QStringLiteral("O'Brien"), QStringLiteral("%') ; delete from BdPpal; --")});
+        f.Poner_Filtrado(true);
+        f.Abrir();
+        QCOMPARE(f.Num_Registros(), 1);
+        QCOMPARE(f.Campo_Por_Nombre("Id")->Entero(), 1);
+        f.Ultimo();
+        QCOMPARE(f.Campo_Por_Nombre("Id")->Entero(), 1);
+        QVERIFY(f.Localizar(QStringLiteral("Id"), 1));
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas[0].value(0).toInt(), 4);
+    }
+
+    void cambioSinBloqueoAlGrabar()
+    {
+        // Someone who does not take the lock changes the row between edit and post:
+        // the post fails with 8708 and their change stays.
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdPpal"));
+        a.Abrir();
+        QVERIFY(a.Editar());
+        a.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("mío"));
+        auto otra = Nueva_Sesion();
+        otra->Ejecutar(QStringLiteral("update BdPpal set Moneda = 99 where Id = 1"));
+        try {
+            a.Grabar();
+            QFAIL("overwrote a change made meanwhile");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::RegistroModificado);
+        }
+        a.Cancelar();
+        const ResultadoSql r = sesion_->Ejecutar(QStringLiteral("select sNombre, Moneda from BdPpal where Id = 1"));
+        QCOMPARE(r.filas[0].value(0).toString(), QStringLiteral("O'Brien"));
+        QCOMPARE(r.filas[0].value(1).toDouble(), 99.0);
+
+        // Nulls, dates, booleans and blobs read at the edit compare equal: an untouched row posts.
+        a.Refrescar();
+        QVERIFY(a.Localizar(QStringLiteral("Id"), 3));
+        QVERIFY(a.Editar());
+        a.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("otra vez"));
+        QVERIFY(a.Grabar());
+        QCOMPARE(sesion_->Ejecutar(QStringLiteral("select sNombre from BdPpal where Id = 3")).filas[0].value(0).toString(),
+                 QStringLiteral("otra vez"));
+    }
+
+    // Rows c00..c39 in BdAgenda besides the two of the schema.
+    void Cuarenta_Contactos()
+    {
+        sesion_->Iniciar_Transaccion();
+        for (int i = 0; i < 40; ++i)
+            sesion_->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, ?)"),
+                              {QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'))});
+        sesion_->Confirmar();
+    }
+
+    QStringList Nombres_Vivos()
+    {
+        QStringList r;
+        for (const QVariantList &f : sesion_->Ejecutar(QStringLiteral("select sNombre from BdAgenda order by upper(sNombre), Id")).filas)
+            r << f.value(0).toString();
+        return r;
+    }
+
+    void ventanasConOtraSesion()
+    {
+        // Another session deletes and inserts between key windows: the walk
+        // neither skips a live row nor shows an empty one.
+        Cuarenta_Contactos();
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdAgenda order by sNombre NOCASE"));
+        q.Poner_Vivo(true);
+        q.FilasVentana = 4;
+        q.Abrir();
+        auto otra = Nueva_Sesion();
+        QStringList vistos;
+        for (; !q.Eof(); q.Siguiente()) {
+            vistos << q.Campo_Por_Nombre("sNombre")->Texto();
+            if (vistos.size() == 4) {
+                otra->Ejecutar(QStringLiteral("delete from BdAgenda where sNombre = 'c01'")); // already seen
+                otra->Ejecutar(QStringLiteral("delete from BdAgenda where sNombre = 'c05'")); // not read yet
+                otra->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, 'c20b')"));
+            }
+            if (vistos.size() == 10)
+                otra->Ejecutar(QStringLiteral("delete from BdAgenda where sNombre = 'c30'"));
+        }
+        QVERIFY(!vistos.contains(QString()));
+        QVERIFY(!vistos.contains(QStringLiteral("c05")));
+        QVERIFY(!vistos.contains(QStringLiteral("c30")));
+        QStringList esperados = Nombres_Vivos();
+        esperados.insert(2, QStringLiteral("c01")); // read before it went
+        QCOMPARE(vistos, esperados);
+
+        // Backwards from the end, the same rows in reverse.
+        q.Refrescar();
+        QStringList atras;
+        for (q.Ultimo(); !q.Bof(); q.Anterior())
+            atras << q.Campo_Por_Nombre("sNombre")->Texto();
+        std::reverse(atras.begin(), atras.end());
+        QCOMPARE(atras, Nombres_Vivos());
+        QCOMPARE(q.Fila(), 0);
+    }
+
+    void saltosYPosiciones()
+    {
+        // The last row, a located row and a refresh place the cursor by counting
+        // on the order values; reading goes on from there in both directions.
+        Cuarenta_Contactos();
+        const QStringList nombres = Nombres_Vivos();
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select * from BdAgenda order by sNombre NOCASE"));
+        q.Poner_Vivo(true);
+        q.FilasVentana = 4;
+        q.Abrir();
+        QCOMPARE(q.Num_Registros(), 42);
+        q.Ultimo();
+        QCOMPARE(q.Fila(), 41);
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Zeta"));
+        QVERIFY(q.Localizar(QStringLiteral("sNombre"), QStringLiteral("c17")));
+        QCOMPARE(q.Fila(), nombres.indexOf(QStringLiteral("c17")));
+        q.Anterior();
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("c16"));
+        QVERIFY(!q.Localizar(QStringLiteral("sNombre"), QStringLiteral("no está")));
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("c16"));
+        // Rows far from the ones read are reached without walking to them.
+        q.Mover_A(30);
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), nombres[30]);
+        q.Mover_A(2);
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), nombres[2]);
+
+        // The current row deleted elsewhere: a refresh goes to the row that took its place.
+        q.Mover_A(20);
+        const QString siguiente = nombres[21];
+        auto otra = Nueva_Sesion();
+        otra->Ejecutar(QStringLiteral("delete from BdAgenda where Id = ?"), {q.Campo_Por_Nombre("Id")->Entero()});
+        q.Refrescar();
+        QCOMPARE(q.Fila(), 20);
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), siguiente);
+
+        // Appending reads only the end, and the row goes last.
+        q.Primero();
+        q.Anadir();
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("aaa"));
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Fila(), 41);
+        QCOMPARE(q.Num_Registros(), 42);
+        q.Refrescar();
+        QCOMPARE(q.Fila(), 0); // now in its place in the order
+    }
+
+    void cuentaGuardada()
+    {
+        // The unfiltered count is kept by the back end: right across inserts,
+        // deletes, rollbacks and other processes.
+        QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(4));
+        sesion_->Iniciar_Transaccion();
+        sesion_->Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('a')"));
+        sesion_->Ejecutar(QStringLiteral("delete from BdPpal where Id = 1"));
+        sesion_->Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('b')"));
+        QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(5));
+        sesion_->Deshacer();
+        QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(4));
+
+        QCOMPARE(En_Otro_Proceso([](Sesion &s) {
+                     for (int i = 0; i < 3; ++i)
+                         s.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('hijo')"));
+                     s.Ejecutar(QStringLiteral("delete from BdPpal where Id = 2"));
+                     s.Iniciar_Transaccion();
+                     s.Ejecutar(QStringLiteral("delete from BdPpal"));
+                     s.Deshacer();
+                 }),
+                 0);
+        QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal")), qint64(6));
+        Dataset q(sesion_.get());
+        q.Poner_Sql(QStringLiteral("select a.*, c.sNombre as sContacto from BdPpal as a left outer join BdAgenda as c "
+                                   "on (a.pContacto = c.Id) order by Fecha"));
+        q.Poner_Vivo(true);
+        q.Abrir();
+        QCOMPARE(q.Num_Registros(), 6);
+
+        // A filtered count comes from another thread when ready.
+        q.Poner_Filtro(QStringLiteral("sNombre = ?"), {QStringLiteral("hijo")});
+        q.Poner_Filtrado(true);
+        QSignalSpy listo(&q, &Dataset::Num_Registros_Listo);
+        q.Contar_En_Segundo_Plano();
+        QVERIFY(listo.wait(10000));
+        QCOMPARE(listo.first().first().toInt(), 3);
+        QCOMPARE(q.Num_Registros(), 3);
+    }
+
+    void completarTabla()
+    {
+        // An existing table gains the indexes of a newer definition and a kept count.
+        DefTabla def = sesion_->Definicion_Tabla(QStringLiteral("BdGrupos"));
+        def.indices << DefIndice{QStringLiteral("IndFuncion"), {QStringLiteral("pFuncion"), QStringLiteral("sNombre")}, false, false, false};
+        sesion_->Completar_Tabla(def);
+        sesion_->Completar_Tabla(def); // twice is harmless
+        auto otra = Nueva_Sesion();
+        const DefTabla leida = otra->Definicion_Tabla(QStringLiteral("BdGrupos"));
+        QCOMPARE(leida.indices.size(), 1);
+        QCOMPARE(leida.indices[0].nombre, QStringLiteral("IndFuncion"));
+        QCOMPARE(otra->Num_Filas_Tabla(QStringLiteral("BdGrupos")), qint64(3));
+        otra->Ejecutar(QStringLiteral("insert into BdGrupos (pFuncion, sNombre) values (14, 'x')"));
+        QCOMPARE(sesion_->Num_Filas_Tabla(QStringLiteral("BdGrupos")), qint64(4));
     }
 
     void versionesYMetadatos()

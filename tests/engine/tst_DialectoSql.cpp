@@ -11,9 +11,16 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("sqlcipher");
         QTest::addColumn<QString>("postgres");
+        // "= year" is a range on the date itself, so an index on it serves.
         QTest::newRow("year") << "select * from BdPpal where Extract(Year from Fecha) = 2015"
-                              << "select * from BdPpal where cast(strftime('%Y', Fecha) as integer) = 2015"
-                              << "select * from BdPpal where cast(extract(year from Fecha) as integer) = 2015";
+                              << "select * from BdPpal where (Fecha >= '2015-01-01' and Fecha < '2016-01-01')"
+                              << "select * from BdPpal where (Fecha >= '2015-01-01' and Fecha < '2016-01-01')";
+        QTest::newRow("year compared otherwise") << "select * from BdPpal where Extract(Year from Fecha) > 2015"
+                              << "select * from BdPpal where cast(strftime('%Y', Fecha) as integer) > 2015"
+                              << "select * from BdPpal where cast(extract(year from Fecha) as integer) > 2015";
+        QTest::newRow("month") << "select * from BdPpal where Extract(Month from Fecha) = 3"
+                               << "select * from BdPpal where cast(strftime('%m', Fecha) as integer) = 3"
+                               << "select * from BdPpal where cast(extract(month from Fecha) as integer) = 3";
         QTest::newRow("not null") << "select count(*) from BdPpal where pMiembro <> NULL"
                                   << "select count(*) from BdPpal where pMiembro IS NOT NULL"
                                   << "select count(*) from BdPpal where pMiembro IS NOT NULL";
@@ -46,6 +53,42 @@ private slots:
         QFETCH(QString, postgres);
         QCOMPARE(DialectoSql::Traducir(sql, DialectoSql::Motor::Sqlcipher).sql, sqlcipher);
         QCOMPARE(DialectoSql::Traducir(sql, DialectoSql::Motor::Postgres).sql, postgres);
+    }
+
+    void filasDeTabla_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("todas");
+        QTest::newRow("table") << "select * from BdPpal" << true;
+        QTest::newRow("ordered") << "select * from BdPpal order by Fecha" << true;
+        QTest::newRow("look-up joins") << "select a.*, d.sNombre as sMiembro from BdPpal as a left outer join BdMiembros "
+                                          "as d on (a.pMiembro = d.Id) left join BdGrupos b on (a.pGrupo = b.Id)" << true;
+        QTest::newRow("where") << "select * from BdPpal where pMiembro = 1" << false;
+        QTest::newRow("inner join") << "select a.* from BdPpal a join BdMiembros d on (a.pMiembro = d.Id)" << false;
+        QTest::newRow("comma join") << "select a.* from BdPpal a, BdMiembros d" << false;
+        QTest::newRow("distinct") << "select distinct pMiembro from BdPpal" << false;
+        QTest::newRow("grouped") << "select pMiembro, count(*) from BdPpal group by pMiembro" << false;
+        QTest::newRow("condition in a sub-query only") << "select * from BdPpal where Id in (select 1)" << false;
+    }
+
+    void filasDeTabla()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, todas);
+        QCOMPARE(DialectoSql::Filas_De_Tabla(sql), todas);
+    }
+
+    void itemsOrden()
+    {
+        const auto items = DialectoSql::Items_Orden(QStringLiteral("sNombre ASC NOCASE, Fecha DESC, coalesce(a, b), Id"));
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0].expr, QStringLiteral("upper(sNombre)"));
+        QVERIFY(!items[0].desc);
+        QCOMPARE(items[1].expr, QStringLiteral("Fecha"));
+        QVERIFY(items[1].desc);
+        QCOMPARE(items[2].expr, QStringLiteral("coalesce(a, b)"));
+        QCOMPARE(items[3].expr, QStringLiteral("Id"));
+        QVERIFY(DialectoSql::Items_Orden(QString()).isEmpty());
     }
 
     void tablaEnMemoria()
