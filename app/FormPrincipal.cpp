@@ -134,6 +134,11 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
 
 TFormPrincipal::~TFormPrincipal()
 {
+    // Module windows still open go with the pages; this half-destroyed window
+    // must not hear of it.
+    for (const auto &m : modulos_)
+        if (m)
+            disconnect(m, nullptr, this, nullptr);
     tExcepcion::Instancia().Instalar_Filtro({});
     qApp->removeEventFilter(this);
     if (bandeja_)

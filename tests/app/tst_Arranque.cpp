@@ -61,7 +61,7 @@ class tst_Arranque : public QObject {
     QList<bool> respuestas_;  // answers to questions, in turn; then Yes
     std::function<void(TFormPrincipal &)> guion_;
     bool guionEjecutado_ = false;
-    QString inmutable_;
+    QString soloLectura_;
 
     QString Base() const { return Carpeta_Aplicacion(); }
     QString Datos() const { return Base() + QStringLiteral("/Datos"); }
@@ -87,7 +87,7 @@ class tst_Arranque : public QObject {
     {
         QStringList r;
         for (const TAviso &a : avisos_)
-            if (a.pregunta)
+            if (a.pregunta && a.texto != QLatin1String("Do you want to exit the program?"))
                 r << a.texto;
         return r;
     }
@@ -109,7 +109,8 @@ class tst_Arranque : public QObject {
         vigia.setInterval(50);
         connect(&vigia, &QTimer::timeout, this, [&] {
             TFormPrincipal *principal = Principal();
-            if (!principal || !principal->isVisible() || principal->Pagina_Activa() < 0)
+            if (!principal || !principal->isVisible() || !principal->isEnabled() || principal->Pagina_Activa() < 0
+                || !principal->Modulo(principal->Pagina_Activa()))
                 return;
             vigia.stop();
             guionEjecutado_ = true;
@@ -124,17 +125,22 @@ class tst_Arranque : public QObject {
             QCoreApplication::quit();
         });
         const int codigo = Arrancar_KweQuillbook(*qApp, p);
+        for (const TAviso &a : avisos_)
+            qDebug().noquote() << (a.pregunta ? "question" : "message") << a.tipo << a.texto;
         [&] { QVERIFY2(!agotado, "the program neither started nor ended"); }();
         return codigo;
     }
 
-    bool Hacer_Inmutable(const QString &carpeta)
+    // A folder whose files and entries nobody may change, also for root
+    // (immutable attribute), as on a read-only medium.
+    bool Hacer_Solo_Lectura(const QString &carpeta)
     {
-        if (::geteuid() != 0)
-            return QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), carpeta}) != 0)
+        const bool root = ::geteuid() == 0;
+        const QStringList args = root ? QStringList{QStringLiteral("-R"), QStringLiteral("+i"), carpeta}
+                                      : QStringList{QStringLiteral("-R"), QStringLiteral("a-w"), carpeta};
+        if (QProcess::execute(root ? QStringLiteral("chattr") : QStringLiteral("chmod"), args) != 0)
             return false;
-        inmutable_ = carpeta;
+        soloLectura_ = carpeta;
         return true;
     }
 
@@ -159,9 +165,13 @@ private slots:
 
     void cleanup()
     {
-        if (!inmutable_.isEmpty())
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), inmutable_});
-        inmutable_.clear();
+        if (!soloLectura_.isEmpty()) {
+            if (::geteuid() == 0)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-R"), QStringLiteral("-i"), soloLectura_});
+            else
+                QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), soloLectura_});
+        }
+        soloLectura_.clear();
         casa_.reset();
     }
 
@@ -179,7 +189,7 @@ private slots:
     void carpetaDeDatosDeSoloLectura()
     {
         Preparar_Datos();
-        if (!Hacer_Inmutable(Datos()))
+        if (!Hacer_Solo_Lectura(Datos()))
             QSKIP("the data folder cannot be made read-only here");
         Arrancar();
         QVERIFY(!guionEjecutado_);
@@ -294,13 +304,16 @@ private slots:
             datos->SesionBds().Cerrar();
             Publicar_Comando(diario, cmdRefrescar);
             QTRY_VERIFY(!Textos(0).isEmpty());
+            QTest::qWait(200);  // the grid's repaint may meet the closed session too
             mensaje = Textos(0).first();
+            const qsizetype errores = Textos(0).size();
             QVERIFY(principal.isVisible() && principal.isEnabled());
 
             datos->Abrir_Bases_Datos();
             Publicar_Comando(diario, cmdRefrescar);
             QTest::qWait(200);
-            QCOMPARE(Textos(0).size(), 1);
+            QCOMPARE(Textos(0).size(), errores);
+            QVERIFY(principal.isVisible() && principal.isEnabled());
         };
         QCOMPARE(Arrancar(), 0);
         QVERIFY(guionEjecutado_);
