@@ -119,9 +119,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         auto *w = qobject_cast<QWidget *>(objeto);
-        if (evento->type() == QEvent::Paint && w && w->window() == principal_ && principal_->Pagina_Activa() >= 0) {
+        if (evento->type() == QEvent::Paint && w && w->window() == principal_ && principal_->Pagina_Activa() >= 0
+            && principal_->Modulo(principal_->Pagina_Activa())) {
             qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Leaves the event loop without closing the windows (no exit question).
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -3,8 +3,13 @@
 // with the diary open and leaves out the splash wait) against a minimal Qt
 // widgets program that opens the same enciphered diary table with its key and
 // shows its first 50 rows. Both run on the offscreen platform; the diary
-// program runs as a returning user of a fresh home prepared before timing.
+// program runs as a returning user of a fresh home prepared before timing
+// (data copied, a later run's settings opening the diary).
 
+#include "core/Carpetas.h"
+#include "core/ConstantesPrograma.h"
+#include "core/CopiaFicheros.h"
+#include "core/FicheroOpciones.h"
 #include "data/InterfazDatos.h"
 #include "data/MantenimientoTablas.h"
 
@@ -31,6 +36,30 @@ QProcessEnvironment Entorno()
     e.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.filePath(QStringLiteral("config")));
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.filePath(QStringLiteral("run")));
     return e;
+}
+
+// A returning user's base folder: the installation data and settings of a
+// later run that open the diary at start.
+void Preparar_Usuario()
+{
+    qputenv("XDG_DATA_HOME", casa.filePath(QStringLiteral("data")).toUtf8());
+    const QString base = Carpeta_Aplicacion();
+    Fijar_Carpeta_Base(base);
+    QDir().mkpath(Carpeta_Datos());
+    QString error;
+    Copiar_Carpeta(QDir(carpetaBin).filePath(QStringLiteral("Datos")), Carpeta_Datos(), QStringLiteral("*"), false,
+                   QString(), error);
+    TEntornoOpciones entorno;
+    entorno.carpetaBase = base;
+    entorno.nombreEjecutable = QStringLiteral("KweQuillbook");
+    entorno.textoVersion = Texto_Version();
+    Opciones_Programa().Asignar_Entorno(entorno);
+    bool nueva = false, obsoleta = false;
+    Opciones_Programa().Leer_Opciones(nueva, obsoleta);
+    Opciones_Programa().Registro().NumEjecuciones = 2;
+    Opciones_Programa().Registro().VentanaIni = 1;
+    Opciones_Programa().Registro().AvisarBackup = false;
+    Opciones_Programa().Grabar_Opciones();
 }
 
 // Milliseconds from start to exit; the state is told of a failed run.
@@ -79,9 +108,6 @@ void BM_KweQuillbook(benchmark::State &state)
     QProcessEnvironment e = Entorno();
     e.insert(QStringLiteral("KQ_SALIR_AL_PINTAR"), QStringLiteral("1"));
     const QString programa = QDir(carpetaBin).filePath(QStringLiteral("KweQuillbook"));
-    // The first run copies the installation data and takes its first-run
-    // path; the measured runs are those of a returning user.
-    Ejecutar(state, programa, {}, e);
     double media = 0;
     Medir(state, programa, {}, e, &media);
     if (baseMs > 0)
@@ -98,6 +124,7 @@ int main(int argc, char **argv)
     QDir().mkpath(casa.filePath(QStringLiteral("run")));
     QFile::setPermissions(casa.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Preparar_Usuario();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
