@@ -7,12 +7,16 @@
 #include "core/ConvencionesFecha.h"
 #include "core/Fechas.h"
 #include "core/FicheroOpciones.h"
+#include "core/Excepciones.h"
 #include "core/Geometria.h"
+#include "core/ReporteErrores.h"
 #include "core/Sistema.h"
 #include "data/ActualizarDatos.h"
 #include "data/Funcion.h"
 #include "data/MantenimientoTablas.h"
 #include "data/ModuloDatos.h"
+#include "engine/CodigosError.h"
+#include "engine/Sesion.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
@@ -126,10 +130,17 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
     connect(timerOcioso_, &QTimer::timeout, this, &TFormPrincipal::Ocioso);
     // Leftovers of a previous run's session folder.
     Vaciar_Carpeta_DatosTemp();
+    tExcepcion::Instancia().Instalar_Filtro([this](const std::exception &e) { return Filtro_Excepcion(e); });
 }
 
 TFormPrincipal::~TFormPrincipal()
 {
+    // Module windows still open go with the pages; this half-destroyed window
+    // must not hear of it.
+    for (const auto &m : modulos_)
+        if (m)
+            disconnect(m, nullptr, this, nullptr);
+    tExcepcion::Instancia().Instalar_Filtro({});
     qApp->removeEventFilter(this);
     if (bandeja_)
         bandeja_->setVisible(false);
@@ -525,8 +536,57 @@ std::optional<TInicioSesion> TFormPrincipal::Inicio_Sesion() const
                          QCoreApplication::applicationFilePath());
 }
 
+bool TFormPrincipal::Filtro_Excepcion(const std::exception &e)
+{
+    if (!Estado_Programa().fMultiusuario)
+        return false;
+    if (desconexionPendiente_)
+        return true;
+    const auto *motor = dynamic_cast<const EMotorBd *>(&e);
+    if (!Estado_Programa().Conectado() || !motor
+        || (motor->Codigo() != CodigosError::ConexionFallida && motor->Codigo() != CodigosError::ConexionPerdida))
+        return false;
+    desconexionPendiente_ = true;
+    const QWidget *activa = QApplication::activeWindow();
+    const bool enModulo = activa == this || qobject_cast<const tFormMdi *>(activa);
+    const QString perdida = QStringLiteral("The program is going to connect to your local data because the "
+                                           "connection to the server has been lost.\r\r");
+    const QString espera = QStringLiteral("The disconnection from the server can take some time; please wait...");
+    Avisar(QString(),
+           perdida + (enModulo ? espera
+                               : QStringLiteral("Please, close all the open windows to complete the disconnection "
+                                                "from the server.\r\r") + espera),
+           2);
+    QApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    return true;
+}
+
+// The idle end of a lost connection: back to local work.
+void TFormPrincipal::Completar_Desconexion()
+{
+    desconexionPendiente_ = false;
+    if (datos_) {
+        try {
+            datos_->SesionBds().Cerrar();
+        } catch (const std::exception &) {
+            // The server is gone; closing what is left cannot fail the return to local work.
+        }
+    }
+    Estado_Programa().fConectado = false;
+    Estado_Programa().sUsuarioRed.clear();
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    Avisar(QString(), QStringLiteral("The automatic server disconnection has finished.\r\rThe program is now "
+                                     "connected to your local data."),
+           1);
+}
+
 void TFormPrincipal::Ocioso()
 {
+    if (desconexionPendiente_)
+        Completar_Desconexion();
     if (!iniciado_ || cerrando_ || enBandeja_ || isMinimized() || isMaximized() || !isVisible())
         return;
     if (!Ventana_Accesible(this))

@@ -52,6 +52,9 @@ public:
     // The session is ending: close without questions.
     void Fin_Sesion();
     void Primer_Plano();
+    // The error reporter's filter hook: a lost server connection is handled
+    // here, by returning to local work, instead of being reported.
+    bool Filtro_Excepcion(const std::exception &e);
 
 protected:
     void Al_Mostrar() override;
@@ -85,6 +88,7 @@ private:
     std::optional<TInicioSesion> Inicio_Sesion() const;
     // Idle duty: a window pushed almost off its monitor comes back into view.
     void Ocioso();
+    void Completar_Desconexion();
 
     TFormModuloDatos *datos_;
     TCrearModulo crearModulo_;
@@ -112,4 +116,5 @@ private:
     bool apagado_ = false;
     bool maximizarPendiente_ = false;
     bool enBandeja_ = false;
+    bool desconexionPendiente_ = false;
 };

@@ -1,8 +1,14 @@
 #include "app/InterfazPrograma.h"
 
 #include "core/ConstantesPrograma.h"
+#include "core/ReporteErrores.h"
 
 #include <QApplication>
+
+void TInterfazPrograma::Registrar_Error(const QString &texto)
+{
+    tExcepcion::Instancia().Registrar_Error(texto);
+}
 
 void TInterfazPrograma::Procesar_Mensajes()
 {

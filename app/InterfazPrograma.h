@@ -2,10 +2,11 @@
 
 #include "data/InterfazDatos.h"
 
-// What the data layer needs from the program's windows: letting window
-// messages run during long operations and the program's title.
+// What the data layer needs from the program's windows: the error log,
+// letting window messages run during long operations and the program's title.
 class TInterfazPrograma : public TInterfazDatos {
 public:
+    void Registrar_Error(const QString &texto) override;
     void Procesar_Mensajes() override;
     QString Titulo_Aplicacion() override;
 };

@@ -1,102 +1,130 @@
-// Start to main window: the diary program's windows and data modules on the
-// installation data, shown with the diary open, against a minimal Qt widgets
-// program showing one main window. Run with QT_QPA_PLATFORM=offscreen.
+// Start-up as whole processes, from exec to the first paint: the diary
+// program (KQ_SALIR_AL_PINTAR: it quits at the first paint of its main window
+// with the diary open and leaves out the splash wait) against a minimal Qt
+// widgets program that opens the same enciphered diary table with its key and
+// shows its first 50 rows. Both run on the offscreen platform; the diary
+// program runs as a returning user of a fresh home prepared before timing
+// (data copied, a later run's settings opening the diary).
 
-#include "app/FormPrincipal.h"
 #include "core/Carpetas.h"
 #include "core/ConstantesPrograma.h"
 #include "core/CopiaFicheros.h"
 #include "core/FicheroOpciones.h"
-#include "data/ModuloDatos.h"
-#include "data/TablaIdioma.h"
-#include "modules/FormBdPpal.h"
-#include "services/FormComun.h"
-#include "widgets/VariablesForma.h"
+#include "data/InterfazDatos.h"
+#include "data/MantenimientoTablas.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QToolBar>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QString carpetaInstalacion;
+QString carpetaBin;
+QTemporaryDir casa;
+double baseMs = 0;
 
-void Esperar_Pintado(QWidget &w)
+QProcessEnvironment Entorno()
 {
-    w.show();
-    while (!w.isVisible() || w.windowHandle() == nullptr || !w.windowHandle()->isExposed())
-        QApplication::processEvents();
-    QApplication::processEvents();
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("HOME"), casa.path());
+    e.insert(QStringLiteral("XDG_DATA_HOME"), casa.filePath(QStringLiteral("data")));
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.filePath(QStringLiteral("config")));
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.filePath(QStringLiteral("run")));
+    return e;
 }
 
-void BM_QtMinimo(benchmark::State &state)
+// A returning user's base folder: the installation data and settings of a
+// later run that open the diary at start.
+void Preparar_Usuario()
 {
+    qputenv("XDG_DATA_HOME", casa.filePath(QStringLiteral("data")).toUtf8());
+    const QString base = Carpeta_Aplicacion();
+    Fijar_Carpeta_Base(base);
+    QDir().mkpath(Carpeta_Datos());
+    QString error;
+    Copiar_Carpeta(QDir(carpetaBin).filePath(QStringLiteral("Datos")), Carpeta_Datos(), QStringLiteral("*"), false,
+                   QString(), error);
+    TEntornoOpciones entorno;
+    entorno.carpetaBase = base;
+    entorno.nombreEjecutable = QStringLiteral("KweQuillbook");
+    entorno.textoVersion = Texto_Version();
+    Opciones_Programa().Asignar_Entorno(entorno);
+    bool nueva = false, obsoleta = false;
+    Opciones_Programa().Leer_Opciones(nueva, obsoleta);
+    Opciones_Programa().Registro().NumEjecuciones = 2;
+    Opciones_Programa().Registro().VentanaIni = 1;
+    Opciones_Programa().Registro().AvisarBackup = false;
+    Opciones_Programa().Grabar_Opciones();
+}
+
+// Milliseconds from start to exit; the state is told of a failed run.
+double Ejecutar(benchmark::State &state, const QString &programa, const QStringList &args, const QProcessEnvironment &e)
+{
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        state.SkipWithError(qPrintable(programa + QStringLiteral(" failed")));
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void Medir(benchmark::State &state, const QString &programa, const QStringList &args, const QProcessEnvironment &e,
+           double *media)
+{
+    double total = 0;
     for (auto _ : state) {
-        QMainWindow ventana;
-        ventana.menuBar()->addMenu(QStringLiteral("&File"));
-        ventana.addToolBar(QStringLiteral("Main"))->addAction(QStringLiteral("Open"));
-        ventana.setCentralWidget(new QLabel(QStringLiteral("Hello")));
-        ventana.statusBar()->showMessage(QStringLiteral("Ready"));
-        ventana.resize(1024, 700);
-        Esperar_Pintado(ventana);
+        const double ms = Ejecutar(state, programa, args, e);
+        state.SetIterationTime(ms / 1000);
+        total += ms;
     }
+    *media = total / double(state.iterations());
 }
-BENCHMARK(BM_QtMinimo)->Unit(benchmark::kMillisecond);
 
-void BM_VentanaPrincipal(benchmark::State &state)
+void BM_TablaMinima(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir base;
-        Fijar_Carpeta_Base(base.path());
-        QString error;
-        Copiar_Carpeta(carpetaInstalacion, Carpeta_Datos(), QStringLiteral("*"), false, QString(), error);
-        TEntornoOpciones entorno;
-        entorno.carpetaBase = base.path();
-        entorno.nombreEjecutable = QStringLiteral("KweQuillbook");
-        entorno.textoVersion = Texto_Version();
-        Opciones_Programa().Asignar_Entorno(entorno);
-        bool nueva = false, obsoleta = false;
-        Opciones_Programa().Leer_Opciones(nueva, obsoleta);
-        Opciones_Programa().Registro().NumEjecuciones = 2;
-        Opciones_Programa().Registro().VentanaIni = 1;
-        state.ResumeTiming();
-
-        TFormComun comun;
-        TFormModuloDatos datos(Carpeta_Datos(), false);
-        TFormPrincipal principal(&datos, [&](int pagina, QWidget *padre) -> tFormMdi * {
-            return pagina == 1 ? new TFormBdPpal(padre, datos.QryPpal) : nullptr;
-        });
-        datos.Probar_Acceso_Datos();
-        Esperar_Pintado(principal);
-        // The deferred start opens the diary and shows its first rows.
-        while (!principal.Modulo(1) || !principal.Modulo(1)->isVisible())
-            QApplication::processEvents();
-        QApplication::processEvents();
-
-        state.PauseTiming();
-        principal.Fin_Sesion();
-        state.ResumeTiming();
+    const QString tabla = QDir(carpetaBin).filePath(QStringLiteral("Datos/BdPpal.dat"));
+    const auto clave = MantenimientoTablas::Password_Fichero(tabla, Interfaz_Datos().Passwords_Tablas());
+    if (!clave) {
+        state.SkipWithError("no key opens the installation's BdPpal.dat");
+        return;
     }
+    QProcessEnvironment e = Entorno();
+    e.insert(QStringLiteral("KQ_CLAVE_HEX"), QString::fromLatin1(clave->toHex()));
+    Medir(state, QDir(carpetaBin).filePath(QStringLiteral("kq_tabla_minima")), {tabla, QStringLiteral("BdPpal")}, e,
+          &baseMs);
 }
-BENCHMARK(BM_VentanaPrincipal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablaMinima)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_KweQuillbook(benchmark::State &state)
+{
+    QProcessEnvironment e = Entorno();
+    e.insert(QStringLiteral("KQ_SALIR_AL_PINTAR"), QStringLiteral("1"));
+    const QString programa = QDir(carpetaBin).filePath(QStringLiteral("KweQuillbook"));
+    double media = 0;
+    Medir(state, programa, {}, e, &media);
+    if (baseMs > 0)
+        state.counters["ratio"] = media / baseMs;
+}
+BENCHMARK(BM_KweQuillbook)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    carpetaInstalacion = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Datos"));
-    TTablaIdioma::Global().Abrir(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KweQuillbook_eng.dat")));
+    QCoreApplication app(argc, argv);
+    carpetaBin = QCoreApplication::applicationDirPath();
+    QDir().mkpath(casa.filePath(QStringLiteral("run")));
+    QFile::setPermissions(casa.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Preparar_Usuario();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,6 +20,11 @@ void TCanalAvisos::Instalar(FuncionAvisar avisar, FuncionPreguntar preguntar)
     manejadores() = {std::move(avisar), std::move(preguntar)};
 }
 
+bool TCanalAvisos::Instalado()
+{
+    return bool(manejadores().avisar);
+}
+
 void TCanalAvisos::Avisar(const QString &titulo, const QString &texto, int tipo)
 {
     if (manejadores().avisar)

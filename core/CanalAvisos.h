@@ -14,6 +14,7 @@ public:
                                                 bool noPorDefecto, int botones, int tipo)>;
 
     static void Instalar(FuncionAvisar avisar, FuncionPreguntar preguntar);
+    static bool Instalado();
     static void Avisar(const QString &titulo, const QString &texto, int tipo);
     static bool Preguntar(const QString &titulo, const QString &texto, bool noPorDefecto,
                           int botones, int tipo);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 const QString TFicheroOpciones::TextoErrorLectura =
@@ -31,9 +32,39 @@ QString TFicheroOpciones::Fichero_Opciones()
     return fichero_;
 }
 
+namespace {
+
+// A label this program writes: one to four digits and points, one point,
+// starting with a digit ("1.00"). Anything else means the bytes are not a
+// settings record.
+bool Etiqueta_Version_Valida(const QByteArray &campo)
+{
+    if (campo.isEmpty())
+        return false;
+    const int longitud = quint8(campo.at(0));
+    if (longitud < 1 || longitud > 4)
+        return false;
+    const QByteArray texto = campo.mid(1, longitud);
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    return digito(texto.at(0)) && texto.count('.') == 1
+        && std::all_of(texto.begin(), texto.end(), [&](char c) { return digito(c) || c == '.'; });
+}
+
+// A free name beside the damaged file for its copy.
+QString Nombre_Copia_Danada(const QString &ruta)
+{
+    QString copia = ruta + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(copia); ++n)
+        copia = ruta + QStringLiteral(".damaged%1").arg(n);
+    return copia;
+}
+
+} // namespace
+
 void TFicheroOpciones::Leer_Opciones(bool &nuevaVersion, bool &obsoleta)
 {
     const QString ruta = Fichero_Opciones();
+    bool legible = true;
     if (!QFileInfo::exists(ruta)) {
         Inicializar();
     } else {
@@ -43,9 +74,9 @@ void TFicheroOpciones::Leer_Opciones(bool &nuevaVersion, bool &obsoleta)
         const QByteArray datos = abierto ? fichero.read(TOpciones::Tamano) : QByteArray();
         if (!abierto || fichero.error() != QFileDevice::NoError
             || datos.size() != std::min<qint64>(tamano, TOpciones::Tamano)) {
-            if (entorno_.avisarError)
-                entorno_.avisarError(TextoErrorLectura);
-            Inicializar();
+            legible = Error_Lectura(ruta, false);
+        } else if (!Etiqueta_Version_Valida(datos.left(sizeof(TOpciones::VersionOpc)))) {
+            legible = Error_Lectura(ruta, true);
         } else if (tamano == TOpciones::Tamano) {
             registro_.Copiar_Desde(datos);
         } else {
@@ -62,7 +93,31 @@ void TFicheroOpciones::Leer_Opciones(bool &nuevaVersion, bool &obsoleta)
     }
     registro_.NumEjecuciones = qint32(quint32(qint32(registro_.NumEjecuciones)) + 1);
     Comparar_Version(nuevaVersion, obsoleta);
-    cargado_ = true;
+    // A file that could not be kept aside is never overwritten in this run.
+    cargado_ = legible;
+}
+
+// The defaults replace a record that could not be read. The file is only
+// rewritten once a copy of it is kept beside it; false when it is left alone.
+bool TFicheroOpciones::Error_Lectura(const QString &ruta, bool leido)
+{
+    QString texto = TextoErrorLectura;
+    bool copiada = false;
+    if (leido) {
+        const QString copia = Nombre_Copia_Danada(ruta);
+        copiada = QFile::copy(ruta, copia);
+        if (copiada)
+            texto += QStringLiteral("\r\rThe damaged file has been kept as:\r\r%1").arg(QDir::toNativeSeparators(copia));
+    }
+    if (entorno_.avisarError)
+        entorno_.avisarError(texto);
+    if (copiada) {
+        Inicializar();
+        return true;
+    }
+    Opciones_Defecto();
+    cargado_ = false;
+    return false;
 }
 
 void TFicheroOpciones::Comparar_Version(bool &nuevaVersion, bool &obsoleta)

@@ -51,6 +51,7 @@ public:
 
 private:
     void Inicializar();
+    bool Error_Lectura(const QString &ruta, bool leido);
     void Comparar_Version(bool &nuevaVersion, bool &obsoleta);
 
     TEntornoOpciones entorno_;

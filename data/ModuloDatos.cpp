@@ -244,8 +244,12 @@ void TFormModuloDatos::Abrir_Bases_Datos()
     sesion_->Abrir_Local(carpetaDatos_);
 }
 
-bool TFormModuloDatos::Pedir_Password(Sesion &sesion, const QString &)
+bool TFormModuloDatos::Pedir_Password(Sesion &sesion, const QString &tabla)
 {
+    // Only the personal tables carry the access password: any other table
+    // that does not open is damaged, and asking would mislead the user.
+    if (!Tabla_Personal(tabla))
+        return false;
     const bool permitido = intentosPassword_ == 0 || (intentosPassword_ == 1 && !passwordTecleado_.isEmpty());
     if (!permitido) {
         if (!passwordTecleado_.isEmpty())
@@ -269,6 +273,7 @@ bool TFormModuloDatos::Pedir_Password(Sesion &sesion, const QString &)
 bool TFormModuloDatos::Probar_Acceso_Datos()
 {
     sesion_->Poner_OnPassword([this](Sesion &s, const QString &t) { return Pedir_Password(s, t); });
+    errorAcceso_.clear();
     try {
         if (!sesion_->Abierta())
             Abrir_Bases_Datos();
@@ -277,7 +282,8 @@ bool TFormModuloDatos::Probar_Acceso_Datos()
         prueba.Abrir();
         prueba.Cerrar();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        errorAcceso_ = Texto_Excepcion(e);
         passwordTecleado_.clear();
         return false;
     }
@@ -303,6 +309,7 @@ bool TFormModuloDatos::Abrir_Bases_Datos_Permanentes(bool reabrirModulo)
                 Abrir_Tabla(*ds);
         return true;
     } catch (const std::exception &e) {
+        Interfaz_Datos().Registrar_Error(QStringLiteral("Abrir_Bases_Datos_Permanentes\r%1").arg(Texto_Excepcion(e)));
         Cerrar_Bases_Datos_Permanentes();
         bool abiertas = false;
         if (Reparar_Bases_Datos) {

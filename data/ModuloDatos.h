@@ -120,6 +120,8 @@ public:
 
     QString PasswordAcceso() const { return passwordTecleado_; }
     int IntentosPassword() const { return intentosPassword_; }
+    // Why the last Probar_Acceso_Datos failed.
+    QString ErrorAcceso() const { return errorAcceso_; }
     qint64 ClavePendiente() const { return clavePendiente_; }
 
 private:
@@ -140,6 +142,7 @@ private:
     TErroresRegistro errores_;
     int intentosPassword_ = 0;
     QString passwordTecleado_;
+    QString errorAcceso_;
     qint64 clavePendiente_ = -1;
     QDateTime fechaPendiente_;
     std::array<QDateTime, 17> cambiosVistos_{};

@@ -49,9 +49,9 @@ TSecuenciaArranque::TResultado TSecuenciaArranque::Ejecutar(const TPasos &pasos)
     const TEstadoOpciones opciones = pasos.Iniciar_Estado();
     r.nuevaVersion = opciones.nuevaVersion;
     pasos.Mostrar_Splash();
-    pasos.Crear_Ventanas();
+    const bool ventanas = pasos.Crear_Ventanas();
     pasos.Esperar_Splash();
-    r.rechazado = !multiusuario_ && !Preparar_Datos_Locales(pasos, opciones, r);
+    r.rechazado = !ventanas || (!multiusuario_ && !Preparar_Datos_Locales(pasos, opciones, r));
     if (r.rechazado) {
         // A disabled main window ends the application as soon as it shows.
         r.codigo = pasos.Ejecutar_Interfaz(true);

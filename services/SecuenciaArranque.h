@@ -19,7 +19,9 @@ public:
         std::function<void()> Crear_Mutex;
         std::function<TEstadoOpciones()> Iniciar_Estado;  // base folder, settings, display settings
         std::function<void()> Mostrar_Splash;
-        std::function<void()> Crear_Ventanas;  // main window, services, data modules, search window
+        // Main window, services, data modules, search window; false when the data
+        // could not be opened (reported by the step), which refuses the start.
+        std::function<bool()> Crear_Ventanas;
         std::function<void()> Esperar_Splash;
         std::function<bool()> Hay_Datos;
         std::function<bool(bool excluirPaquete)> Copiar_Datos_Instalacion;

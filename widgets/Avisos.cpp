@@ -1,11 +1,12 @@
 #include "widgets/Avisos.h"
 
+#include "core/CanalAvisos.h"
 #include "widgets/FormAvisos.h"
 
 #include <QApplication>
+#include <QInputDialog>
 
-static bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPorDefecto,
-                          int botones, int tipo)
+bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPorDefecto, int botones, int tipo)
 {
     // Owned by the active window so that the dialog stays above it.
     TFormAvisos dialogo(QApplication::activeWindow());
@@ -17,10 +18,24 @@ static bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPo
 
 void Avisar(const QString &titulo, const QString &texto, int tipo)
 {
-    Mostrar_Aviso(titulo, texto, false, 2, tipo);
+    if (TCanalAvisos::Instalado())
+        TCanalAvisos::Avisar(titulo, texto, tipo);
+    else
+        Mostrar_Aviso(titulo, texto, false, 2, tipo);
 }
 
 bool Preguntar(const QString &titulo, const QString &texto, bool noPorDefecto, int botones, int tipo)
 {
+    if (TCanalAvisos::Instalado())
+        return TCanalAvisos::Preguntar(titulo, texto, noPorDefecto, botones, tipo);
     return Mostrar_Aviso(titulo, texto, noPorDefecto, botones, tipo);
+}
+
+QString Pedir_Password(const QString &titulo)
+{
+    QInputDialog dialogo(QApplication::activeWindow());
+    dialogo.setWindowTitle(titulo);
+    dialogo.setLabelText(QStringLiteral("Password:"));
+    dialogo.setTextEchoMode(QLineEdit::Password);
+    return dialogo.exec() == QDialog::Accepted ? dialogo.textValue() : QString();
 }

@@ -1,5 +1,6 @@
 #include "core/FicheroOpciones.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <stdexcept>
@@ -258,7 +259,6 @@ private slots:
         QTest::newRow("older") << QStringLiteral("0.99") << true << false;
         QTest::newRow("same") << QStringLiteral("1.00") << false << false;
         QTest::newRow("newer") << QStringLiteral("1.01") << false << true;
-        QTest::newRow("empty") << QString() << true << false;
         QTest::newRow("shorter prefix") << QStringLiteral("1.0") << true << false;
         QTest::newRow("compared byte by byte") << QStringLiteral("10.0") << false << true;
     }
@@ -279,7 +279,8 @@ private slots:
     }
 
     // A settings path that cannot be read (here a folder) gives a new record
-    // and the message; nothing is thrown.
+    // and the message; nothing is thrown, and what could not be read is never
+    // overwritten in this run.
     void ficheroIlegible()
     {
         QVERIFY(QDir().mkpath(Ruta()));
@@ -288,12 +289,54 @@ private slots:
         f.Leer_Opciones(nueva, obsoleta);
         QCOMPARE(avisos_, QStringList{
             QStringLiteral("The program configuration has been initialized due to a read error.")});
-        QVERIFY(f.Cargado());
+        QVERIFY(!f.Cargado());
         QVERIFY(nueva && !obsoleta);
         QCOMPARE(qint32(f.Registro().NumEjecuciones), 1);
         QCOMPARE(f.Registro().Bytes().mid(14), Bytes_Defecto().mid(14));
         QVERIFY(!f.Grabar_Opciones());
         QVERIFY(QFileInfo(Ruta()).isDir());
+    }
+
+    // Bytes whose version field is not a version label are not a settings
+    // record, whatever their size: a copy is kept beside the file, the
+    // defaults replace it, and the start goes on as a new version.
+    void ficheroDanado_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QRandomGenerator azar(9691);
+        QByteArray aleatorio(TOpciones::Tamano, Qt::Uninitialized);
+        for (char &c : aleatorio)
+            c = char(azar.bounded(256));
+        aleatorio[0] = '\x04';  // a plausible length before random text
+        QTest::newRow("9691 random bytes") << aleatorio;
+        QTest::newRow("28-byte text file") << QByteArray("this is not a settings file\n");
+        QTest::newRow("record with an empty label") << QByteArray(TOpciones::Tamano, '\0');
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void ficheroDanado()
+    {
+        QFETCH(QByteArray, bytes);
+        Escribir(Ruta(), bytes);
+        TFicheroOpciones f(Entorno());
+        bool nueva = false, obsoleta = true;
+        f.Leer_Opciones(nueva, obsoleta);
+        const QString copia = Ruta() + QStringLiteral(".damaged");
+        QCOMPARE(avisos_, QStringList{QStringLiteral("The program configuration has been initialized due to a read "
+                                                     "error.\r\rThe damaged file has been kept as:\r\r")
+                                      + QDir::toNativeSeparators(copia)});
+        QCOMPARE(Leer(copia), bytes);
+        QVERIFY(nueva && !obsoleta);
+        QVERIFY(f.Cargado());
+        QCOMPARE(f.Registro().Bytes().mid(14), Bytes_Defecto().mid(14));
+        const QByteArray enDisco = Leer(Ruta());
+        QCOMPARE(enDisco.size(), TOpciones::Tamano);
+        QCOMPARE(enDisco.mid(14), Bytes_Defecto().mid(14));
+
+        // A second damaged file does not overwrite the first copy.
+        Escribir(Ruta(), bytes);
+        TFicheroOpciones(Entorno()).Leer_Opciones(nueva, obsoleta);
+        QCOMPARE(Leer(copia), bytes);
+        QCOMPARE(Leer(copia + QStringLiteral("1")), bytes);
     }
 
     void sinPermisoDeLectura()

@@ -61,6 +61,39 @@ private slots:
         QCOMPARE(avisos.avisos.count("The password is not valid"), invalidos);
         QCOMPARE(dm.PasswordAcceso(), acceso ? QString("secret1") : QString());
     }
+
+    // A table that carries no access password and does not open is damaged:
+    // nobody is asked for a password; the repair is offered naming it, and
+    // the failure is logged.
+    void tablaNoPersonalDanadaNoPidePassword()
+    {
+        QTemporaryDir otra;
+        {
+            Sesion s;
+            s.Abrir_Local(otra.path());
+            for (const auto &def : Tablas_Locales())
+                s.Crear_Tabla(def);
+        }
+        QFile blobs(otra.filePath("BdBlobs.dat"));
+        QVERIFY(blobs.open(QIODevice::WriteOnly));
+        blobs.write(QByteArray(8192, '\x5a'));
+        blobs.close();
+
+        TAvisosGrabados avisos;
+        TFormModuloDatos dm(otra.path(), false);
+        int preguntas = 0, reparaciones = 0, finales = 0;
+        dm.Pedir_Texto_Password = [&](const QString &) { ++preguntas; return QString(); };
+        dm.Reparar_Bases_Datos = [&] { ++reparaciones; };
+        dm.Terminar_Aplicacion = [&] { ++finales; };
+        QVERIFY(dm.Probar_Acceso_Datos());
+        QVERIFY(!dm.Abrir_Bases_Datos_Permanentes(false));
+        QCOMPARE(preguntas, 0);
+        QCOMPARE(avisos.preguntas.size(), 1);
+        QVERIFY(avisos.preguntas[0].contains("BdBlobs"));
+        QVERIFY(avisos.preguntas[0].endsWith("Do you want to repair the databases now?"));
+        QCOMPARE(reparaciones, 0);
+        QCOMPARE(finales, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAccesoDatos)

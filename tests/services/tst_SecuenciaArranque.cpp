@@ -11,6 +11,7 @@ struct TGuion {
     bool primeraCopia = true;
     TSecuenciaArranque::TEstadoOpciones opciones;
     QList<bool> hayDatos{true};  // answers in turn; the last one repeats
+    bool ventanasOk = true;
     bool copiaOk = true;
     bool accesoOk = true;
     bool abrirFalla = false;
@@ -24,7 +25,7 @@ struct TGuion {
         p.Crear_Mutex = [=] { anota("mutex"); };
         p.Iniciar_Estado = [=, this] { anota("estado"); return opciones; };
         p.Mostrar_Splash = [=] { anota("splash"); };
-        p.Crear_Ventanas = [=] { anota("ventanas"); };
+        p.Crear_Ventanas = [=, this] { anota("ventanas"); return ventanasOk; };
         p.Esperar_Splash = [=] { anota("esperar"); };
         p.Hay_Datos = [=, this] {
             anota("hayDatos");
@@ -103,6 +104,7 @@ private slots:
         QTest::newRow("opening the copied data fails")
             << "abrir" << Comunes() + "hayDatos copiarTodo hayDatos abrir interfazRechazada" << "";
         QTest::newRow("wrong access password") << "password" << Comunes() + "hayDatos acceso interfazRechazada" << "";
+        QTest::newRow("data folder cannot be opened") << "ventanas" << Comunes() + "interfazRechazada" << "";
     }
     void rechazos()
     {
@@ -118,6 +120,7 @@ private slots:
             g.abrirFalla = true;
         }
         g.accesoOk = caso != QLatin1String("password");
+        g.ventanasOk = caso != QLatin1String("ventanas");
         const auto r = Local().Ejecutar(g.Pasos());
         QCOMPARE(g.pasos.join(u' '), esperado);
         QVERIFY(r.rechazado);
