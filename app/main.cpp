@@ -17,6 +17,7 @@
 #include "modules/FormBdPpal.h"
 #include "services/DatosInstalacion.h"
 #include "services/FormComun.h"
+#include "services/IconosPrograma.h"
 #include "services/InstanciaUnica.h"
 #include "services/SecuenciaArranque.h"
 #include "widgets/Avisos.h"
@@ -123,6 +124,9 @@ int main(int argc, char *argv[])
     const bool extraible = Unidad_Extraible(carpetaPrograma);
     Fijar_Programa_Extraible(extraible);
     app.setApplicationName(Nombre_Producto());
+    // One icon for every window, as the desktop entry names it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kwequillbook"));
+    QApplication::setWindowIcon(IconosPrograma::Icono(QStringLiteral("Programa")));
 
     TInterfazPrograma interfaz;
     Poner_Interfaz_Datos(&interfaz);
@@ -182,9 +186,9 @@ int main(int argc, char *argv[])
         datos = std::make_unique<TFormModuloDatos>(Carpeta_Datos(), estado.fMultiusuario);
         datos->nombreProducto = Nombre_Producto();
         datos->Terminar_Aplicacion = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-        principal = std::make_unique<TFormPrincipal>(datos.get(), [&](int pagina, QWidget *padre) -> tFormMdi * {
-            return pagina == 1 ? new TFormBdPpal(padre, datos->QryPpal) : nullptr;
-        });
+        TFormPrincipal::TModulos modulos;
+        modulos[1] = [&](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos->QryPpal); };
+        principal = std::make_unique<TFormPrincipal>(datos.get(), modulos);
         principal->nuevaVersion = opciones.nuevaVersion;
         principal->Esperar_Splash = [&] {
             if (splash)

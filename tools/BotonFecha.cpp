@@ -7,6 +7,7 @@
 #include "widgets/ValidacionEntrada.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
@@ -22,11 +23,11 @@ tBotonFecha::tBotonFecha(QWidget *parent)
     connect(this, &QToolButton::clicked, this, &tBotonFecha::Seleccionar);
 }
 
-void tBotonFecha::setEditComp(QLineEdit *edit)
+void tBotonFecha::setEditComp(QWidget *edit)
 {
     if (m_edit)
         m_edit->removeEventFilter(this);
-    m_edit = edit;
+    m_edit = qobject_cast<QLineEdit *>(edit) || qobject_cast<QDateTimeEdit *>(edit) ? edit : nullptr;
     m_colocado = false;
     if (m_edit)
         m_edit->installEventFilter(this);
@@ -53,6 +54,30 @@ bool tBotonFecha::Enfocar_Edit() const
     return m_edit->hasFocus();
 }
 
+QDate tBotonFecha::Fecha_Edit() const
+{
+    if (auto *fecha = qobject_cast<QDateTimeEdit *>(m_edit))
+        return fecha->date();
+    return Fecha_Inicial(static_cast<QLineEdit *>(m_edit.data())->displayText(), m_vacia);
+}
+
+// A date-time editor keeps its time.
+void tBotonFecha::Poner_Fecha_Edit(const QDate &fecha)
+{
+    if (auto *editor = qobject_cast<QDateTimeEdit *>(m_edit))
+        editor->setDate(fecha);
+    else if (auto *texto = qobject_cast<QLineEdit *>(m_edit))
+        texto->setText(fecha.toString(Convenciones_Fecha().FormatoFechaCorta));
+}
+
+bool tBotonFecha::Edit_Solo_Lectura() const
+{
+    if (auto *editor = qobject_cast<QAbstractSpinBox *>(m_edit))
+        return editor->isReadOnly();
+    auto *texto = qobject_cast<QLineEdit *>(m_edit);
+    return texto && texto->isReadOnly();
+}
+
 void tBotonFecha::Seleccionar()
 {
     if (!Enfocar_Edit())
@@ -60,15 +85,15 @@ void tBotonFecha::Seleccionar()
     TFmCalendario picker(this);
     if (!m_titulo.isEmpty())
         picker.setWindowTitle(m_titulo);
-    picker.Poner_Fecha(Fecha_Inicial(m_edit->displayText(), m_vacia));
+    picker.Poner_Fecha(Fecha_Edit());
     if (picker.exec() == QDialog::Accepted && m_edit)
-        m_edit->setText(picker.Fecha().toString(Convenciones_Fecha().FormatoFechaCorta));
+        Poner_Fecha_Edit(picker.Fecha());
 }
 
 void tBotonFecha::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && Enfocar_Edit()) {
-        m_edit->setText(QDate::currentDate().toString(Convenciones_Fecha().FormatoFechaCorta));
+        Poner_Fecha_Edit(QDate::currentDate());
         return;
     }
     QToolButton::mouseReleaseEvent(event);
@@ -93,7 +118,7 @@ void tBotonFecha::Colocar()
 
 void tBotonFecha::Actualizar_Habilitado()
 {
-    setEnabled(m_edit && m_edit->isEnabled() && !m_edit->isReadOnly());
+    setEnabled(m_edit && m_edit->isEnabled() && !Edit_Solo_Lectura());
 }
 
 bool tBotonFecha::eventFilter(QObject *objeto, QEvent *evento)

@@ -1,8 +1,9 @@
 #pragma once
-// tBotonFecha: the small button beside a date edit. A click opens the date picker on the
-// edit's date and writes the accepted date back; a right click writes today's date.
+// tBotonFecha: the small button beside a date edit (a plain edit holding a date text, or a
+// date or date-time editor). A click opens the date picker on the edit's date and writes
+// the accepted date back; a right click writes today's date.
 
-#include <QLineEdit>
+#include <QDate>
 #include <QPointer>
 #include <QToolButton>
 
@@ -17,8 +18,9 @@ class tBotonFecha : public QToolButton
 public:
     explicit tBotonFecha(QWidget *parent = nullptr);
 
-    QLineEdit *EditComp() const { return m_edit; }
-    void setEditComp(QLineEdit *edit);
+    QWidget *EditComp() const { return m_edit; }
+    // A QLineEdit or a QDateTimeEdit (QDateEdit too); other widgets are refused.
+    void setEditComp(QWidget *edit);
     bool fVacia() const { return m_vacia; }
     void setfVacia(bool vacia) { m_vacia = vacia; }
     bool fScaled() const { return m_escalado; }
@@ -39,8 +41,11 @@ private:
     bool Enfocar_Edit() const;
     void Colocar();
     void Actualizar_Habilitado();
+    QDate Fecha_Edit() const;
+    void Poner_Fecha_Edit(const QDate &fecha);
+    bool Edit_Solo_Lectura() const;
 
-    QPointer<QLineEdit> m_edit;
+    QPointer<QWidget> m_edit;
     bool m_vacia = false;
     bool m_escalado = false;
     QString m_titulo;
