@@ -19,6 +19,7 @@
 #include "modules/FormBdPpal.h"
 #include "services/DatosInstalacion.h"
 #include "services/FormComun.h"
+#include "services/IconosPrograma.h"
 #include "services/InstanciaUnica.h"
 #include "services/SecuenciaArranque.h"
 #include "widgets/Avisos.h"
@@ -161,6 +162,9 @@ public:
         extraible_ = Unidad_Extraible(carpetaPrograma_);
         Fijar_Programa_Extraible(extraible_);
         app_.setApplicationName(Nombre_Producto());
+        // One icon for every window, as the desktop entry names it.
+        QGuiApplication::setDesktopFileName(QStringLiteral("kwequillbook"));
+        QApplication::setWindowIcon(IconosPrograma::Icono(QStringLiteral("Programa")));
         Poner_Interfaz_Datos(&interfaz_);
         const TSecuenciaArranque secuencia(estado.fMultiusuario, Etiqueta_Version(), Titulo_Programa(true));
         const int codigo = secuencia.Ejecutar(Pasos()).codigo;
@@ -269,9 +273,10 @@ bool TInicioPrograma::Crear_Ventanas()
     comun_ = std::make_unique<TFormComun>();
     comun_->Cargar_Estilos(QDir(Carpeta_Base()).filePath(nombreBase_ + QStringLiteral(".psm")));
     const bool hayDatos = Crear_Datos();
-    principal_ = std::make_unique<TFormPrincipal>(datos_.get(), [this](int pagina, QWidget *padre) -> tFormMdi * {
-        return pagina == 1 && datos_ ? new TFormBdPpal(padre, datos_->QryPpal) : nullptr;
-    });
+    TFormPrincipal::TModulos modulos;
+    if (datos_)
+        modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos_->QryPpal); };
+    principal_ = std::make_unique<TFormPrincipal>(datos_.get(), modulos);
     principal_->nuevaVersion = opciones_.nuevaVersion;
     principal_->Esperar_Splash = [this] { Esperar_Splash(); };
     QObject::connect(&instancia_, &TInstanciaUnica::Primer_Plano, principal_.get(), &TFormPrincipal::Primer_Plano);

@@ -2,10 +2,11 @@
 
 #include "core/ConstantesPrograma.h"
 #include "core/Fechas.h"
+#include "services/IconosPrograma.h"
+#include "widgets/Idioma.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,27 +19,50 @@ QDate Fecha_Publicacion()
     return QDate::fromString(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
 }
 
+QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
 }  // namespace
 
-TFormAcercade::TFormAcercade(QWidget *owner) : QDialog(owner)
+TFormAcercade::TFormAcercade(QWidget *owner) : tFormBase(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FormAcercade"));
+    Dialogo_Centrado(true);
     setWindowTitle(QStringLiteral("About %1").arg(Nombre_Programa(true)));
-    auto *capa = new QVBoxLayout(this);
-    auto *icono = new QLabel(this);
-    icono->setPixmap(QApplication::windowIcon().pixmap(48, 48));
-    icono->setAlignment(Qt::AlignCenter);
-    auto *nombre = new QLabel(QStringLiteral("<b>%1</b>").arg(Nombre_Programa(true)), this);
-    nombre->setAlignment(Qt::AlignCenter);
-    auto *version = new QLabel(QStringLiteral("Version %1").arg(Texto_Version()), this);
-    version->setObjectName(QStringLiteral("LblVersion"));
-    version->setAlignment(Qt::AlignCenter);
-    auto *fecha = new QLabel(Fecha_Corta(Fecha_Publicacion(), false), this);
-    fecha->setAlignment(Qt::AlignCenter);
-    auto *botones = new QDialogButtonBox(this);
-    botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    for (QWidget *w : {static_cast<QWidget *>(icono), static_cast<QWidget *>(nombre), static_cast<QWidget *>(version),
-                       static_cast<QWidget *>(fecha), static_cast<QWidget *>(botones)})
-        capa->addWidget(w);
+    Marcar_Dato(this);
+    setWindowIcon(IconosPrograma::Icono(QStringLiteral("Programa")));
+    auto *central = new QWidget(this);
+    auto *fila = new QHBoxLayout(central);
+    fila->setContentsMargins(20, 20, 20, 16);
+    fila->setSpacing(20);
+    auto *icono = new QLabel(central);
+    icono->setObjectName(QStringLiteral("ImgIcono"));
+    icono->setPixmap(windowIcon().pixmap(64, 64));
+    icono->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    fila->addWidget(icono);
+    auto *columna = new QVBoxLayout;
+    QLabel *nombre = Etiqueta(central, "LblNombre", Nombre_Programa(true));
+    QFont grande = nombre->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.4);
+    nombre->setFont(grande);
+    columna->addWidget(nombre);
+    columna->addWidget(Etiqueta(central, "LblVersion", QStringLiteral("Version %1").arg(Texto_Version())));
+    columna->addWidget(Etiqueta(central, "LblFecha", Fecha_Corta(Fecha_Publicacion(), false)));
+    for (const char *dato : {"LblNombre", "LblVersion", "LblFecha"})
+        Marcar_Dato(central->findChild<QLabel *>(QLatin1String(dato)));
+    columna->addStretch();
+    auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"), central);
+    aceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    aceptar->setDefault(true);
+    connect(aceptar, &QPushButton::clicked, this, &QWidget::close);
+    columna->addWidget(aceptar, 0, Qt::AlignHCenter);
+    fila->addLayout(columna, 1);
+    setCentralWidget(central);
+    setFixedSize(sizeHint().expandedTo(QSize(380, 180)));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/tFormBase.h"
 
-// The about box: program name, version and release date.
-class TFormAcercade : public QDialog {
+// The about box: the program's icon, name, version and release date; one
+// modal showing per instance.
+class TFormAcercade : public tFormBase {
     Q_OBJECT
 
 public:

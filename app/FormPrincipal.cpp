@@ -26,7 +26,9 @@
 #include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
+#include "widgets/Idioma.h"
 #include "widgets/NotifyIcon.h"
+#include "widgets/UtilControles.h"
 #include "widgets/VentanaGeometria.h"
 #include "widgets/tFormMdi.h"
 
@@ -53,6 +55,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TOpciones &Opc()
@@ -69,15 +73,17 @@ const char *const kPendientes[] = {
     "AccOpciones", "AccBackup", "AccRestore", "AccCompactar", "AccReparar", "AccLimpiarBdConfig",
     "AccBorrarRegistrosPrueba", "AccTipos", "AccGrupos", "AccAgenda", "AccPaises", "AccWPTools",
     "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
-    "AccConectarRed", "AccDesconectarRed",
+    "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
+
+const char *const kListas[] = {"AccTipos", "AccGrupos", "AccAgenda", "AccPaises"};
 
 const char *const kWeb = "https://kwelore.example.com/kwequillbook";
 
 }  // namespace
 
-TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo)
-    : datos_(datos), crearModulo_(std::move(crearModulo))
+TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
+    : datos_(datos), crearModulos_(std::move(crearModulos))
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     Poner_Contexto_Ayuda(210);
@@ -91,6 +97,9 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
     columna->setSpacing(0);
     barraModulos_ = new QTabBar(central);
     barraModulos_->setObjectName(QStringLiteral("cxPCModulos"));
+    Marcar_Dato(barraModulos_);
+    // The title is built from the program's name, the module and the server.
+    Marcar_Dato(this);
     barraModulos_->setToolTip(QStringLiteral("Open modules"));
     barraModulos_->setDocumentMode(true);
     barraModulos_->setExpanding(false);
@@ -125,6 +134,11 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
     qApp->installEventFilter(this);
     if (const auto inicio = Inicio_Sesion())
         inicio->Borrar_Una_Vez();
+    if (datos_) {
+        tFormMdi::Borrar_Disponibles() = [this](const tFormMdi &m, int registros) {
+            return datos_->Borrar_Registros_Disponibles(int(m.Funcion()), registros, QString());
+        };
+    }
     timerOcioso_ = new QTimer(this);
     timerOcioso_->setInterval(1000);
     connect(timerOcioso_, &QTimer::timeout, this, &TFormPrincipal::Ocioso);
@@ -135,11 +149,11 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo
 
 TFormPrincipal::~TFormPrincipal()
 {
-    // Module windows still open go with the pages; this half-destroyed window
-    // must not hear of it.
-    for (const auto &m : modulos_)
-        if (m)
-            disconnect(m, nullptr, this, nullptr);
+    // Modules go first: their end updates the module bar, which must still exist.
+    for (QPointer<tFormMdi> &m : modulos_)
+        delete m;
+    if (datos_)
+        tFormMdi::Borrar_Disponibles() = nullptr;
     tExcepcion::Instancia().Instalar_Filtro({});
     qApp->removeEventFilter(this);
     if (bandeja_)
@@ -166,6 +180,8 @@ void TFormPrincipal::Crear_Acciones()
         a->setData(i);
         a->setCheckable(true);
         a->setProperty("helpContext", kAyudaModulos[i]);
+        a->setEnabled(bool(crearModulos_[i]));
+        Marcar_Dato(a);
         connect(a, &QAction::triggered, this, [this, i] {
             if (!iniciado_)
                 return;
@@ -179,7 +195,9 @@ void TFormPrincipal::Crear_Acciones()
         {"AccAgenda", TFuncion::Agenda}, {"AccPaises", TFuncion::Paises}};
     for (const auto &[nombre, funcion] : listas) {
         const QString plural = NombreFuncionPlural(int(funcion));
-        Accion(nombre, plural, nombre)->setToolTip(QStringLiteral("Edit the %1 database").arg(plural));
+        QAction *a = Accion(nombre, plural, nombre);
+        a->setToolTip(QStringLiteral("Edit the %1 database").arg(plural));
+        Marcar_Dato(a);
     }
     Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup");
@@ -226,11 +244,17 @@ void TFormPrincipal::Crear_Acciones()
     connect(f1, &QAction::triggered, this, [this] { Ayuda(Contexto_Ayuda()); });
     connect(Accion("AccGuiaRapida", QStringLiteral("Guía rápida")), &QAction::triggered, this, [this] { Ayuda(15010); });
     connect(Accion("AccFaq", QStringLiteral("Preguntas frecuentes")), &QAction::triggered, this, [this] { Ayuda(15110); });
-    connect(Accion("AccAcercaDe", QStringLiteral("Acerca de...")), &QAction::triggered, this, &TFormPrincipal::Acerca_De);
+    connect(Accion("AccAcercaDe", QStringLiteral("Acerca de..."), "AccAcercaDe"), &QAction::triggered, this, &TFormPrincipal::Acerca_De);
     connect(Accion("AccWeb", QStringLiteral("Página web")), &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWeb))); });
     connect(Accion("AccDownloads", QStringLiteral("Descargas")), &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWeb) + QStringLiteral("/downloads"))); });
+    connect(Accion("OpcNoticias", QStringLiteral("Noticias")), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QLatin1String(kWeb) + QStringLiteral("/news"))); });
+    connect(Accion("OpcContenido", QStringLiteral("Índice general")), &QAction::triggered, this,
+            [] { TFormAyuda::Global()->Mostrar_Contenido(); });
+    connect(Accion("OpcIndice", QStringLiteral("Índice alfabético")), &QAction::triggered, this,
+            [] { TFormAyuda::Global()->Mostrar_Indice(); });
     connect(Accion("AccSalir", QStringLiteral("Salir"), "AccSalir"), &QAction::triggered, this, &QWidget::close);
     Accion(QStringLiteral("AccSalir"))->setProperty("helpContext", 215);
 }
@@ -292,6 +316,7 @@ void TFormPrincipal::Crear_Menus()
     ver->addSeparator();
     menuSkins_ = ver->addMenu(QStringLiteral("Skin"));
     menuSkins_->setObjectName(QStringLiteral("dxBarSubItemAspecto"));
+    Marcar_Dato(menuSkins_->menuAction());
 
     QMenu *herramientas = menu("MenuHerramientas", "&Herramientas");
     QMenu *aux = herramientas->addMenu(IconosPrograma::Icono(QStringLiteral("AccAux")), QStringLiteral("&Aux. DBs"));
@@ -300,6 +325,8 @@ void TFormPrincipal::Crear_Menus()
     auxMiembros->addAction(Accion(QStringLiteral("AccTipos")));
     QMenu *auxDiario = aux->addMenu(NombreFuncionPlural(int(TFuncion::Diario)));
     auxDiario->addAction(Accion(QStringLiteral("AccGrupos")));
+    Marcar_Dato(auxMiembros->menuAction());
+    Marcar_Dato(auxDiario->menuAction());
     aux->addActions({Accion(QStringLiteral("AccAgenda")), Accion(QStringLiteral("AccPaises"))});
     herramientas->addSeparator();
     herramientas->addActions({Accion(QStringLiteral("AccWPTools")), Accion(QStringLiteral("AccHojaCalc")),
@@ -321,11 +348,14 @@ void TFormPrincipal::Crear_Menus()
     ventanas->addActions({Accion(QStringLiteral("AccCentrarVentanaPrograma")), Accion(QStringLiteral("AccBarraTareas"))});
 
     QMenu *internet = menu("MenuInternet", "Internet");
-    internet->addActions({Accion(QStringLiteral("AccWeb")), Accion(QStringLiteral("AccDownloads"))});
+    internet->addActions({Accion(QStringLiteral("AccWeb")), Accion(QStringLiteral("AccDownloads")),
+                          Accion(QStringLiteral("OpcNoticias"))});
 
     QMenu *ayuda = menu("MenuAyuda", "Ay&uda");
-    ayuda->addActions({Accion(QStringLiteral("AccF1")), Accion(QStringLiteral("AccGuiaRapida")),
-                       Accion(QStringLiteral("AccFaq"))});
+    ayuda->addActions({Accion(QStringLiteral("AccF1")), Accion(QStringLiteral("OpcContenido")),
+                       Accion(QStringLiteral("OpcIndice"))});
+    ayuda->addSeparator();
+    ayuda->addActions({Accion(QStringLiteral("AccGuiaRapida")), Accion(QStringLiteral("AccFaq"))});
     ayuda->addSeparator();
     ayuda->addAction(Accion(QStringLiteral("AccAcercaDe")));
 }
@@ -347,6 +377,8 @@ void TFormPrincipal::Crear_Barra_Principal()
     aux->setMenu(findChild<QMenu *>(QStringLiteral("MenuAux")));
     aux->setPopupMode(QToolButton::InstantPopup);
     aux->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    aux->setEnabled(std::any_of(std::begin(kListas), std::end(kListas),
+                                [this](const char *n) { return Accion(QLatin1String(n))->isEnabled(); }));
     barraPrincipal_->addWidget(aux);
     barraPrincipal_->addSeparator();
     if (TFormComun *comun = TFormComun::Instancia()) {
@@ -363,6 +395,7 @@ void TFormPrincipal::Crear_Barra_Principal()
     barraPrincipal_->addActions({Accion(QStringLiteral("AccOpciones")), Accion(QStringLiteral("AccBackup"))});
     barraPrincipal_->addSeparator();
     barraPrincipal_->addActions({Accion(QStringLiteral("AccF1")), Accion(QStringLiteral("AccSalir"))});
+    Degradado_Barra(barraPrincipal_, false);
 }
 
 void TFormPrincipal::Crear_Barra_Estado()
@@ -380,10 +413,14 @@ void TFormPrincipal::Crear_Barra_Estado()
     lblHora_ = new QLabel(barra);
     lblHora_->setObjectName(QStringLiteral("LblHora"));
     lblHora_->setToolTip(QStringLiteral("Current time"));
+    for (QLabel *dato : {lblUsuario_, lblFecha_, lblHora_})
+        Marcar_Dato(dato);
     btnCandado_ = new QToolButton(barra);
     btnCandado_->setObjectName(QStringLiteral("BtnCandado"));
     btnCandado_->setAutoRaise(true);
     btnCandado_->setVisible(!Estado_Programa().fMultiusuario);
+    // It opens the options window's security page; disabled while there is no options window.
+    btnCandado_->setEnabled(false);
     btnBandeja_ = new QToolButton(barra);
     btnBandeja_->setObjectName(QStringLiteral("BtnBandeja"));
     btnBandeja_->setAutoRaise(true);
@@ -405,9 +442,12 @@ void TFormPrincipal::Crear_Bandeja()
     bandeja_->setHint(Nombre_Producto());
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("MenuBandeja"));
-    menu->addAction(Titulo_Programa(false), this, &TFormPrincipal::Acerca_De);
-    menu->addAction(QStringLiteral("Restore"), this, &TFormPrincipal::Restaurar_Bandeja);
-    QAction *cerrar = menu->addAction(QStringLiteral("Close"), this, &QWidget::close);
+    QAction *acerca = menu->addAction(Titulo_Programa(false), this, &TFormPrincipal::Acerca_De);
+    acerca->setObjectName(QStringLiteral("OpcBandejaAcerca"));
+    Marcar_Dato(acerca);
+    menu->addAction(QStringLiteral("Restaurar"), this, &TFormPrincipal::Restaurar_Bandeja)
+        ->setObjectName(QStringLiteral("OpcBandejaRestaurar"));
+    QAction *cerrar = menu->addAction(QStringLiteral("Cerrar"), this, &QWidget::close);
     cerrar->setObjectName(QStringLiteral("OpcBandejaCerrar"));
     cerrar->setEnabled(false);
     bandeja_->setPopupMenu(menu);
@@ -437,12 +477,26 @@ void TFormPrincipal::Abrir_Modulo(int pagina)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     paginas_->setCurrentIndex(pagina);
-    if (!modulos_[pagina] && crearModulo_) {
+    if (!modulos_[pagina] && crearModulos_[pagina]) {
         QWidget *hoja = paginas_->widget(pagina);
-        if (tFormMdi *m = crearModulo_(pagina, hoja)) {
+        if (tFormMdi *m = crearModulos_[pagina](hoja)) {
             modulos_[pagina] = m;
             hoja->layout()->addWidget(m);
-            connect(m, &QObject::destroyed, this, [this, pagina] { Actualizar_Barra_Modulos(); });
+            connect(m, &QObject::destroyed, this, [this] { Actualizar_Barra_Modulos(); });
+            if (TFormComun *comun = TFormComun::Instancia())
+                comun->Instalar_Atajos_Busqueda(m, true);
+            // A module that closed on its own (its close button, a direct close)
+            // is still taken down by this window, so the page, tab and title follow.
+            connect(m, &tFormMdi::Cerrada, this, [this, pagina, m = QPointer<tFormMdi>(m)] {
+                if (liberandoModulo_)
+                    return;
+                QMetaObject::invokeMethod(
+                    this, [this, pagina, m] {
+                        if (m && modulos_[pagina] == m)
+                            Cerrar_Modulo(pagina);
+                    },
+                    Qt::QueuedConnection);
+            });
             m->show();
         }
     }
@@ -457,6 +511,8 @@ void TFormPrincipal::Activar_Modulo()
     tFormMdi::Poner_Activo(m);
     for (int i = 0; i < 3; ++i)
         Accion(QLatin1String(kModulos[i]))->setChecked(m && i == pagina);
+    if (!m)
+        tFormMdi::Acciones_Sin_Modulo();
     if (m) {
         m->Actualizar_Acciones(-1);
         if (QAbstractItemView *grid = m->Grid())
@@ -471,8 +527,7 @@ void TFormPrincipal::Cerrar_Modulo(int pagina)
     if (pagina < 0 || pagina > 2 || !modulos_[pagina])
         return;
     const bool activo = pagina == Pagina_Activa();
-    modulos_[pagina]->close();
-    delete modulos_[pagina];
+    Liberar_Modulo(pagina);
     Accion(QLatin1String(kModulos[pagina]))->setChecked(false);
     if (activo) {
         int siguiente = 2;
@@ -487,15 +542,24 @@ void TFormPrincipal::Cerrar_Modulo(int pagina)
 
 void TFormPrincipal::Cerrar_Modulos()
 {
-    for (int i = 0; i < 3; ++i) {
-        if (modulos_[i]) {
-            modulos_[i]->close();
-            delete modulos_[i];
-        }
-    }
+    for (int i = 0; i < 3; ++i)
+        Liberar_Modulo(i);
     tFormMdi::Poner_Activo(nullptr);
     Opc().PaginaModuloActivo = -1;
     Activar_Modulo();
+}
+
+void TFormPrincipal::Liberar_Modulo(int pagina)
+{
+    tFormMdi *m = modulos_[pagina];
+    if (!m)
+        return;
+    liberandoModulo_ = true;
+    // A module that closed itself is hidden already and must not be closed twice.
+    if (!m->isHidden())
+        m->close();
+    liberandoModulo_ = false;
+    delete m;
 }
 
 void TFormPrincipal::Actualizar_Barra_Modulos()
@@ -696,13 +760,54 @@ void TFormPrincipal::Al_Mostrar()
     Primera_Vez();
 }
 
+// Bar captions come from the (translated) "View" entries that show them.
+void TFormPrincipal::Titular_Barras()
+{
+    const auto sinAmpersand = [](QString t) { return t.remove(u'&'); };
+    barraPrincipal_->setWindowTitle(sinAmpersand(Accion(QStringLiteral("OpcVerBotonera"))->text()));
+    statusBar()->setWindowTitle(sinAmpersand(Accion(QStringLiteral("OpcVerBarraEstado"))->text()));
+    barraModulos_->setWindowTitle(sinAmpersand(Accion(QStringLiteral("OpcVerBarraModulos"))->text()));
+    QAction *nombres = Accion(QStringLiteral("OpcVerNombresBotones"));
+    nombres->setText(QStringLiteral("Show captions in \"%1\"").arg(barraPrincipal_->windowTitle()));
+    Marcar_Dato(nombres);
+}
+
+void TFormPrincipal::Poner_Iconos_Bandeja()
+{
+    const std::pair<const char *, const char *> iconos[] = {
+        {"OpcBandejaAcerca", "Programa"}, {"OpcBandejaRestaurar", "Restaurar"}, {"OpcBandejaCerrar", "AccSalir"}};
+    for (const auto &[entrada, icono] : iconos)
+        findChild<QAction *>(QLatin1String(entrada))->setIcon(IconosPrograma::Icono(QLatin1String(icono)));
+}
+
+// While the program is minimised (not to the tray) its main window takes no input.
+void TFormPrincipal::Minimizada(bool minimizada)
+{
+    if (minimizada == minimizada_)
+        return;
+    minimizada_ = minimizada;
+    if (minimizada) {
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    } else if (tFormMdi *m = tFormMdi::Activo(); m && m->Grid()) {
+        m->Grid()->setFocus();
+    }
+}
+
 void TFormPrincipal::Primera_Vez()
 {
+    Titular_Barras();
     skins_ = Skins::Nombres(QDir(Carpeta_Skins()).filePath(QStringLiteral("KweloreEng.skinres")));
     auto *grupo = new QActionGroup(menuSkins_);
     for (int i = 0; i < skins_.size(); ++i) {
         QAction *a = menuSkins_->addAction(skins_[i]);
         a->setCheckable(true);
+        Marcar_Dato(a);
         grupo->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] {
             Opc().Skin = i;
@@ -721,6 +826,7 @@ void TFormPrincipal::Primera_Vez()
     }
     if (datos_ && !datos_->Bases_Datos_Abiertas() && !datos_->Abrir_Bases_Datos_Permanentes(false))
         return;
+    Poner_Iconos_Bandeja();
     Restaurar_Ventana();
     Aplicar_Opciones();
     Actualizar_Fecha_Hora();
@@ -838,7 +944,7 @@ void TFormPrincipal::Acerca_De()
     if (!iniciado_)
         return;
     TFormAcercade acerca(this);
-    acerca.exec();
+    acerca.Mostrar_Modal();
 }
 
 void TFormPrincipal::Fin_Sesion()
@@ -849,7 +955,7 @@ void TFormPrincipal::Fin_Sesion()
 
 bool TFormPrincipal::Preguntar_Salida()
 {
-    if (finSesion_ || cierreForzado_ || !isEnabled() || !primeraMuestraHecha_)
+    if (finSesion_ || cierreForzado_ || (!isEnabled() && !minimizada_) || !primeraMuestraHecha_)
         return true;
     const bool multiusuario = Estado_Programa().fMultiusuario;
     if (multiusuario && !Estado_Programa().Conectado())
@@ -899,6 +1005,8 @@ void TFormPrincipal::Apagar()
 void TFormPrincipal::changeEvent(QEvent *event)
 {
     tFormBase::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && primeraMuestraHecha_)
+        Minimizada(isMinimized());
     if (event->type() == QEvent::WindowStateChange && isMaximized())
         maximizarPendiente_ = true;
     else if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)

@@ -28,10 +28,12 @@ class TFormPrincipal : public tFormBase {
     Q_OBJECT
 
 public:
-    // Creates the module window of a page (0 members, 1 diary, 2 photos).
-    using TCrearModulo = std::function<tFormMdi *(int pagina, QWidget *padre)>;
+    // Creates the module window of a page inside it; one per page (0 members,
+    // 1 diary, 2 photos). A page without one has its action disabled.
+    using TCrearModulo = std::function<tFormMdi *(QWidget *padre)>;
+    using TModulos = std::array<TCrearModulo, 3>;
 
-    TFormPrincipal(TFormModuloDatos *datos, TCrearModulo crearModulo);
+    TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos);
     ~TFormPrincipal() override;
 
     void Abrir_Modulo(int pagina);
@@ -72,12 +74,17 @@ private:
     void Crear_Barra_Estado();
     void Crear_Bandeja();
     void Primera_Vez();
+    void Titular_Barras();
+    void Poner_Iconos_Bandeja();
+    void Minimizada(bool minimizada);
     void Inicio_Diferido();
     void Restaurar_Ventana();
     void Guardar_Ventana();
     void Actualizar_Fecha_Hora();
     void Actualizar_Barra_Modulos();
     void Actualizar_Mantenimiento();
+    // Closes and frees a page's module window without touching the others.
+    void Liberar_Modulo(int pagina);
     void Aplicar_Skin_Principal();
     void Minimizar_Bandeja();
     void Restaurar_Bandeja();
@@ -91,7 +98,7 @@ private:
     void Completar_Desconexion();
 
     TFormModuloDatos *datos_;
-    TCrearModulo crearModulo_;
+    TModulos crearModulos_;
     QHash<QString, QAction *> acciones_;
     QStackedWidget *paginas_ = nullptr;
     QTabBar *barraModulos_ = nullptr;
@@ -117,4 +124,6 @@ private:
     bool maximizarPendiente_ = false;
     bool enBandeja_ = false;
     bool desconexionPendiente_ = false;
+    bool liberandoModulo_ = false;
+    bool minimizada_ = false;
 };

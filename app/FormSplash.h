@@ -21,5 +21,4 @@ protected:
 
 private:
     QTimer *timer_;
-    QString titulo_;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/Dataset.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), dataset_(dataset)
@@ -63,11 +65,44 @@ int ModeloDataset::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(columnas_.size());
 }
 
+namespace {
+
+bool Es_Numero(TipoCampo tipo)
+{
+    return tipo == TipoCampo::AutoIncremento || tipo == TipoCampo::Entero || tipo == TipoCampo::Real
+           || tipo == TipoCampo::Moneda;
+}
+
+// Numbers and amounts as the user's locale writes them; other kinds as they are.
+QVariant Texto_Celda(TipoCampo tipo, const QVariant &valor)
+{
+    if (valor.isNull())
+        return valor;
+    const QLocale local;
+    switch (tipo) {
+    case TipoCampo::AutoIncremento:
+    case TipoCampo::Entero: return local.toString(valor.toLongLong());
+    case TipoCampo::Real: return local.toString(valor.toDouble(), 'f', 2);
+    case TipoCampo::Moneda: return local.toCurrencyString(valor.toDouble());
+    default: return valor;
+    }
+}
+
+}  // namespace
+
 QVariant ModeloDataset::data(const QModelIndex &index, int role) const
 {
-    if (!dataset_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!dataset_ || !index.isValid())
         return {};
-    return dataset_->Valor_Fila(index.row(), columnas_.value(index.column()));
+    const int campo = columnas_.value(index.column());
+    const TipoCampo tipo = dataset_->Campos()[campo]->Tipo();
+    switch (role) {
+    case Qt::EditRole: return dataset_->Valor_Fila(index.row(), campo);
+    case Qt::DisplayRole: return Texto_Celda(tipo, dataset_->Valor_Fila(index.row(), campo));
+    case Qt::TextAlignmentRole:
+        return Es_Numero(tipo) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    default: return {};
+    }
 }
 
 QVariant ModeloDataset::headerData(int section, Qt::Orientation orientation, int role) const

@@ -21,10 +21,12 @@ const struct {
     int ancho;
     const char *titulo;
 } kColumnas[] = {
-    {"Fecha", 100, "Date"},    {"sTranscurrido", 100, "Elapsed"}, {"sMiembro", 120, "Member"},
+    {"Fecha", 80, "Date"},    {"sTranscurrido", 80, "Elapsed"}, {"sMiembro", 120, "Member"},
     {"sNombre", 250, "Description"}, {"sGrupo", 150, "Event"},   {"sContacto", 120, "Contact"},
     {"Moneda", 90, "Amount"},
 };
+
+const int kAnchoMaximo = 360;
 
 }  // namespace
 
@@ -32,6 +34,7 @@ TFormBdPpal::TFormBdPpal(QWidget *owner, Dataset *qryPpal)
     : tFormMdi(owner, TFuncion::Diario, 0, false), qry_(qryPpal), grid_(new QTableView(this))
 {
     setObjectName(QStringLiteral("FormBdPpal"));
+    setWindowIcon(IconosPrograma::Icono(QStringLiteral("AccBdPpal")));
     Poner_Contexto_Ayuda(33010);
     grid_->setObjectName(QStringLiteral("cxGrid"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,12 +110,13 @@ void TFormBdPpal::Preparar_Columnas()
         const int c = modelo_->Columna_Campo(QLatin1String(col.campo));
         if (c < 0)
             continue;
-        const int ancho = col.ancho;
         if (Campo *campo = qry_->Buscar_Campo(QLatin1String(col.campo)))
             campo->Poner_Etiqueta(QLatin1String(col.titulo));
         grid_->setColumnHidden(c, false);
-        grid_->setColumnWidth(c, ancho);
         cabecera->moveSection(cabecera->visualIndex(c), visual++);
+        // Wide enough for its title and the rows read so far; long texts stay cut.
+        grid_->resizeColumnToContents(c);
+        grid_->setColumnWidth(c, qBound(col.ancho, grid_->columnWidth(c), kAnchoMaximo));
     }
     cabecera->setStretchLastSection(true);
 }

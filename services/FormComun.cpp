@@ -133,6 +133,10 @@ void TFormComun::Crear_Acciones()
     };
     for (const auto &m : mensajes) {
         QAction *a = Crear_Accion(m.nombre, QString::fromUtf8(m.caption), m.atajo);
+        a->setProperty(kPropComando, m.comando);
+        a->setProperty(kPropP1, m.p1);
+        // The active module enables what it answers.
+        a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, c = m.comando, p = m.p1] { Comando_Activo(c, p); });
     }
     Accion(QStringLiteral("AccLocalizar"))->setToolTip(QStringLiteral("Locate a record"));
@@ -142,7 +146,14 @@ void TFormComun::Crear_Acciones()
 
     QAction *cerrar = Crear_Accion("AccCerrarFuncion", QStringLiteral("Cerrar"), QKeySequence(Qt::Key_Escape));
     connect(cerrar, &QAction::triggered, this, [] {
-        if (tFormMdi *activo = tFormMdi::Activo())
+        tFormMdi *activo = tFormMdi::Activo();
+        if (!activo)
+            return;
+        // An embedded module is closed by its host, which keeps its pages, tabs and title in step.
+        auto *anfitrion = qobject_cast<tFormBase *>(activo->window());
+        if (anfitrion && anfitrion != activo)
+            Publicar_Comando(anfitrion, cmdCerrarModuloActivo);
+        else
             QMetaObject::invokeMethod(activo, &QWidget::close, Qt::QueuedConnection);
     });
     // Enter, Insert, Delete and Esc belong to the grid that has the focus.

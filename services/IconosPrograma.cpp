@@ -1,97 +1,96 @@
 #include "services/IconosPrograma.h"
 
+#include <QDir>
 #include <QHash>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+#include <QStandardPaths>
+
+// The drawings live in this library's resources; outside any namespace, as Qt asks.
+static void Iniciar_Recursos()
+{
+    Q_INIT_RESOURCE(iconos);
+}
 
 namespace IconosPrograma {
 
 namespace {
 
-struct Dibujo {
-    QColor color;
-    QString letra;
-};
-
-// A coloured rounded tile with a glyph: one colour per family of actions.
-const QHash<QString, Dibujo> &Dibujos()
+// Theme icon names; a name starting with ":" is one of the program's own drawings.
+const QHash<QString, QString> &Mapa()
 {
-    static const QHash<QString, Dibujo> d = {
-        {QStringLiteral("Programa"), {QColor(0x1E, 0x4E, 0x8C), QStringLiteral("K")}},
-        {QStringLiteral("AccMiembros"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("M")}},
-        {QStringLiteral("AccBdPpal"), {QColor(0x1E, 0x4E, 0x8C), QStringLiteral("D")}},
-        {QStringLiteral("AccFotos"), {QColor(0xB2, 0x3A, 0x48), QStringLiteral("I")}},
-        {QStringLiteral("AccAux"), {QColor(0x6A, 0x4C, 0x93), QStringLiteral("A")}},
-        {QStringLiteral("AccTipos"), {QColor(0x6A, 0x4C, 0x93), QStringLiteral("G")}},
-        {QStringLiteral("AccGrupos"), {QColor(0x6A, 0x4C, 0x93), QStringLiteral("E")}},
-        {QStringLiteral("AccAgenda"), {QColor(0x6A, 0x4C, 0x93), QStringLiteral("C")}},
-        {QStringLiteral("AccPaises"), {QColor(0x6A, 0x4C, 0x93), QStringLiteral("P")}},
-        {QStringLiteral("AccBuscar"), {QColor(0xC7, 0x7C, 0x02), QStringLiteral("?")}},
-        {QStringLiteral("AccLocalizar"), {QColor(0xC7, 0x7C, 0x02), QStringLiteral("L")}},
-        {QStringLiteral("AccWPTools"), {QColor(0x00, 0x6D, 0x77), QStringLiteral("T")}},
-        {QStringLiteral("AccHojaCalc"), {QColor(0x00, 0x6D, 0x77), QStringLiteral("S")}},
-        {QStringLiteral("AccCalculadora"), {QColor(0x00, 0x6D, 0x77), QStringLiteral("=")}},
-        {QStringLiteral("AccOpciones"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("O")}},
-        {QStringLiteral("AccBackup"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("B")}},
-        {QStringLiteral("AccRestore"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("R")}},
-        {QStringLiteral("AccBarraTareas"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("_")}},
-        {QStringLiteral("AccF1"), {QColor(0x1E, 0x88, 0xE5), QStringLiteral("?")}},
-        {QStringLiteral("AccSalir"), {QColor(0x9E, 0x2A, 0x2B), QStringLiteral("X")}},
-        {QStringLiteral("AccEditar"), {QColor(0x1E, 0x4E, 0x8C), QStringLiteral("\u270E")}},
-        {QStringLiteral("AccCrear"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("+")}},
-        {QStringLiteral("AccCopiar"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("C")}},
-        {QStringLiteral("AccEliminar"), {QColor(0x9E, 0x2A, 0x2B), QStringLiteral("\u2212")}},
-        {QStringLiteral("AccInformes"), {QColor(0x55, 0x5B, 0x66), QStringLiteral("P")}},
-        {QStringLiteral("AccRepBuscar"), {QColor(0xC7, 0x7C, 0x02), QStringLiteral("R")}},
-        {QStringLiteral("AccPrimerReg"), {QColor(0x1E, 0x88, 0xE5), QStringLiteral("\u00AB")}},
-        {QStringLiteral("AccPagAnt"), {QColor(0x1E, 0x88, 0xE5), QStringLiteral("\u2039")}},
-        {QStringLiteral("AccPagSig"), {QColor(0x1E, 0x88, 0xE5), QStringLiteral("\u203A")}},
-        {QStringLiteral("AccUltimoReg"), {QColor(0x1E, 0x88, 0xE5), QStringLiteral("\u00BB")}},
-        {QStringLiteral("AccCerrarFuncion"), {QColor(0x9E, 0x2A, 0x2B), QStringLiteral("\u00D7")}},
-        {QStringLiteral("Candado"), {QColor(0x2E, 0x7D, 0x32), QStringLiteral("\u25A3")}},
-        {QStringLiteral("CandadoAbierto"), {QColor(0x9E, 0x9E, 0x9E), QStringLiteral("\u25A1")}},
+    static const QHash<QString, QString> m = {
+        {QStringLiteral("Programa"), QStringLiteral(":/iconos/kwequillbook.svg")},
+        {QStringLiteral("AccBarraTareas"), QStringLiteral(":/iconos/bandeja.svg")},
+        {QStringLiteral("AccMiembros"), QStringLiteral("system-users")},
+        {QStringLiteral("AccBdPpal"), QStringLiteral("view-pim-journal")},
+        {QStringLiteral("AccFotos"), QStringLiteral("folder-pictures")},
+        {QStringLiteral("AccAux"), QStringLiteral("folder-database")},
+        {QStringLiteral("AccTipos"), QStringLiteral("user-group-properties")},
+        {QStringLiteral("AccGrupos"), QStringLiteral("tag")},
+        {QStringLiteral("AccAgenda"), QStringLiteral("view-pim-contacts")},
+        {QStringLiteral("AccPaises"), QStringLiteral("globe")},
+        {QStringLiteral("AccBuscar"), QStringLiteral("edit-find")},
+        {QStringLiteral("AccRepBuscar"), QStringLiteral("go-down-search")},
+        {QStringLiteral("AccLocalizar"), QStringLiteral("find-location")},
+        {QStringLiteral("AccWPTools"), QStringLiteral("accessories-text-editor")},
+        {QStringLiteral("AccHojaCalc"), QStringLiteral("x-office-spreadsheet")},
+        {QStringLiteral("AccCalculadora"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("AccOpciones"), QStringLiteral("configure")},
+        {QStringLiteral("AccBackup"), QStringLiteral("document-save")},
+        {QStringLiteral("AccRestore"), QStringLiteral("document-revert")},
+        {QStringLiteral("AccF1"), QStringLiteral("help-contents")},
+        {QStringLiteral("AccAcercaDe"), QStringLiteral("help-about")},
+        {QStringLiteral("AccSalir"), QStringLiteral("application-exit")},
+        {QStringLiteral("AccEditar"), QStringLiteral("document-edit")},
+        {QStringLiteral("AccCrear"), QStringLiteral("list-add")},
+        {QStringLiteral("AccCopiar"), QStringLiteral("edit-copy")},
+        {QStringLiteral("AccEliminar"), QStringLiteral("edit-delete")},
+        {QStringLiteral("AccInformes"), QStringLiteral("document-print")},
+        {QStringLiteral("AccPrimerReg"), QStringLiteral("go-first")},
+        {QStringLiteral("AccPagAnt"), QStringLiteral("go-previous")},
+        {QStringLiteral("AccPagSig"), QStringLiteral("go-next")},
+        {QStringLiteral("AccUltimoReg"), QStringLiteral("go-last")},
+        {QStringLiteral("AccCerrarFuncion"), QStringLiteral("window-close")},
+        {QStringLiteral("Candado"), QStringLiteral("object-locked")},
+        {QStringLiteral("CandadoAbierto"), QStringLiteral("object-unlocked")},
+        {QStringLiteral("Restaurar"), QStringLiteral("window-restore")},
     };
-    return d;
+    return m;
 }
 
-QPixmap Pintar(const Dibujo &d, int lado)
+// Breeze wherever the program runs: the desktop's own theme may lack these names.
+void Preparar_Tema()
 {
-    QPixmap px(lado, lado);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja(1, 1, lado - 2, lado - 2);
-    QLinearGradient g(caja.topLeft(), caja.bottomLeft());
-    g.setColorAt(0, d.color.lighter(135));
-    g.setColorAt(1, d.color);
-    QPainterPath borde;
-    borde.addRoundedRect(caja, lado / 5.0, lado / 5.0);
-    p.fillPath(borde, g);
-    p.setPen(d.color.darker(140));
-    p.drawPath(borde);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(int(lado * 0.6));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(caja, Qt::AlignCenter, d.letra);
-    return px;
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    Iniciar_Recursos();
+    QStringList rutas = QIcon::themeSearchPaths();
+    for (const QString &datos : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString iconos = QDir(datos).filePath(QStringLiteral("icons"));
+        if (!rutas.contains(iconos))
+            rutas << iconos;
+    }
+    if (!rutas.contains(QStringLiteral("/usr/share/icons")))
+        rutas << QStringLiteral("/usr/share/icons");
+    QIcon::setThemeSearchPaths(rutas);
+    QIcon::setThemeName(QStringLiteral("breeze"));
 }
 
 }  // namespace
 
 QIcon Icono(const QString &nombre)
 {
-    static QHash<QString, QIcon> cache;
-    if (const auto it = cache.constFind(nombre); it != cache.cend())
-        return *it;
-    const Dibujo d = Dibujos().value(nombre, {QColor(0x78, 0x80, 0x8A), nombre.mid(3, 1)});
-    QIcon icono;
-    for (int lado : {16, 24, 32, 48})
-        icono.addPixmap(Pintar(d, lado));
-    cache.insert(nombre, icono);
-    return icono;
+    Preparar_Tema();
+    const QString fuente = Mapa().value(nombre);
+    if (fuente.isEmpty())
+        return {};
+    return fuente.startsWith(u':') ? QIcon(fuente) : QIcon::fromTheme(fuente);
+}
+
+QStringList Nombres()
+{
+    return Mapa().keys();
 }
 
 }  // namespace IconosPrograma

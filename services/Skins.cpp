@@ -58,8 +58,11 @@ bool Aplicar(const QString &fichero, const QString &nombre)
     QPalette paleta = QApplication::style()->standardPalette();
     for (const auto &r : kRoles) {
         const QColor color(ini.value(QLatin1String(r.clave)).toString());
-        if (color.isValid())
-            paleta.setColor(r.rol, color);
+        // The disabled group keeps the style's own colours, so disabled items look disabled.
+        if (color.isValid()) {
+            paleta.setColor(QPalette::Active, r.rol, color);
+            paleta.setColor(QPalette::Inactive, r.rol, color);
+        }
     }
     QApplication::setPalette(paleta);
     return true;

@@ -20,7 +20,7 @@ tBotonCalculadora::tBotonCalculadora(QWidget *parent)
 
 void tBotonCalculadora::Abrir()
 {
-    if (EditComp())
+    if (Edit_Texto())
         Abrir_Ligada();
     else
         Abrir_Libre();
@@ -34,14 +34,14 @@ void tBotonCalculadora::Abrir_Ligada()
     if (!Titulo().isEmpty())
         calculadora.setWindowTitle(Titulo());
     calculadora.Poner_Info(m_info);
-    calculadora.Poner_Valor_Inicial(EditComp()->text());
+    calculadora.Poner_Valor_Inicial(Edit_Texto()->text());
     calculadora.adjustSize();
     const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect boton(mapToGlobal(QPoint(0, 0)), size());
     calculadora.move(TFmCalculadora::Posicion(boton, calculadora.frameGeometry().size(),
                                               pantalla ? pantalla->availableGeometry() : QRect()));
-    if (calculadora.exec() == QDialog::Accepted && EditComp())
-        EditComp()->setText(calculadora.Resultado());
+    if (calculadora.exec() == QDialog::Accepted && Edit_Texto())
+        Edit_Texto()->setText(calculadora.Resultado());
 }
 
 void tBotonCalculadora::Abrir_Libre()

@@ -1,5 +1,6 @@
 #include "tools/BotonEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 
 tBotonEdit::tBotonEdit(QWidget *parent)
@@ -8,11 +9,16 @@ tBotonEdit::tBotonEdit(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void tBotonEdit::setEditComp(QLineEdit *edit)
+bool tBotonEdit::Acepta_Edit(QWidget *edit) const
+{
+    return qobject_cast<QLineEdit *>(edit);
+}
+
+void tBotonEdit::setEditComp(QWidget *edit)
 {
     if (m_edit)
         m_edit->removeEventFilter(this);
-    m_edit = edit;
+    m_edit = edit && Acepta_Edit(edit) ? edit : nullptr;
     m_colocado = false;
     if (m_edit)
         m_edit->installEventFilter(this);
@@ -44,9 +50,17 @@ void tBotonEdit::Colocar()
     setGeometry(marco.right() + 1 + 2, marco.top(), ancho, marco.height());
 }
 
+bool tBotonEdit::Edit_Solo_Lectura() const
+{
+    if (auto *editor = qobject_cast<QAbstractSpinBox *>(m_edit.data()))
+        return editor->isReadOnly();
+    auto *texto = qobject_cast<QLineEdit *>(m_edit.data());
+    return texto && texto->isReadOnly();
+}
+
 void tBotonEdit::Actualizar_Habilitado()
 {
-    setEnabled(m_edit && m_edit->isEnabled() && !m_edit->isReadOnly());
+    setEnabled(m_edit && m_edit->isEnabled() && !Edit_Solo_Lectura());
 }
 
 bool tBotonEdit::eventFilter(QObject *objeto, QEvent *evento)

@@ -24,10 +24,14 @@ public:
     QString Titulo() const { return m_titulo; }
     void setTitulo(const QString &titulo) { m_titulo = titulo; }
 
-    QLineEdit *EditComp() const { return m_edit; }
-    void setEditComp(QLineEdit *edit);
+    QWidget *EditComp() const { return m_edit; }
+    // An edit the button accepts (Acepta_Edit); other widgets are refused.
+    void setEditComp(QWidget *edit);
 
 protected:
+    // A plain line edit; buttons that work on other editors widen this.
+    virtual bool Acepta_Edit(QWidget *edit) const;
+    QLineEdit *Edit_Texto() const { return qobject_cast<QLineEdit *>(m_edit.data()); }
     // Focuses the edit; false when there is none or it is disabled.
     bool Enfocar_Edit() const;
     void showEvent(QShowEvent *event) override;
@@ -36,8 +40,9 @@ protected:
 private:
     void Colocar();
     void Actualizar_Habilitado();
+    bool Edit_Solo_Lectura() const;
 
-    QPointer<QLineEdit> m_edit;
+    QPointer<QWidget> m_edit;
     bool m_colocado = false;
     bool m_escalado = false;
     QString m_titulo;

@@ -7,6 +7,7 @@
 #include "widgets/ValidacionEntrada.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
@@ -21,6 +22,11 @@ tBotonFecha::tBotonFecha(QWidget *parent)
     connect(this, &QToolButton::clicked, this, &tBotonFecha::Seleccionar);
 }
 
+bool tBotonFecha::Acepta_Edit(QWidget *edit) const
+{
+    return tBotonEdit::Acepta_Edit(edit) || qobject_cast<QDateTimeEdit *>(edit);
+}
+
 QDate tBotonFecha::Fecha_Inicial(const QString &texto, bool vacia)
 {
     if (vacia && Fecha_Vacia(texto))
@@ -33,6 +39,22 @@ QDate tBotonFecha::Fecha_Inicial(const QString &texto, bool vacia)
     return QDate::currentDate();
 }
 
+QDate tBotonFecha::Fecha_Edit() const
+{
+    if (auto *fecha = qobject_cast<QDateTimeEdit *>(EditComp()))
+        return fecha->date();
+    return Fecha_Inicial(Edit_Texto()->displayText(), m_vacia);
+}
+
+// A date-time editor keeps its time.
+void tBotonFecha::Poner_Fecha_Edit(const QDate &fecha)
+{
+    if (auto *editor = qobject_cast<QDateTimeEdit *>(EditComp()))
+        editor->setDate(fecha);
+    else if (QLineEdit *texto = Edit_Texto())
+        texto->setText(fecha.toString(Convenciones_Fecha().FormatoFechaCorta));
+}
+
 void tBotonFecha::Seleccionar()
 {
     if (!Enfocar_Edit())
@@ -40,15 +62,15 @@ void tBotonFecha::Seleccionar()
     TFmCalendario picker(this);
     if (!Titulo().isEmpty())
         picker.setWindowTitle(Titulo());
-    picker.Poner_Fecha(Fecha_Inicial(EditComp()->displayText(), m_vacia));
+    picker.Poner_Fecha(Fecha_Edit());
     if (picker.exec() == QDialog::Accepted && EditComp())
-        EditComp()->setText(picker.Fecha().toString(Convenciones_Fecha().FormatoFechaCorta));
+        Poner_Fecha_Edit(picker.Fecha());
 }
 
 void tBotonFecha::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && Enfocar_Edit()) {
-        EditComp()->setText(QDate::currentDate().toString(Convenciones_Fecha().FormatoFechaCorta));
+        Poner_Fecha_Edit(QDate::currentDate());
         return;
     }
     tBotonEdit::mouseReleaseEvent(event);

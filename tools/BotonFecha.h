@@ -1,6 +1,7 @@
 #pragma once
-// tBotonFecha: the small button beside a date edit. A click opens the date picker on the
-// edit's date and writes the accepted date back; a right click writes today's date.
+// tBotonFecha: the small button beside a date edit (a plain edit holding a date text, or a
+// date or date-time editor). A click opens the date picker on the edit's date and writes
+// the accepted date back; a right click writes today's date.
 
 #include "tools/BotonEdit.h"
 
@@ -22,9 +23,12 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool Acepta_Edit(QWidget *edit) const override;
 
 private:
     void Seleccionar();
+    QDate Fecha_Edit() const;
+    void Poner_Fecha_Edit(const QDate &fecha);
 
     bool m_vacia = false;
 };

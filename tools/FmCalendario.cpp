@@ -2,8 +2,10 @@
 
 #include "core/ConvencionesFecha.h"
 #include "core/Fechas.h"
+#include "data/TablaIdioma.h"
 #include "tools/Calendario2000.h"
 #include "tools/RepButton.h"
+#include "widgets/Idioma.h"
 #include "widgets/OpcionesVisuales.h"
 
 #include <QApplication>
@@ -71,6 +73,11 @@ TFmCalendario::TFmCalendario(QWidget *parent)
     Crear_Disposicion();
     Conectar();
     m_calendario->Rejilla()->installEventFilter(this);
+    Marcar_Dato(m_lblFecha);
+    Marcar_Dato(m_btnHoy);
+    // Not a base form: translated here.
+    if (TTablaIdioma::Global().Abierta())
+        Leer_Idioma(this);
     Poner_Fecha(QDate::currentDate());
 }
 

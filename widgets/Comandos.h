@@ -26,6 +26,10 @@ enum TComando : int {
     cmdNavegar = 0x81E2,
 };
 
+// The command a shared action queues, and its parameter, as properties of the action.
+inline constexpr char kPropComando[] = "kqComando";
+inline constexpr char kPropP1[] = "kqP1";
+
 // Queues a command for the window; it runs from the event loop and is dropped
 // when the window is destroyed before.
 void Publicar_Comando(tFormBase *destino, int comando, qint64 p1 = 0, qint64 p2 = 0);

@@ -160,3 +160,13 @@ void Leer_Idioma(QObject *componente, const TTablaIdioma &tabla)
     if (forma)
         forma->Marcar_Traducida();
 }
+
+void Marcar_Dato(QObject *objeto)
+{
+    objeto->setProperty("kqDato", true);
+}
+
+bool Es_Dato(const QObject *objeto)
+{
+    return objeto->property("kqDato").toBool();
+}

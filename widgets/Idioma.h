@@ -8,3 +8,9 @@ class TTablaIdioma;
 // items, display labels and titles of its parts found by object name.
 void Leer_Idioma(QObject *componente);
 void Leer_Idioma(QObject *componente, const TTablaIdioma &tabla);
+
+// A text that shows data (a name, a date, a number, a title built from them)
+// rather than a window text, so the language table has no row for it; on a
+// window, its title.
+void Marcar_Dato(QObject *objeto);
+bool Es_Dato(const QObject *objeto);

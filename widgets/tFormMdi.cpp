@@ -2,6 +2,8 @@
 
 #include "core/Fechas.h"
 #include "widgets/Comandos.h"
+#include "widgets/Idioma.h"
+#include "widgets/UtilControles.h"
 #include "widgets/VariablesForma.h"
 
 #include <QAbstractButton>
@@ -111,15 +113,36 @@ void tFormMdi::Mostrar_Num_Registros(int n)
     Actualizar_Acciones(n);
 }
 
+void tFormMdi::Acciones_Sin_Modulo()
+{
+    for (QAction *a : std::as_const(Acciones_Compartidas())) {
+        if (a->property(kPropComando).isValid())
+            a->setEnabled(false);
+    }
+}
+
+std::function<bool(const tFormMdi &, int)> &tFormMdi::Borrar_Disponibles()
+{
+    static std::function<bool(const tFormMdi &, int)> borrar;
+    return borrar;
+}
+
+bool tFormMdi::Atiende(int comando, qint64) const
+{
+    return comando == cmdNavegar || (comando == cmdBorrarDisponibles && Borrar_Disponibles());
+}
+
 void tFormMdi::Poner_Accion(const QString &nombre, bool habilitada)
 {
+    QAction *compartida = Acciones_Compartidas().value(nombre);
+    if (compartida && compartida->property(kPropComando).isValid())
+        habilitada = habilitada
+                     && Atiende(compartida->property(kPropComando).toInt(), compartida->property(kPropP1).toLongLong());
     if (auto *propia = findChild<QAction *>(nombre))
         propia->setEnabled(habilitada);
     // A module in the background must not decide the shared actions.
-    if (Activo() == this || !Activo()) {
-        if (QAction *compartida = Acciones_Compartidas().value(nombre))
-            compartida->setEnabled(habilitada);
-    }
+    if (compartida && (Activo() == this || !Activo()))
+        compartida->setEnabled(habilitada);
 }
 
 void tFormMdi::Actualizar_Acciones(int n)
@@ -195,6 +218,10 @@ void tFormMdi::Atender_Comando(int comando, qint64 p1, qint64)
     case cmdAfterDelete:
         After_Delete();
         break;
+    case cmdBorrarDisponibles:
+        if (Registros_Dataset() > 0 && Borrar_Disponibles() && Borrar_Disponibles()(*this, Registros_Dataset()))
+            Actualizar_Acciones(0);
+        break;
     case cmdRefrescar:
         if ((p1 == 0 || p1 == int(funcion_)) && window() == QApplication::activeWindow())
             Refrescar_Manteniendo_Posicion();
@@ -245,16 +272,39 @@ void tFormMdi::Preparar_Barras()
         grupos->setAllowedAreas(Qt::NoToolBarArea);
         grupos->hide();
     }
+    for (QToolBar *barra : findChildren<QToolBar *>())
+        Degradado_Barra(barra, false);
     if (auto *titulo = findChild<QLabel *>(QStringLiteral("dxBarStaticTitulo"))) {
         titulo->setText(QStringLiteral(" %1 management").arg(plural).trimmed() + u' ');
+        Marcar_Dato(titulo);
+        Poner_Imagen_Titulo(titulo);
         titulo->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt; font-weight: bold;"));
     }
     if (auto *fecha = findChild<QLabel *>(QStringLiteral("dxBarStaticFecha"))) {
         fecha->setText(Fecha_Larga(QDate::currentDate(), false));
+        Marcar_Dato(fecha);
         fecha->setStyleSheet(QStringLiteral("color: navy; font-size: 9pt;"));
     }
     if (auto *lbl = findChild<QLabel *>(QStringLiteral("cxLblTitulo")))
         lbl->setStyleSheet(QStringLiteral("color: navy; font-size: 11pt;"));
+}
+
+// The module's own icon goes before the title label on its tool bar.
+void tFormMdi::Poner_Imagen_Titulo(QLabel *titulo)
+{
+    auto *barra = qobject_cast<QToolBar *>(titulo->parentWidget());
+    if (!barra || !testAttribute(Qt::WA_SetWindowIcon))
+        return;
+    auto *imagen = new QLabel(barra);
+    imagen->setObjectName(QStringLiteral("ImgTitulo"));
+    imagen->setPixmap(windowIcon().pixmap(barra->iconSize().boundedTo(QSize(20, 20))));
+    for (QAction *a : barra->actions()) {
+        if (barra->widgetForAction(a) == titulo) {
+            barra->insertWidget(a, imagen);
+            return;
+        }
+    }
+    delete imagen;
 }
 
 void tFormMdi::Preparar_Filtros()
@@ -341,4 +391,5 @@ void tFormMdi::closeEvent(QCloseEvent *event)
     if (Modulo_Activo() == this)
         Modulo_Activo() = anterior_;
     mostradaUnaVez_ = false;
+    emit Cerrada();
 }

@@ -11,6 +11,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QLabel;
 
 // The base of the record module windows. A module declares parts with the
 // agreed object names ("cxGrid", "PanelNumReg", "AccEditar", "dxBarFiltros", ...)
@@ -50,8 +51,17 @@ public:
     static std::function<bool()> &Hay_Texto_Busqueda();
     // Fills a "View toolbars" menu entry with the shared toolbar toggles.
     static std::function<void(QMenu *)> &Rellenar_Menu_Barras();
+    // Deletes the records a module window shows (its count given); true when the
+    // deletion ran. Unset, no window offers it.
+    static std::function<bool(const tFormMdi &, int registros)> &Borrar_Disponibles();
+    // With no active module every shared action that queues a command is disabled.
+    static void Acciones_Sin_Modulo();
 
     QAbstractItemView *Grid() const;
+
+signals:
+    // The window was closed, by its host or on its own.
+    void Cerrada();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,11 +74,15 @@ protected:
     virtual void After_Scroll() {}
     virtual void Refrescar_Manteniendo_Posicion() {}
     virtual void After_Delete() {}
+    // Whether the window answers a shared command; the shared action of a
+    // command it does not answer stays disabled. The base answers navigation.
+    virtual bool Atiende(int comando, qint64 p1) const;
 
 private:
     void Preparar_Componentes();
     void Preparar_Barras();
     void Preparar_Filtros();
+    void Poner_Imagen_Titulo(QLabel *titulo);
     void Navegar(int paso);
     void Poner_Accion(const QString &nombre, bool habilitada);
 

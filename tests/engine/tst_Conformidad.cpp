@@ -767,6 +767,36 @@ private slots:
         QCOMPARE(t.Fila(), 0); // the model does not move the cursor
     }
 
+    // Numbers and amounts are shown as the user's locale writes them and right-aligned;
+    // editing still sees the stored value.
+    void modeloNumerosSegunLocale()
+    {
+        sesion_->Ejecutar(QStringLiteral("insert into BdPpal (pMiembro, sNombre, Moneda) values (1234567, 'x', 1234.5)"));
+        Dataset t(sesion_.get());
+        t.Poner_Tabla(QStringLiteral("BdPpal"));
+        t.Abrir();
+        t.Ultimo();
+        ModeloDataset m(&t);
+        const int fila = t.Fila();
+        const QModelIndex importe = m.index(fila, m.Columna_Campo(QStringLiteral("Moneda")));
+        const QModelIndex entero = m.index(fila, m.Columna_Campo(QStringLiteral("pMiembro")));
+        const QModelIndex texto = m.index(fila, m.Columna_Campo(QStringLiteral("sNombre")));
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString aleman = m.data(importe).toString();
+        const QString enteroAleman = m.data(entero).toString();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString ingles = m.data(importe).toString();
+        QLocale::setDefault(anterior);
+        QCOMPARE(aleman, QString::fromUtf8("1.234,50\u00A0€"));
+        QCOMPARE(enteroAleman, QStringLiteral("1.234.567"));
+        QCOMPARE(ingles, QStringLiteral("$1,234.50"));
+        QCOMPARE(m.data(importe, Qt::EditRole).toDouble(), 1234.5);
+        QCOMPARE(m.data(importe, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(m.data(entero, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!m.data(texto, Qt::TextAlignmentRole).isValid());
+    }
+
     void clavesPorVentanas()
     {
         // Keys are read window by window as the cursor goes; edits that move a

@@ -20,7 +20,12 @@ public:
         barra->setObjectName(QStringLiteral("dxBarTitulo"));
     }
     void Atender_Comando(int comando, qint64 p1, qint64) override { recibidos << qMakePair(comando, p1); }
+    bool Atiende(int comando, qint64 p1) const override
+    {
+        return atendidos.contains(comando) || tFormMdi::Atiende(comando, p1);
+    }
     QList<QPair<int, qint64>> recibidos;
+    QList<int> atendidos;
 };
 
 class tst_FormComun : public QObject {
@@ -57,6 +62,9 @@ private slots:
         QAction *a = comun.Accion(accion);
         QVERIFY(a);
         QCOMPARE(a->shortcut(), atajo);
+        // Disabled until a module that answers the command enables it.
+        QVERIFY(!a->isEnabled());
+        a->setEnabled(true);
 
         tFormMdi::Poner_Activo(nullptr);
         a->trigger();  // no module window: nothing happens
@@ -69,6 +77,37 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(modulo.recibidos, (QList<QPair<int, qint64>>{{comando, parametro}}));
         tFormMdi::Poner_Activo(nullptr);
+    }
+
+    // A shared record action is enabled only when the active module answers
+    // its command, whatever the records and rights allow.
+    void soloLoQueElModuloAtiende()
+    {
+        TFormComun comun;
+        TModuloEco modulo;
+        auto *grid = new QTableView(&modulo);
+        grid->setObjectName(QStringLiteral("cxGrid"));
+        QStandardItemModel filas(3, 1);
+        grid->setModel(&filas);
+        tFormMdi::Poner_Activo(&modulo);
+        modulo.Actualizar_Acciones(-1);
+        for (const char *nombre : {"AccCrear", "AccEditar", "AccCopiar", "AccEliminar", "AccInformes",
+                                   "AccBorrarDisponibles", "AccBuscar", "AccLocalizar"})
+            QVERIFY2(!comun.Accion(QLatin1String(nombre))->isEnabled(), nombre);
+        for (const char *nombre : {"AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"})
+            QVERIFY2(comun.Accion(QLatin1String(nombre))->isEnabled(), nombre);
+
+        modulo.atendidos = {0x81C7};
+        modulo.Actualizar_Acciones(-1);
+        for (const char *nombre : {"AccCrear", "AccEditar", "AccCopiar", "AccEliminar", "AccInformes"})
+            QVERIFY2(comun.Accion(QLatin1String(nombre))->isEnabled(), nombre);
+        QVERIFY(!comun.Accion(QStringLiteral("AccBuscar"))->isEnabled());
+
+        // No active module: nothing to send the commands to.
+        tFormMdi::Poner_Activo(nullptr);
+        tFormMdi::Acciones_Sin_Modulo();
+        QVERIFY(!comun.Accion(QStringLiteral("AccPrimerReg"))->isEnabled());
+        QVERIFY(comun.Accion(QStringLiteral("AccCerrarFuncion"))->isEnabled());
     }
 
     void textosIngleses()
@@ -149,6 +188,7 @@ private slots:
         TModuloEco modulo;
         comun.Instalar_Atajos_Busqueda(&modulo, true);
         tFormMdi::Poner_Activo(&modulo);
+        comun.Accion(QStringLiteral("AccLocalizar"))->setEnabled(true);  // as a module that locates would
         QKeyEvent soltar(QEvent::KeyRelease, Qt::Key_L, Qt::ControlModifier);
         QCoreApplication::sendEvent(&modulo, &soltar);
         QCoreApplication::processEvents();

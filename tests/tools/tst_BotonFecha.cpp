@@ -3,6 +3,7 @@
 #include "tools/FmCalendario.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,7 @@ private slots:
     void clic_escribe_la_fecha_elegida();
     void clic_con_fecha_invalida();
     void clic_derecho_pone_hoy();
+    void editores_de_fecha();
 
 private:
     struct TVentana
@@ -177,6 +179,45 @@ void tst_BotonFecha::clic_derecho_pone_hoy()
     v.edit->setEnabled(false);
     QTest::mouseClick(v.boton, Qt::RightButton);
     QVERIFY(v.edit->text().isEmpty());
+}
+
+// Date and date-time editors work like plain edits; a date-time editor keeps its time.
+void tst_BotonFecha::editores_de_fecha()
+{
+    QWidget ventana;
+    auto *editor = new QDateTimeEdit(QDateTime(QDate(2021, 3, 5), QTime(14, 30)), &ventana);
+    editor->setGeometry(10, 10, 160, 26);
+    auto *boton = new tBotonFecha(&ventana);
+    boton->setEditComp(editor);
+    QCOMPARE(boton->EditComp(), editor);
+    ventana.resize(240, 60);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+    TRespuestas r;
+    r.elegir = QDate(2022, 12, 24);
+    r.Programar();
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QCOMPARE(r.fechaInicial, QDate(2021, 3, 5));
+    QCOMPARE(editor->dateTime(), QDateTime(QDate(2022, 12, 24), QTime(14, 30)));
+
+    editor->setReadOnly(true);
+    QVERIFY(!boton->isEnabled());
+    editor->setReadOnly(false);
+    QVERIFY(boton->isEnabled());
+
+    auto *soloFecha = new QDateEdit(QDate(2020, 1, 1), &ventana);
+    soloFecha->show();
+    boton->setEditComp(soloFecha);
+    ventana.activateWindow();  // the offscreen platform does not reactivate it after a dialog
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    QTest::mouseClick(boton, Qt::RightButton);
+    QCOMPARE(soloFecha->date(), QDate::currentDate());
+
+    // Anything else is not a date editor.
+    boton->setEditComp(new QLabel(&ventana));
+    QVERIFY(!boton->EditComp());
+    QVERIFY(!boton->isEnabled());
 }
 
 QTEST_MAIN(tst_BotonFecha)

@@ -166,6 +166,38 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    // Delete-available-records hands the window's record count to the data
+    // layer; after a deletion nothing is left to act on.
+    void borrarDisponibles_data()
+    {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("borra");
+        QTest::addColumn<QString>("llamadas");
+        QTest::newRow("deleted") << 7 << true << "2:7";
+        QTest::newRow("refused by the user") << 7 << false << "2:7";
+        QTest::newRow("no records: not asked") << 0 << true << "";
+    }
+    void borrarDisponibles()
+    {
+        QFETCH(int, filas);
+        QFETCH(bool, borra);
+        QFETCH(QString, llamadas);
+        TModuloPrueba m(filas);
+        m.show();
+        QStringList hechas;
+        tFormMdi::Borrar_Disponibles() = [&](const tFormMdi &modulo, int registros) {
+            hechas << QStringLiteral("%1:%2").arg(int(modulo.Funcion())).arg(registros);
+            return borra;
+        };
+        m.Actualizar_Acciones(-1);
+        Publicar_Comando(&m, cmdBorrarDisponibles);
+        QCoreApplication::processEvents();
+        QCOMPARE(hechas.join(u' '), llamadas);
+        QCOMPARE(m.Habilitada("AccEliminar"), filas > 0 && !borra);
+        QCOMPARE(m.Habilitada("AccCrear"), true);
+        tFormMdi::Borrar_Disponibles() = nullptr;
+    }
+
     void moduloActivo()
     {
         TModuloPrueba diario(1, TFuncion::Diario);

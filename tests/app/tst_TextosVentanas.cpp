@@ -1,0 +1,170 @@
+#include "app/FormAcercade.h"
+#include "app/FormPrincipal.h"
+#include "app/FormSplash.h"
+#include "core/Carpetas.h"
+#include "core/FicheroOpciones.h"
+#include "data/TablaIdioma.h"
+#include "modules/FormBdPpal.h"
+#include "services/FormAyuda.h"
+#include "services/FormComun.h"
+#include "tools/FmCalendario.h"
+#include "widgets/Idioma.h"
+#include "widgets/VariablesForma.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *const kFuente = KQ_TEST_DATA "/../../../app/idioma/KweQuillbook_eng.txt";
+
+struct TTexto {
+    QString donde;
+    QString texto;
+};
+
+void Texto_Accion(QAction *a, QList<TTexto> &textos, QSet<QAction *> &vistas)
+{
+    if (vistas.contains(a) || a->isSeparator() || !a->isVisible())
+        return;
+    vistas.insert(a);
+    if (QMenu *m = a->menu()) {
+        if (!Es_Dato(a))
+            textos.append({QStringLiteral("menu %1").arg(m->objectName()), m->title()});
+        for (QAction *hija : m->actions())
+            Texto_Accion(hija, textos, vistas);
+    } else if (!Es_Dato(a) && !a->objectName().isEmpty()) {  // unnamed: Qt's own parts, in the locale's words
+        textos.append({QStringLiteral("action %1").arg(a->objectName()), a->text()});
+    }
+}
+
+// The texts a user can read in the window without hovering: its title, labels,
+// buttons, tabs, group titles and every menu and tool bar entry it offers.
+QList<TTexto> Textos_Visibles(QWidget *ventana)
+{
+    QList<TTexto> textos;
+    QSet<QAction *> vistas;
+    if (!Es_Dato(ventana))
+        textos.append({QStringLiteral("title"), ventana->windowTitle()});
+    for (QWidget *w : ventana->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(ventana) || Es_Dato(w))
+            continue;
+        const QString donde = QStringLiteral("%1 %2").arg(w->metaObject()->className(), w->objectName());
+        if (auto *l = qobject_cast<QLabel *>(w))
+            textos.append({donde, l->text()});
+        else if (auto *t = qobject_cast<QToolButton *>(w); t && t->defaultAction())
+            continue;  // its action is read with the tool bar
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            textos.append({donde, b->text()});
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            textos.append({donde, g->title()});
+        else if (auto *tb = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tb->count(); ++i) {
+                if (tb->isTabVisible(i))
+                    textos.append({donde, tb->tabText(i)});
+            }
+        }
+        if (qobject_cast<QToolBar *>(w) || qobject_cast<QMenuBar *>(w)) {
+            for (QAction *a : w->actions())
+                Texto_Accion(a, textos, vistas);
+        }
+    }
+    for (QMenu *m : ventana->findChildren<QMenu *>()) {
+        if (!m->parentWidget() || !qobject_cast<QMenu *>(m->parentWidget()))
+            for (QAction *a : m->actions())
+                Texto_Accion(a, textos, vistas);
+    }
+    return textos;
+}
+
+bool Tiene_Letras(const QString &texto)
+{
+    return std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+}  // namespace
+
+using TCrear = std::function<QWidget *()>;
+Q_DECLARE_METATYPE(TCrear)
+
+// Every window the program shows is translated from the language table: a
+// visible text that is neither a translation of the table nor data fails.
+class tst_TextosVentanas : public QObject {
+    Q_OBJECT
+
+    QSet<QString> traducciones_;
+    QStringList mensajes_;
+    std::unique_ptr<TFormComun> comun_;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        const auto filas = TTablaIdioma::Leer_Fuente(QDir::cleanPath(QString::fromUtf8(kFuente)), &error);
+        QVERIFY2(filas, qPrintable(error));
+        for (const auto &f : *filas) {
+            if (f.sTraduccion)
+                traducciones_.insert(*f.sTraduccion);
+        }
+        TTablaIdioma::Global().Abrir_Filas(*filas);
+        TVariablesForma::Global().Mensaje_Desarrollador = [this](const QString &t) { mensajes_ << t; };
+        TVariablesForma::Global().FicheroPosiciones.clear();
+        QVERIFY(Fijar_Carpeta_Base(QCoreApplication::applicationDirPath()));
+        Opciones_Programa().Opciones_Defecto();
+        Opciones_Programa().Registro().VentanaIni = 4;
+        comun_ = std::make_unique<TFormComun>();
+    }
+
+    void cleanupTestCase() { comun_.reset(); }
+
+    void ventanaTraducida_data()
+    {
+        QTest::addColumn<TCrear>("crear");
+        QTest::newRow("main window with the diary") << TCrear([] {
+            TFormPrincipal::TModulos modulos;
+            modulos[1] = [](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, nullptr); };
+            auto *p = new TFormPrincipal(nullptr, modulos);
+            p->show();
+            p->Abrir_Modulo(1);
+            return p;
+        });
+        QTest::newRow("splash") << TCrear([] { return new TFormSplash(QStringLiteral("KweQuillbook")); });
+        QTest::newRow("about box") << TCrear([] { return new TFormAcercade; });
+        QTest::newRow("date picker") << TCrear([] { return new TFmCalendario; });
+        QTest::newRow("help viewer") << TCrear([] {
+            auto *a = new TFormAyuda;
+            a->Mostrar_Tema(210);
+            return a;
+        });
+    }
+    void ventanaTraducida()
+    {
+        QFETCH(TCrear, crear);
+        mensajes_.clear();
+        std::unique_ptr<QWidget> ventana(crear());
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        QStringList sinFila;
+        for (const TTexto &t : Textos_Visibles(ventana.get())) {
+            if (Tiene_Letras(t.texto) && !traducciones_.contains(t.texto))
+                sinFila << QStringLiteral("%1: \"%2\"").arg(t.donde, t.texto);
+        }
+        QVERIFY2(sinFila.isEmpty(), qPrintable(sinFila.join(QStringLiteral("\n"))));
+        QCOMPARE(mensajes_, QStringList());
+    }
+};
+
+QTEST_MAIN(tst_TextosVentanas)
+#include "tst_TextosVentanas.moc"
