@@ -302,15 +302,19 @@ private:
             int lineas[4], colores[4];
             for (int b = 0; b < 4; ++b) {
                 lineas[b] = Linea_Biff(e.bordes[b]);
-                colores[b] = lineas[b] ? Icv(e.colorBordes[b], 8) : 0;
+                colores[b] = lineas[b] ? Icv(e.colorBordes[b], 64) : 0;
             }
             const quint32 borde1 = quint32(lineas[0] | lineas[1] << 4 | lineas[2] << 8 | lineas[3] << 12)
                 | quint32(colores[0]) << 16 | quint32(colores[1]) << 23;
             const bool relleno = e.relleno != kColorAuto;
             const quint32 borde2 = quint32(colores[2] | colores[3] << 7) | (relleno ? 1u << 26 : 0u);
             const int colorRelleno = relleno ? Icv(e.relleno, 64) | 64 << 7 : 0x20C0;
+            // Attributes that differ from the Normal style; a plain General
+            // format left unflagged lets readers pick one for formula results.
+            const int usados = (formatoDeEstilo[i] ? 0x0400 : 0) | (fuenteDeEstilo[i] ? 0x0800 : 0)
+                | (alc != 0x20 ? 0x1000 : 0) | ((borde1 | borde2) & 0x03FFFFFF ? 0x2000 : 0) | (relleno ? 0x4000 : 0);
             flujo_.Registro(Biff::Xf, TBytesBiff().u16(fuenteDeEstilo[i]).u16(formatoDeEstilo[i]).u16(0x0001).u8(alc)
-                                          .u8(0).u16(0xFC00).u32(borde1).u32(borde2).u16(colorRelleno));
+                                          .u8(0).u16(usados).u32(borde1).u32(borde2).u16(colorRelleno));
         }
     }
 

@@ -131,7 +131,8 @@ public:
                 continue;
             THojaCalculo h;
             h.nombre = declaradas_[i].nombre;
-            h.areaImpresion = areas_.value(i);
+            if (areas_.contains(i))
+                h.areaImpresion = areas_.value(i);
             Hoja(declaradas_[i].pos, h);
             hojas.append(std::move(h));
         }
@@ -413,7 +414,8 @@ private:
                 c.u16();
                 const int opciones = c.u16();
                 for (int k = primera; k <= ultima; ++k) {
-                    h.anchos.insert(k, ancho);
+                    if (ancho != h.anchoDefecto * 256)
+                        h.anchos.insert(k, ancho);
                     if (opciones & 0x01)
                         h.columnasOcultas.insert(k);
                 }

@@ -285,7 +285,8 @@ private slots:
         QVERIFY2(TEscritorXls::Escribir_Fichero(l, xls, error), qPrintable(error));
         QProcess p;
         p.start(Soffice(), {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
                             QStringLiteral("--outdir"), dir.path(), xls});
         QVERIFY(p.waitForFinished(120000));
         const QStringList filas = QString::fromUtf8(Leer(dir.filePath(QStringLiteral("nuestro.csv"))))
@@ -293,8 +294,13 @@ private slots:
         QCOMPARE(filas.size(), 4);
         for (int f = 0; f < 4; ++f) {
             const QStringList campos = Campos_Csv(filas[f].trimmed());
-            for (int c = 0; c < campos.size(); ++c)
-                QCOMPARE(campos[c], l.Valor(0, f, c).Mostrar());
+            for (int c = 0; c < campos.size(); ++c) {
+                const TCelda *celda = l.Hoja(0).Celda(f, c);
+                // LibreOffice has no Boolean cells: TRUE in a General cell shows as 1.
+                const bool logico = celda && celda->valor.tipo == TValorCelda::Tipo::Logico;
+                const QString esperado = logico ? QString::number(celda->valor.numero) : l.Valor(0, f, c).Mostrar();
+                QVERIFY2(campos[c] == esperado, qPrintable(Direccion_A1(f, c) + u' ' + campos[c] + u' ' + esperado));
+            }
         }
     }
 
