@@ -374,9 +374,19 @@ private:
             columnas.insert(it.key());
         QList<int> orden(columnas.begin(), columnas.end());
         std::sort(orden.begin(), orden.end());
-        for (int c : orden)
-            flujo_.Registro(Biff::ColInfo, TBytesBiff().u16(c).u16(c).u16(h.Ancho_Columna(c)).u16(Biff::kXfPorDefecto)
-                                               .u16(h.columnasOcultas.contains(c) ? 0x0003 : 0x0002).u16(0));
+        // One record per run of adjacent columns that look the same.
+        for (qsizetype i = 0; i < orden.size();) {
+            const int primera = orden[i];
+            const int ancho = h.Ancho_Columna(primera);
+            const bool oculta = h.columnasOcultas.contains(primera);
+            qsizetype j = i + 1;
+            while (j < orden.size() && orden[j] == orden[j - 1] + 1 && h.Ancho_Columna(orden[j]) == ancho
+                   && h.columnasOcultas.contains(orden[j]) == oculta)
+                ++j;
+            flujo_.Registro(Biff::ColInfo, TBytesBiff().u16(primera).u16(orden[j - 1]).u16(ancho).u16(Biff::kXfPorDefecto)
+                                               .u16(oculta ? 0x0003 : 0x0002).u16(0));
+            i = j;
+        }
     }
 
     void Filas_Y_Celdas(const THojaCalculo &h)

@@ -23,8 +23,16 @@ void Volcar_Hoja(const TLibroCalculo &libro, const THojaCalculo &h, QString &tex
     QTextStream o(&texto);
     o << "sheet " << h.nombre << '\n';
     o << "  default column width " << h.anchoDefecto << ", default row height " << h.altoDefecto << '\n';
-    for (auto it = h.anchos.cbegin(); it != h.anchos.cend(); ++it)
-        o << "  column " << Letras_Columna(it.key()) << " width " << it.value() << '\n';
+    // Runs of adjacent columns of one width print as one line.
+    for (auto it = h.anchos.cbegin(); it != h.anchos.cend();) {
+        auto fin = std::next(it);
+        while (fin != h.anchos.cend() && fin.key() == std::prev(fin).key() + 1 && fin.value() == it.value())
+            ++fin;
+        const int ultima = std::prev(fin).key();
+        o << "  column " << Letras_Columna(it.key())
+          << (ultima != it.key() ? u':' + Letras_Columna(ultima) : QString()) << " width " << it.value() << '\n';
+        it = fin;
+    }
     for (auto it = h.altos.cbegin(); it != h.altos.cend(); ++it)
         o << "  row " << it.key() + 1 << " height " << it.value() << '\n';
     QList<int> ocultas(h.columnasOcultas.begin(), h.columnasOcultas.end());

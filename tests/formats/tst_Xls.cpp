@@ -67,6 +67,9 @@ TLibroCalculo Libro_Completo()
     l.Combinar(otra, {0, 3, 0, 6});
     l.Establecer_Ancho(0, 0, 6000);
     l.Establecer_Ancho(0, 5, 300);
+    for (int col = 10; col <= 12; ++col)
+        l.Establecer_Ancho(0, col, 4000);
+    l.Ocultar_Columnas(0, 12, 13, true);
     l.Establecer_Alto(0, 2, 700);
     l.Establecer_Defectos(otra, 12, 300);
     l.Ocultar_Columnas(0, 7, 8, true);
