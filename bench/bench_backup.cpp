@@ -6,6 +6,8 @@
 
 #include "core/backup.h"
 
+#include "InformeTiempos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -197,26 +199,13 @@ BENCHMARK(BM_Archivo_clNone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Restaurar_clFastest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class TInforme : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos, tiemposCpu;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-            tiemposCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     datos();
-    TInforme informe;
+    TInformeTiempos informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     auto &t = informe.tiempos;
     auto &c = informe.tiemposCpu;

@@ -7,6 +7,8 @@
 #include "formats/workbook/EscritorXls.h"
 #include "formats/workbook/LectorXls.h"
 
+#include "InformeTiempos.h"
+
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -93,23 +95,13 @@ BENCHMARK(BM_Csv_Leer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Xls_Leer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Xls_Escribir)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class TInforme : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     datos();
-    TInforme informe;
+    TInformeTiempos informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     auto &t = informe.tiempos;
     const std::string csv = "BM_Csv_Leer/real_time";
