@@ -3,6 +3,8 @@
 #include "formats/workbook/BytesBiff.h"
 #include "formats/workbook/Funciones.h"
 
+#include <cmath>
+
 namespace {
 using Tipo = TNodoFormula::Tipo;
 
@@ -239,7 +241,7 @@ TFormulaBiff::Resultado TFormulaBiff::Decodificar(const QByteArray &rgce, const 
         case 0x1F: {
             TNodoFormula n = Nodo_Tipo(Tipo::Numero);
             n.numero = t == 0x1E ? c.u16() : c.f64();
-            pila.Poner(std::move(n));
+            pila.Poner(std::isfinite(n.numero) ? std::move(n) : Nodo_Error(TErrorCelda::Num));
             continue;
         }
         default:

@@ -239,7 +239,7 @@ V Redondeo(TArgumentos &a, int modo)
     V r;
     if (!Num(a, 0, x, r) || !Num(a, 1, d, r))
         return r;
-    return V::Numero(Redondear(x, int(std::trunc(d)), modo));
+    return V::Numero(Redondear(x, int(std::clamp(std::trunc(d), -308.0, 308.0)), modo));
 }
 V Round(TArgumentos &a) { return Redondeo(a, 0); }
 V RoundUp(TArgumentos &a) { return Redondeo(a, 1); }
@@ -417,7 +417,7 @@ V Repetir(TArgumentos &a)
     V r;
     if (!Txt(a, 0, t, r) || !Num(a, 1, n, r))
         return r;
-    if (n < 0 || t.size() * n > 32767)
+    if (n < 0 || n > 32767 || t.size() * n > 32767)
         return Err(TErrorCelda::Valor);
     return V::Texto(t.repeated(int(n)));
 }
@@ -460,7 +460,7 @@ V Fecha(TArgumentos &a)
         return r;
     if (y < 1900)
         y += 1900;
-    if (y < 1900 || y > 9999)
+    if (!(y >= 1900 && y <= 9999 && std::fabs(m) <= 120000 && std::fabs(d) <= 3e6))
         return Err(TErrorCelda::Num);
     const QDate base = QDate(int(y), 1, 1).addMonths(int(m) - 1);
     const double s = Serie_De_Fecha(base.year(), base.month(), 1) + std::trunc(d) - 1;
@@ -498,7 +498,7 @@ V Parte_Hora(TArgumentos &a, int divisor, int modulo)
     V r;
     if (!Num(a, 0, x, r))
         return r;
-    if (x < 0)
+    if (!(x >= 0))
         return Err(TErrorCelda::Num);
     const qint64 segundos = qint64(std::round((x - std::floor(x)) * 86400));
     return V::Numero(double((segundos / divisor) % modulo));
@@ -513,7 +513,7 @@ V Dia_Semana(TArgumentos &a)
     V r;
     if (!Num(a, 0, x, r) || !Num(a, 1, tipo, r, 1))
         return r;
-    if (x < 0)
+    if (!(x >= 0 && x < 2958466))
         return Err(TErrorCelda::Num);
     const int d = int(qint64(std::floor(x) + 6) % 7);  // 0 = Sunday
     if (tipo == 1)

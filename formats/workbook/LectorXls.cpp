@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -101,6 +102,12 @@ TEstiloCelda::Linea Linea_De(int dg)
     case 6: return TEstiloCelda::Linea::Doble;
     default: return TEstiloCelda::Linea::Fina;
     }
+}
+
+// Numbers from a file: NaN and infinities are no spreadsheet values.
+TValorCelda Numero_Leido(double n)
+{
+    return std::isfinite(n) ? TValorCelda::Numero(n) : TValorCelda::Error(TErrorCelda::Num);
 }
 
 double Numero_Rk(quint32 rk)
@@ -437,14 +444,14 @@ private:
                 Posicion(c, fila, col);
                 {
                     const int ixf = c.u16();
-                    Poner(h, fila, col, ixf, TValorCelda::Numero(c.f64()));
+                    Poner(h, fila, col, ixf, Numero_Leido(c.f64()));
                 }
                 break;
             case Biff::Rk:
                 Posicion(c, fila, col);
                 {
                     const int ixf = c.u16();
-                    Poner(h, fila, col, ixf, TValorCelda::Numero(Numero_Rk(c.u32())));
+                    Poner(h, fila, col, ixf, Numero_Leido(Numero_Rk(c.u32())));
                 }
                 break;
             case Biff::MulRk:
@@ -456,7 +463,7 @@ private:
                     throw TErrorBiff{QStringLiteral("a cell lies outside the sheet")};
                 for (qsizetype i = 0; i < n; ++i) {
                     const int ixf = c.u16();
-                    const TValorCelda v = tam == 6 ? TValorCelda::Numero(Numero_Rk(c.u32())) : TValorCelda{};
+                    const TValorCelda v = tam == 6 ? Numero_Leido(Numero_Rk(c.u32())) : TValorCelda{};
                     Poner(h, fila, col + int(i), ixf, v);
                 }
                 break;
@@ -558,7 +565,7 @@ private:
                 v = TValorCelda::Texto({});
             }
         } else {
-            v = TValorCelda::Numero(res.f64());
+            v = Numero_Leido(res.f64());
         }
         Poner(h, fila, col, ixf, v);
         TCelda &celda = h.celdas[Clave_Celda(fila, col)];

@@ -227,6 +227,23 @@ private slots:
         QCOMPARE(l.Valor(0, 0, 0).texto, QStringLiteral("intacto"));
     }
 
+    // NaN and infinities in a file become #NUM!, in cells and in formulas.
+    void numeros_no_finitos()
+    {
+        const QByteArray nan = Hex("000000000000f87f");
+        const QByteArray formula = Hex("010000000f00") + Hex("000000000000f07f") + Hex("000000000000") + Hex("0900")
+            + Hex("1f") + nan;
+        TLibroCalculo l;
+        QString e;
+        QVERIFY2(TLectorXls::Leer_Flujo(Flujo({}, Registro(0x0203, Hex("000000000f00") + nan) + Registro(0x0006, formula)), l, e),
+                 qPrintable(e));
+        QCOMPARE(l.Valor(0, 0, 0).Mostrar(), QStringLiteral("#NUM!"));
+        QCOMPARE(l.Valor(0, 1, 0).Mostrar(), QStringLiteral("#NUM!"));
+        QCOMPARE(l.Hoja(0).Celda(1, 0)->Texto_Entrada(), QStringLiteral("=#NUM!"));
+        l.Recalcular();
+        QCOMPARE(l.Valor(0, 1, 0).Mostrar(), QStringLiteral("#NUM!"));
+    }
+
     void no_es_un_libro()
     {
         TLibroCalculo l;
