@@ -107,9 +107,11 @@ int main(int argc, char **argv)
     const std::string csv = "BM_Csv_Leer/real_time";
     std::printf("\n%d cells, %lld bytes of .xls, %lld bytes of CSV\n", kFilas * kColumnas,
                 qint64(datos().xls.size()), qint64(datos().csv.size()));
+    auto &cpu = informe.tiemposCpu;
+    // Time relative to the CSV read (wall, CPU); CPU time suffers less from a busy machine.
     for (const char *nombre : {"BM_Xls_Leer/real_time", "BM_Xls_Escribir/real_time"})
         if (t.count(nombre) && t.count(csv))
-            std::printf("%-28s %6.2f × the CSV read\n", nombre, t[nombre] / t[csv]);
+            std::printf("%-28s %6.2f %6.2f × the CSV read\n", nombre, t[nombre] / t[csv], cpu[nombre] / cpu[csv]);
     benchmark::Shutdown();
     return 0;
 }
