@@ -18,16 +18,22 @@ int uso()
     return 2;
 }
 
+bool Leer(const QString &ruta, TLibroCalculo &libro)
+{
+    QString error;
+    if (TLectorXls::Leer_Fichero(ruta, libro, error))
+        return true;
+    errores() << "kqtool xls: " << ruta << ": " << error << '\n';
+    return false;
+}
+
 int Volcar(const QStringList &args)
 {
     if (args.size() != 1)
         return uso();
     TLibroCalculo libro;
-    QString error;
-    if (!TLectorXls::Leer_Fichero(args[0], libro, error)) {
-        errores() << "kqtool xls: " << args[0] << ": " << error << '\n';
+    if (!Leer(args[0], libro))
         return 1;
-    }
     salida() << Volcar_Libro(libro);
     return 0;
 }
@@ -37,11 +43,9 @@ int Convertir(const QStringList &args)
     if (args.size() != 2)
         return uso();
     TLibroCalculo libro;
-    QString error;
-    if (!TLectorXls::Leer_Fichero(args[0], libro, error)) {
-        errores() << "kqtool xls: " << args[0] << ": " << error << '\n';
+    if (!Leer(args[0], libro))
         return 1;
-    }
+    QString error;
     if (!TEscritorXls::Escribir_Fichero(libro, args[1], error)) {
         errores() << "kqtool xls: " << args[1] << ": " << error << '\n';
         return 1;

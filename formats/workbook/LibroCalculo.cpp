@@ -396,40 +396,41 @@ void TLibroCalculo::Terminar_Accion()
 
 QStringList TLibroCalculo::Historial_Deshacer() const
 {
-    QStringList l;
-    for (auto it = deshacer_.crbegin(); it != deshacer_.crend(); ++it)
-        l << it->descripcion;
-    return l;
+    return Descripciones(deshacer_);
 }
 
 QStringList TLibroCalculo::Historial_Rehacer() const
 {
+    return Descripciones(rehacer_);
+}
+
+QStringList TLibroCalculo::Descripciones(const QList<TAccion> &pila)
+{
     QStringList l;
-    for (auto it = rehacer_.crbegin(); it != rehacer_.crend(); ++it)
+    for (auto it = pila.crbegin(); it != pila.crend(); ++it)
         l << it->descripcion;
     return l;
 }
 
 void TLibroCalculo::Deshacer()
 {
-    if (deshacer_.isEmpty() || anidamiento_ > 0)
-        return;
-    TAccion a = deshacer_.takeLast();
-    Aplicar(a, true);
-    rehacer_.append(std::move(a));
-    if (Al_Cambiar)
-        Al_Cambiar(rehacer_.last().descripcion);
+    Pasar_Accion(deshacer_, rehacer_, true);
 }
 
 void TLibroCalculo::Rehacer()
 {
-    if (rehacer_.isEmpty() || anidamiento_ > 0)
+    Pasar_Accion(rehacer_, deshacer_, false);
+}
+
+void TLibroCalculo::Pasar_Accion(QList<TAccion> &desde, QList<TAccion> &hacia, bool atras)
+{
+    if (desde.isEmpty() || anidamiento_ > 0)
         return;
-    TAccion a = rehacer_.takeLast();
-    Aplicar(a, false);
-    deshacer_.append(std::move(a));
+    TAccion a = desde.takeLast();
+    Aplicar(a, atras);
+    hacia.append(std::move(a));
     if (Al_Cambiar)
-        Al_Cambiar(deshacer_.last().descripcion);
+        Al_Cambiar(hacia.last().descripcion);
 }
 
 void TLibroCalculo::Limpiar_Historial()

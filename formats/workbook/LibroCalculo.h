@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <functional>
 
@@ -111,5 +112,7 @@ private:
     void Cambio_Estructura(const QString &descripcion, const std::function<void()> &cambio);
     void Cerrar_Paso(const QString &descripcion);
     void Aplicar(const TAccion &a, bool atras);
+    void Pasar_Accion(QList<TAccion> &desde, QList<TAccion> &hacia, bool atras);
+    static QStringList Descripciones(const QList<TAccion> &pila);
     void Recalcular_Pendiente();
 };
