@@ -124,7 +124,7 @@ double Numero_Rk(quint32 rk)
 
 class TLector {
 public:
-    explicit TLector(const QByteArray &flujo) : flujo_(flujo), regs_(flujo)
+    explicit TLector(const QByteArray &flujo) : regs_(flujo)
     {
         std::copy(std::begin(Biff::kPaleta), std::end(Biff::kPaleta), paleta_);
     }
@@ -149,7 +149,6 @@ public:
     }
 
 private:
-    const QByteArray &flujo_;
     TRegistros regs_;
     QList<TFuente> fuentes_;
     QList<TXf> xfs_;
