@@ -9,6 +9,8 @@
 
 #include "formats/archive/backup.h"
 
+#include "InformeTiempos.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -228,19 +230,6 @@ BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Gunzip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Restaurar_clFastest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class TInforme : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos, tiemposCpu;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-            tiemposCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 }
 
 int main(int argc, char **argv)
@@ -249,7 +238,7 @@ int main(int argc, char **argv)
     // An application without a running event loop, as kqtool has.
     QCoreApplication app(argc, argv);
     datos();
-    TInforme informe;
+    TInformeTiempos informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     auto &t = informe.tiempos;
     auto &c = informe.tiemposCpu;
