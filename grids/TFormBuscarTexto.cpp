@@ -5,6 +5,7 @@
 #include "engine/Dataset.h"
 #include "widgets/Avisos.h"
 #include "widgets/CursorEspera.h"
+#include "widgets/Idioma.h"
 #include "widgets/tFormMdi.h"
 
 #include <QAction>
@@ -26,11 +27,20 @@ namespace {
 // Events are let through every so many records while a search walks.
 constexpr int kPasoEventos = 64;
 
+QLabel *Etiqueta(const char *nombre, const char *texto, QWidget *companero)
+{
+    auto *l = new QLabel(QString::fromUtf8(texto), companero->parentWidget());
+    l->setObjectName(QLatin1String(nombre));
+    l->setBuddy(companero);
+    return l;
+}
+
 }  // namespace
 
 TFormBuscarTexto::TFormBuscarTexto(QWidget *owner) : tFormBase(owner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("FormBuscarTexto"));
+    Marcar_Dato(this); // the title names the module searched
     Poner_Contexto_Ayuda(2470);
     Dialogo_Centrado(true);
     Crear_Controles();
@@ -47,13 +57,14 @@ void TFormBuscarTexto::Crear_Controles()
     cbTextoBuscado_->setObjectName(QStringLiteral("cbTextoBuscado"));
     cbTextoBuscado_->setEditable(true);
     cbTextoBuscado_->setInsertPolicy(QComboBox::NoInsert);
-    formulario->addRow(QStringLiteral("&Text:"), cbTextoBuscado_);
+    formulario->addRow(Etiqueta("lblTextoBuscado", "&Texto:", cbTextoBuscado_), cbTextoBuscado_);
     cbCampoBusqueda_ = new QComboBox(panel_);
     cbCampoBusqueda_->setObjectName(QStringLiteral("cbCampoBusqueda"));
-    formulario->addRow(QStringLiteral("&Field:"), cbCampoBusqueda_);
+    formulario->addRow(Etiqueta("lblCampoBusqueda", "&Campo:", cbCampoBusqueda_), cbCampoBusqueda_);
     lblTipoCampo_ = new QLabel(panel_);
     lblTipoCampo_->setObjectName(QStringLiteral("lblTipoCampo"));
-    formulario->addRow(QStringLiteral("Tipo de campo"), lblTipoCampo_);
+    Marcar_Dato(lblTipoCampo_);
+    formulario->addRow(Etiqueta("lblTituloTipo", "Tipo de campo", lblTipoCampo_), lblTipoCampo_);
     chbTextoExacto_ = new QCheckBox(QStringLiteral("&Buscar la coincidencia exacta del texto"), panel_);
     chbTextoExacto_->setObjectName(QStringLiteral("chbTextoExacto"));
     chbCaseSensitive_ = new QCheckBox(QStringLiteral("&Tener en cuenta mayúsculas y minúsculas"), panel_);

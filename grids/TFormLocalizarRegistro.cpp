@@ -5,6 +5,7 @@
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
 #include "widgets/CursorEspera.h"
+#include "widgets/Idioma.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@ TFormLocalizarRegistro::TFormLocalizarRegistro(Sesion *sesion, const QString &pl
       etiqueta_(etiqueta)
 {
     setObjectName(QStringLiteral("FormLocalizarRegistro"));
+    Marcar_Dato(this); // the title names the module
     Poner_Contexto_Ayuda(2475);
     Dialogo_Centrado(true);
     setWindowTitle(QStringLiteral("Locating ") + Minusculas(plural));
@@ -47,6 +49,7 @@ void TFormLocalizarRegistro::Crear_Controles(const QString &etiqueta)
                    centro);
     informacion->setObjectName(QStringLiteral("lblInformacion"));
     informacion->setWordWrap(true);
+    Marcar_Dato(informacion);
     vertical->addWidget(informacion);
     edtTexto_ = new QLineEdit(centro);
     edtTexto_->setObjectName(QStringLiteral("edtTexto"));
