@@ -1,6 +1,7 @@
 #include "grids/TFormBuscarTexto.h"
 
 #include "core/Textos.h"
+#include "grids/BotonesDialogo.h"
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "widgets/Avisos.h"
@@ -79,14 +80,9 @@ void TFormBuscarTexto::Crear_Controles()
     progreso_->setObjectName(QStringLiteral("ProgressBar"));
     vertical->addWidget(progreso_);
     auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("&Aceptar"), centro);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), centro);
-    btnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
+    const TBotonesDialogo b = Crear_Botones_Dialogo(centro, botones);
+    btnAceptar_ = b.aceptar;
+    btnCancelar_ = b.cancelar;
     vertical->addLayout(botones);
     setCentralWidget(centro);
 

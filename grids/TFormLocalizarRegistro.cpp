@@ -1,6 +1,7 @@
 #include "grids/TFormLocalizarRegistro.h"
 
 #include "core/Textos.h"
+#include "grids/BotonesDialogo.h"
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
@@ -67,15 +68,10 @@ void TFormLocalizarRegistro::Crear_Controles(const QString &etiqueta)
     lblNumReg_->setObjectName(QStringLiteral("lblNumReg"));
     auto *botones = new QHBoxLayout;
     botones->addWidget(lblNumReg_);
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("&Aceptar"), centro);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-    btnAceptar_->setDefault(true);
+    const TBotonesDialogo b = Crear_Botones_Dialogo(centro, botones);
+    btnAceptar_ = b.aceptar;
+    btnCancelar_ = b.cancelar;
     btnAceptar_->setEnabled(false);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), centro);
-    btnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
     vertical->addLayout(botones);
     setCentralWidget(centro);
 
