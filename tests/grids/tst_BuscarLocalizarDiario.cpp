@@ -137,6 +137,26 @@ private slots:
         Al_Abrir_Localizar(QStringLiteral("gala"), 2); // "Cena de GALA" sorts first
         modulo->Atender_Comando(cmdLocalizar, 0, 0);
         QCOMPARE(Descripcion_Grid(), QStringLiteral("Cena de GALA"));
+
+        // Down arrow goes to the list, one row down; a double click accepts;
+        // "Cancelar" leaves the module where it was.
+        QTimer::singleShot(0, this, [] {
+            auto *dlg = qobject_cast<TFormLocalizarRegistro *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            auto *lista = dlg->findChild<QTableView *>(QStringLiteral("cxGrid"));
+            QTest::keyClick(dlg->findChild<QLineEdit *>(QStringLiteral("edtTexto")), Qt::Key_Down);
+            QCOMPARE(lista->currentIndex().row(), 1); // "Cena de GALA", "Compras", ...
+            emit lista->doubleClicked(lista->currentIndex());
+        });
+        modulo->Atender_Comando(cmdLocalizar, 0, 0);
+        QCOMPARE(Descripcion_Grid(), QStringLiteral("Compras"));
+        QTimer::singleShot(0, this, [] {
+            auto *dlg = QApplication::activeModalWidget();
+            QVERIFY(dlg);
+            dlg->findChild<QPushButton *>(QStringLiteral("BtnCancelar"))->click();
+        });
+        modulo->Atender_Comando(cmdLocalizar, 0, 0);
+        QCOMPARE(Descripcion_Grid(), QStringLiteral("Compras"));
     }
 
     void sin_registros()
