@@ -41,7 +41,7 @@ void ModeloDataset::Reiniciar()
     beginResetModel();
     Actualizar_Columnas();
     // The first window, and as far as the cursor when it stands beyond it.
-    filas_ = dataset_ ? std::max(dataset_->Filas_Hasta(dataset_->FilasVentana), dataset_->Fila() + 1) : 0;
+    filas_ = dataset_ ? std::max(dataset_->Filas_Hasta(dataset_->FilasVentana), dataset_->Fila_Vista() + 1) : 0;
     endResetModel();
 }
 
