@@ -6,22 +6,32 @@
 
 #include <algorithm>
 
-ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), dataset_(dataset)
+ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent)
 {
-    connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
-    connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
-        if (fila < filas_)
-            emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
-    });
-    // A jump past the rows shown (the last row, a located one) shows the rows up to it;
-    // the view reads only those it paints.
-    connect(dataset, &Dataset::Posicion_Cambiada, this, [this](int fila) {
-        if (fila < filas_)
-            return;
-        beginInsertRows({}, filas_, fila);
-        filas_ = fila + 1;
-        endInsertRows();
-    });
+    Poner_Dataset(dataset);
+}
+
+void ModeloDataset::Poner_Dataset(Dataset *dataset)
+{
+    if (dataset_)
+        disconnect(dataset_, nullptr, this, nullptr);
+    dataset_ = dataset;
+    if (dataset) {
+        connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
+        connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
+            if (fila < filas_)
+                emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
+        });
+        // A jump past the rows shown (the last row, a located one) shows the rows up to it;
+        // the view reads only those it paints.
+        connect(dataset, &Dataset::Posicion_Cambiada, this, [this](int fila) {
+            if (fila < filas_)
+                return;
+            beginInsertRows({}, filas_, fila);
+            filas_ = fila + 1;
+            endInsertRows();
+        });
+    }
     Reiniciar();
 }
 

@@ -2,12 +2,16 @@
 
 #include "data/Derechos.h"
 #include "data/Funcion.h"
+#include "engine/Dataset.h"
 #include "widgets/tFormBase.h"
 
 #include <QHash>
 #include <QPointer>
 
+#include <QVariantList>
+
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QAction;
@@ -28,6 +32,8 @@ public:
     TFuncion Funcion() const { return funcion_; }
     int Icono() const { return icono_; }
     bool Mantener_Parametros() const { return mantenerParametros_; }
+    // The module's dataset, given by Dataset_De_Funcion at creation.
+    Dataset *Dataset_Modulo() const { return dataset_; }
 
     void Mostrar_Num_Registros(int n);
     // n = -1: the window counts the records itself.
@@ -49,6 +55,8 @@ public:
     static std::function<TDerechos(const tFormMdi &)> &Derechos_Usuario();
     // A search text is remembered (repeat search needs one).
     static std::function<bool()> &Hay_Texto_Busqueda();
+    // The dataset of a module; unset, module windows have none.
+    static std::function<Dataset *(TFuncion)> &Dataset_De_Funcion();
     // Fills a "View toolbars" menu entry with the shared toolbar toggles.
     static std::function<void(QMenu *)> &Rellenar_Menu_Barras();
     // Deletes the records a module window shows (its count given); true when the
@@ -85,10 +93,21 @@ private:
     void Poner_Imagen_Titulo(QLabel *titulo);
     void Navegar(int paso);
     void Poner_Accion(const QString &nombre, bool habilitada);
+    void Enlazar_Ds(bool enlazar);
+
+    // What a keep-parameters window puts back in its dataset when it goes.
+    struct TParametrosDataset {
+        QString filtro;
+        QVariantList parametrosFiltro;
+        bool filtrado = false;
+        QString indice;
+    };
 
     TFuncion funcion_;
     int icono_;
     bool mantenerParametros_;
+    QPointer<Dataset> dataset_;
+    std::optional<TParametrosDataset> parametros_;
     bool preparada_ = false;
     bool mostradaUnaVez_ = false;
     QPointer<tFormMdi> anterior_;
