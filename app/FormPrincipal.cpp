@@ -76,6 +76,12 @@ const char *const kPendientes[] = {
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
 
+bool Pendiente(const char *nombre)
+{
+    return std::any_of(std::begin(kPendientes), std::end(kPendientes),
+                       [nombre](const char *p) { return qstrcmp(p, nombre) == 0; });
+}
+
 const char *const kListas[] = {"AccTipos", "AccGrupos", "AccAgenda", "AccPaises"};
 
 const char *const kWeb = "https://kwelore.example.com/kwequillbook";
@@ -138,6 +144,7 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
         tFormMdi::Borrar_Disponibles() = [this](const tFormMdi &m, int registros) {
             return datos_->Borrar_Registros_Disponibles(int(m.Funcion()), registros, QString());
         };
+        tFormMdi::Dataset_De_Funcion() = [this](TFuncion f) { return datos_->Dataset_Funcion(int(f)); };
     }
     timerOcioso_ = new QTimer(this);
     timerOcioso_->setInterval(1000);
@@ -152,8 +159,10 @@ TFormPrincipal::~TFormPrincipal()
     // Modules go first: their end updates the module bar, which must still exist.
     for (QPointer<tFormMdi> &m : modulos_)
         delete m;
-    if (datos_)
+    if (datos_) {
         tFormMdi::Borrar_Disponibles() = nullptr;
+        tFormMdi::Dataset_De_Funcion() = nullptr;
+    }
     tExcepcion::Instancia().Instalar_Filtro({});
     qApp->removeEventFilter(this);
     if (bandeja_)
@@ -588,6 +597,18 @@ void TFormPrincipal::Actualizar_Titulo()
 
 void TFormPrincipal::Actualizar_Mantenimiento()
 {
+    const TEstadoPrograma &estado = Estado_Programa();
+    const TDerechos derechos =
+        estado.Conectado() && datos_ ? datos_->Derechos_Usuario(estado.sUsuarioRed) : TDerechos();
+    const auto permitidas = ReglasPrincipal::Mantenimiento(estado.Conectado(), derechos);
+    const std::pair<const char *, bool> acciones[] = {
+        {"AccCompactar", permitidas.compactarReparar},
+        {"AccReparar", permitidas.compactarReparar},
+        {"AccBorrarRegistrosPrueba", permitidas.compactarReparar},
+        {"AccLimpiarBdConfig", permitidas.configuraciones},
+    };
+    for (const auto &[nombre, permitida] : acciones)
+        Accion(QLatin1String(nombre))->setEnabled(permitida && !Pendiente(nombre));
     bandeja_->setHint(Titulo_Programa(false));
 }
 
@@ -640,6 +661,7 @@ void TFormPrincipal::Completar_Desconexion()
     }
     Estado_Programa().fConectado = false;
     Estado_Programa().sUsuarioRed.clear();
+    Actualizar_Mantenimiento();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     Avisar(QString(), QStringLiteral("The automatic server disconnection has finished.\r\rThe program is now "

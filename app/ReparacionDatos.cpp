@@ -19,19 +19,22 @@ bool Reparar_Datos(TFormModuloDatos &datos)
         passwords << datos.Password_Tabla(datos.PasswordAcceso());
     datos.Cerrar_Bases_Datos_Permanentes();
     datos.SesionBds().Cerrar();
-    QStringList perdidas;
+    // What each repair saved and lost is told; a table that cannot be repaired
+    // keeps its file as it was.
+    QStringList informes;
+    bool todas = true;
     for (const QString &tabla : FicherosTabla::Tablas_Carpeta(carpeta)) {
         const QString fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
-        if (!MantenimientoTablas::Comprobar_Fichero(fichero, passwords)
-            && !MantenimientoTablas::Reparar_Fichero(fichero, passwords))
-            perdidas << tabla;
+        if (MantenimientoTablas::Comprobar_Fichero(fichero, passwords))
+            continue;
+        const ResultadoReparacion r = MantenimientoTablas::Reparar_Fichero(fichero, passwords);
+        todas = todas && r.reparada;
+        informes << MantenimientoTablas::Texto_Reparacion(tabla, r);
     }
-    if (!perdidas.isEmpty()) {
-        const QString texto = QStringLiteral("These tables could not be repaired; their files have been left "
-                                             "unchanged:\r\r%1")
-                                  .arg(perdidas.join(QStringLiteral("\r")));
+    if (!informes.isEmpty()) {
+        const QString texto = informes.join(QStringLiteral("\r\r"));
         Registrar_Error(texto);
-        TCanalAvisos::Avisar(QString(), texto, 0);
+        TCanalAvisos::Avisar(QString(), texto, todas ? 1 : 0);
     }
     try {
         datos.Abrir_Bases_Datos();
@@ -39,5 +42,5 @@ bool Reparar_Datos(TFormModuloDatos &datos)
         Reportar_Excepcion(e, QStringLiteral("The databases cannot be opened after the repair."));
         return false;
     }
-    return perdidas.isEmpty();
+    return todas;
 }

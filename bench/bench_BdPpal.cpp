@@ -29,6 +29,11 @@ constexpr int FilasPantalla = 40;
 constexpr int Miembros = 200;
 constexpr int Grupos = 20;
 constexpr int Contactos = 50;
+// The member the filter asks for has the same entries at every size: a
+// screen and a half in the filter's year, none elsewhere.
+constexpr int MiembroFiltro = 17;
+constexpr int AnoFiltro = 2020;
+constexpr int EntradasFiltro = 60;
 
 QString Carpeta_Base()
 {
@@ -38,6 +43,13 @@ QString Carpeta_Base()
 }
 
 QByteArray Password() { return TSecretos::Actuales().Password_Tablas_Defecto(); }
+
+// Any member but the filter's.
+int Miembro_Al_Azar(QRandomGenerator &azar)
+{
+    const int m = int(1 + azar.bounded(Miembros - 1));
+    return m >= MiembroFiltro ? m + 1 : m;
+}
 
 void Llenar(Sesion &s, int filas)
 {
@@ -62,20 +74,23 @@ void Llenar(Sesion &s, int filas)
         QVariantList p;
         for (int i = 0; i < Lote; ++i) {
             p << inicio.addSecs(qint64(azar.bounded(25 * 365)) * 86400 + azar.bounded(36000))
-              << int(1 + azar.bounded(Miembros)) << int(1 + azar.bounded(Grupos)) << int(1 + azar.bounded(Contactos))
+              << Miembro_Al_Azar(azar) << int(1 + azar.bounded(Grupos)) << int(1 + azar.bounded(Contactos))
               << QStringLiteral("%1 %2").arg(QLatin1String(palabras[azar.bounded(8)]), QLatin1String(palabras[azar.bounded(8)]))
               << QStringLiteral("Notes of entry %1").arg(hechas + i);
         }
         s.Ejecutar(sql, p);
     }
+    for (int i = 0; i < EntradasFiltro; ++i)
+        s.Ejecutar("insert into BdPpal (Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba) values (?, ?, 1, 1, 'Filter', '', 0)",
+                   {QDateTime(QDate(AnoFiltro, 1, 1).addDays(i * 6), QTime(9, 0)), MiembroFiltro});
     s.Confirmar();
 }
 
 // A data folder with `filas` diary entries; `cifrada` false gives a plain BdPpal.
 QString Carpeta(int filas, bool cifrada)
 {
-    // "_v2": tables with the indexes and kept counts of this release.
-    const auto carpeta = QStringLiteral("%1/BdPpal_v2_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
+    // "_v3": tables with the indexes and kept counts of this release and the filter's entries.
+    const auto carpeta = QStringLiteral("%1/BdPpal_v3_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
     if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
         return carpeta;
     QDir(carpeta).removeRecursively();
@@ -108,7 +123,7 @@ void Leer_Pantalla(Dataset &ds)
 // The screen that ends at the current row, as the grid shows it after a jump.
 void Leer_Pantalla_Actual(Dataset &ds)
 {
-    for (int fila = std::max(ds.Fila() - FilasPantalla + 1, 0); fila <= ds.Fila(); ++fila)
+    for (int fila = std::max(ds.Fila_Vista() - FilasPantalla + 1, 0); fila <= ds.Fila_Vista(); ++fila)
         for (int c = 0; c < ds.Campos().size(); ++c)
             benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
 }
@@ -203,12 +218,15 @@ void BM_LocalizarNoEncontrado(benchmark::State &estado) { Localizar(estado, fals
 
 void BM_FiltroMiembroAno(benchmark::State &estado)
 {
-    Modulo m(estado, QStringLiteral("(a.pMiembro = 17) and (Extract(Year from a.Fecha) = 2020)"));
+    Modulo m(estado, QStringLiteral("(a.pMiembro = %1) and (Extract(Year from a.Fecha) = %2)").arg(MiembroFiltro).arg(AnoFiltro));
     for (auto _ : estado) {
         m.Qry().Abrir();
         Leer_Pantalla(m.Qry());
-        benchmark::DoNotOptimize(m.Qry().Num_Registros());
-        m.Qry().Cerrar();
+        Sin_Medir(estado, [&] {
+            if (m.Qry().Num_Registros() != EntradasFiltro)
+                estado.SkipWithError("unexpected filter result");
+            m.Qry().Cerrar();
+        });
     }
 }
 

@@ -95,13 +95,25 @@ bool TActualizarDatos::Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &
 bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool preguntarBackup,
                                               const RutinaBackup &backup)
 {
-    auto &ui = Interfaz_Datos();
     backupOfrecido_ = false;
+    bool resultado = false;
+    if (!FicherosTabla::Tablas_Carpeta(carpeta).isEmpty()) {
+        Sesion sesion;
+        Abrir_Sesion(sesion, carpeta);
+        resultado = Actualizar_Version_Sesion(sesion, carpeta, preguntarBackup, backup);
+    }
+    MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
+    return resultado;
+}
+
+// The version stamps and the locale of the folder's tables, on an open session.
+bool TActualizarDatos::Actualizar_Version_Sesion(Sesion &sesion, const QString &carpeta, bool preguntarBackup,
+                                                 const RutinaBackup &backup)
+{
+    auto &ui = Interfaz_Datos();
     bool resultado = false;
     const auto tablas = FicherosTabla::Tablas_Carpeta(carpeta);
     if (!tablas.isEmpty()) {
-        Sesion sesion;
-        Abrir_Sesion(sesion, carpeta);
         // The first table decides whether the folder has another locale.
         bool primeraActualizada = false;
         bool mismoIdioma = true;
@@ -144,7 +156,6 @@ bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool pregu
             ui.Procesar_Mensajes();
         }
     }
-    MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
     return resultado;
 }
 
@@ -207,10 +218,11 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
     auto &ui = Interfaz_Datos();
     try {
         const bool conCopia = !Misma_Carpeta(carpeta, carpetaTemp_);
-        const bool versionActualizada = ActualizarVersionDatos(carpeta, preguntarBackup, backup);
-
+        // One session serves the version stamps and the structure check.
         auto sesion = std::make_unique<Sesion>();
         Abrir_Sesion(*sesion, carpeta);
+        backupOfrecido_ = false;
+        const bool versionActualizada = Actualizar_Version_Sesion(*sesion, carpeta, preguntarBackup, backup);
 
         bool marcadas[NumRanuras] = {};
         int pendientes = 0;
@@ -227,8 +239,11 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
                 // A table that cannot be read is not counted.
             }
         }
-        if (pendientes == 0)
+        if (pendientes == 0) {
+            sesion.reset();
+            MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
             return;
+        }
 
         backupOfrecido_ = false;
         if (!versionActualizada)

@@ -38,6 +38,8 @@ public:
     int esperaFinalMs = 2000;
 
 private:
+    bool Actualizar_Version_Sesion(Sesion &sesion, const QString &carpeta, bool preguntarBackup,
+                                   const RutinaBackup &backup);
     bool Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &backup);
     bool Copia_Seguridad(const QString &carpeta);
     bool Restaurar_Copia(const QString &carpeta);

@@ -139,7 +139,6 @@ QStringList BackendSqlcipher::Sql_Crear_Cuenta(const QString &tabla, const QStri
             QStringLiteral("create trigger %1kq_cuenta_menos after delete on %2 begin update kq_cuenta set n = n - 1; end")
                 .arg(p, t)};
 }
-}
 
 BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
     : carpeta_(QDir(carpeta).absolutePath())

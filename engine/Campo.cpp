@@ -4,6 +4,49 @@
 #include "engine/CodigosError.h"
 #include "engine/Dataset.h"
 
+#include <optional>
+
+namespace {
+
+// The stored form "yyyy-MM-dd HH:mm:ss" with an optional ".zzz", read without
+// the general format parser (grids read many rows at once). Anything else,
+// and a local time the clock skips, is left to the general parser.
+std::optional<QDateTime> Fecha_Hora_Almacenada(const QString &s)
+{
+    if (s.size() != 19 && s.size() != 23)
+        return std::nullopt;
+    const auto numero = [&s](int desde, int cifras, int &valor) {
+        valor = 0;
+        for (int i = desde; i < desde + cifras; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            valor = valor * 10 + (c - u'0');
+        }
+        return true;
+    };
+    static constexpr std::pair<int, char16_t> separadores[] = {{4, u'-'}, {7, u'-'}, {10, u' '}, {13, u':'}, {16, u':'}};
+    for (const auto &[posicion, separador] : separadores)
+        if (s[posicion] != separador)
+            return std::nullopt;
+    int anio, mes, dia, hora, minuto, segundo, ms = 0;
+    if (!numero(0, 4, anio) || !numero(5, 2, mes) || !numero(8, 2, dia) || !numero(11, 2, hora)
+        || !numero(14, 2, minuto) || !numero(17, 2, segundo))
+        return std::nullopt;
+    if (s.size() == 23 && (s[19] != u'.' || !numero(20, 3, ms)))
+        return std::nullopt;
+    const QDate fecha(anio, mes, dia);
+    const QTime tiempo(hora, minuto, segundo, ms);
+    if (!fecha.isValid() || !tiempo.isValid())
+        return std::nullopt;
+    const QDateTime t(fecha, tiempo);
+    if (!t.isValid() || t.time() != tiempo)
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
 Campo::Campo(Dataset *dataset, const QString &nombre, TipoCampo tipo, int tamano)
     : dataset_(dataset), nombre_(nombre), tipo_(tipo), tamano_(tamano)
 {
@@ -94,6 +137,8 @@ QVariant Campo::Normalizar(const QVariant &valor) const
             return QVariant(valor.toDate().startOfDay());
         if (valor.typeId() == QMetaType::QString) {
             const QString s = valor.toString();
+            if (const auto almacenada = Fecha_Hora_Almacenada(s))
+                return QVariant(*almacenada);
             QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             if (!t.isValid())
                 t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -513,12 +513,22 @@ void Dataset::Mover(int fila)
         throw EMotorBd(CodigosError::EstadoInvalido, QStringLiteral("Dataset not open"));
     if (d->estado == EstadoDataset::Edicion || d->estado == EstadoDataset::Insercion)
         Grabar();
-    const int anterior = d->fila;
-    int n = d->Leer_Claves(fila);
+    int anterior = d->fila;
+    // Reading may number the rows again (an estimate or a stale count
+    // corrected): the target moves with them.
+    auto leer = [&] {
+        const int n = d->Leer_Claves(fila);
+        if (anterior >= 0 && d->fila != anterior) {
+            fila += d->fila - anterior;
+            anterior = d->fila;
+        }
+        return n;
+    };
+    const int n = leer();
     d->bof = fila < 0 || n == 0;
     d->eof = fila >= n || n == 0;
     fila = std::clamp(fila, n > 0 ? 0 : -1, n - 1);
-    d->Leer_Claves(fila);
+    leer();
     const bool cambia = fila != anterior;
     d->fila = fila;
     Cargar_Actual();
@@ -544,7 +554,20 @@ void Dataset::Ultimo()
 void Dataset::Siguiente() { Mover(d->fila + 1); }
 void Dataset::Anterior() { Mover(d->fila - 1); }
 void Dataset::Mover_A(int fila) { Mover(fila); }
-int Dataset::Fila() const { return d->fila; }
+int Dataset::Fila() const
+{
+    if (d->vivo && !d->ventana.Lugar_Exacto()) {
+        d->ventana.Fijar_Lugar();
+        const int vista = d->fila;
+        d->Ajustar();
+        // The views number the rows again once the current call is over.
+        if (d->fila != vista && !Controles_Desactivados())
+            QMetaObject::invokeMethod(const_cast<Dataset *>(this), [this] { emit const_cast<Dataset *>(this)->Datos_Cambiados(); },
+                                      Qt::QueuedConnection);
+    }
+    return d->fila;
+}
+int Dataset::Fila_Vista() const { return d->fila; }
 int Dataset::Num_Registros() const
 {
     if (!Activo())

@@ -85,7 +85,10 @@ public:
     void Siguiente();
     void Ultimo();
     void Mover_A(int fila);
-    int Fila() const; // 0-based; -1 when empty
+    int Fila() const; // 0-based; -1 when empty; counted when Fila_Vista is an estimate
+    // The row the views show the cursor on: after a locate far from both ends
+    // of a large result, an estimate until Fila() counts it.
+    int Fila_Vista() const;
     int Num_Registros() const;             // kept count of the table, or counted in SQL
     // Counts the rows on a session of another thread; Num_Registros_Listo
     // brings the answer (at once when it is already known).

@@ -6,22 +6,32 @@
 
 #include <algorithm>
 
-ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), dataset_(dataset)
+ModeloDataset::ModeloDataset(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent)
 {
-    connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
-    connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
-        if (fila < filas_)
-            emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
-    });
-    // A jump past the rows shown (the last row, a located one) shows the rows up to it;
-    // the view reads only those it paints.
-    connect(dataset, &Dataset::Posicion_Cambiada, this, [this](int fila) {
-        if (fila < filas_)
-            return;
-        beginInsertRows({}, filas_, fila);
-        filas_ = fila + 1;
-        endInsertRows();
-    });
+    Poner_Dataset(dataset);
+}
+
+void ModeloDataset::Poner_Dataset(Dataset *dataset)
+{
+    if (dataset_)
+        disconnect(dataset_, nullptr, this, nullptr);
+    dataset_ = dataset;
+    if (dataset) {
+        connect(dataset, &Dataset::Datos_Cambiados, this, &ModeloDataset::Reiniciar);
+        connect(dataset, &Dataset::Fila_Cambiada, this, [this](int fila) {
+            if (fila < filas_)
+                emit dataChanged(index(fila, 0), index(fila, int(columnas_.size()) - 1));
+        });
+        // A jump past the rows shown (the last row, a located one) shows the rows up to it;
+        // the view reads only those it paints.
+        connect(dataset, &Dataset::Posicion_Cambiada, this, [this](int fila) {
+            if (fila < filas_)
+                return;
+            beginInsertRows({}, filas_, fila);
+            filas_ = fila + 1;
+            endInsertRows();
+        });
+    }
     Reiniciar();
 }
 
@@ -41,7 +51,7 @@ void ModeloDataset::Reiniciar()
     beginResetModel();
     Actualizar_Columnas();
     // The first window, and as far as the cursor when it stands beyond it.
-    filas_ = dataset_ ? std::max(dataset_->Filas_Hasta(dataset_->FilasVentana), dataset_->Fila() + 1) : 0;
+    filas_ = dataset_ ? std::max(dataset_->Filas_Hasta(dataset_->FilasVentana), dataset_->Fila_Vista() + 1) : 0;
     endResetModel();
 }
 

@@ -13,6 +13,8 @@ public:
     explicit ModeloDataset(Dataset *dataset, QObject *parent = nullptr);
 
     Dataset *Dataset_Modelo() const { return dataset_; }
+    // Binds the model to another dataset, or to none (no rows, no columns).
+    void Poner_Dataset(Dataset *dataset);
     int Columna_Campo(const QString &nombre) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -2,12 +2,31 @@
 
 #include "engine/Sesion.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kVentanasGuardadas = 32; // windows of row values kept
 constexpr int kVentanasAvance = 4;     // farther than this many windows: jump, do not walk
+
+// A number, a date or a date and time on a line; NaN for anything else.
+double Escala(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d;
+    QString texto = v.toString();
+    if (texto.size() > 10 && texto[10] == QLatin1Char(' '))
+        texto[10] = QLatin1Char('T');
+    QDateTime t = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime(QDate::fromString(texto, Qt::ISODate), QTime(0, 0));
+    return t.isValid() ? double(t.toMSecsSinceEpoch()) : std::nan("");
+}
 
 } // namespace
 
@@ -27,6 +46,7 @@ void VentanaClaves::Iniciar(const Fuente &fuente)
     desde_.clear();
     hasta_.clear();
     alPrincipio_ = alFinal_ = false;
+    lugarExacto_ = true;
     total_ = -1;
     valores_.clear();
     quitadas_ = false;
@@ -141,6 +161,14 @@ int VentanaClaves::Contar(const QString &condicion, const QVariantList &p)
     return int(f_.sesion->Ejecutar(sql, f_.parametros + p).filas.value(0).value(0).toLongLong());
 }
 
+int VentanaClaves::Antes_De(const QVariantList &v)
+{
+    QVariantList p;
+    const QString cond = Condicion(v, false, false, p, true);
+    const bool nulos = !v.value(0).isNull() && !items_[0].desc;
+    return Contar(cond, p) + (nulos ? Contar(items_[0].expr + QStringLiteral(" is null"), {}) : 0);
+}
+
 void VentanaClaves::Indexar()
 {
     indice_.clear();
@@ -166,6 +194,7 @@ void VentanaClaves::Nuevo_Tramo(int inicio, const QList<Leida> &filas, bool adel
     desde_ = orden_.isEmpty() ? QVariantList() : orden_.first();
     hasta_ = orden_.isEmpty() ? QVariantList() : orden_.last();
     alPrincipio_ = alFinal_ = false;
+    lugarExacto_ = true;
 }
 
 void VentanaClaves::Renumerar(int delta)
@@ -213,15 +242,20 @@ void VentanaClaves::Extender(bool adelante)
         (adelante ? hasta_ : desde_) = filas.last().orden;
     if (!adelante && !filas.isEmpty())
         Indexar();
+    if (!adelante && !alPrincipio_ && inicio_ <= 0 && filas.size() == w)
+        Fijar_Lugar(); // an estimate too low: rows remain before row 0
     if (filas.size() < w) {
         if (adelante) {
             alFinal_ = true;
+            if (!lugarExacto_)
+                Renumerar(Total() - (inicio_ + int(claves_.size()))); // the estimate ends here
             total_ = inicio_ + int(claves_.size());
         } else {
             alPrincipio_ = true;
             if (inicio_ != 0)
-                Renumerar(-inicio_); // the count that placed the stretch was stale
+                Renumerar(-inicio_); // the count or estimate that placed the stretch was off
         }
+        lugarExacto_ = true;
     }
 }
 
@@ -281,7 +315,9 @@ int VentanaClaves::Leer_Hasta(int fila)
                 continue;
             }
         } else if (!alPrincipio_ && inicio_ - fila <= kVentanasAvance * w) {
+            const int antes = desplazamiento_;
             Extender(false);
+            fila += desplazamiento_ - antes; // the rows were numbered again
             continue;
         }
         Saltar(fila);
@@ -346,16 +382,13 @@ int VentanaClaves::Posicion_Desde(const QVariantList &v, int pista)
     // less the rows at and after.
     const int t = total_ >= 0 || f_.sinFiltro ? Total() : -1;
     int lugar;
-    QVariantList p;
-    bool nulos = false;
     if (t >= 0 && pista > t / 2) {
+        QVariantList p;
         const QString cond = Condicion(v, true, true, p, true);
-        nulos = !v.value(0).isNull() && items_[0].desc;
+        const bool nulos = !v.value(0).isNull() && items_[0].desc;
         lugar = t - Contar(cond, p) - (nulos ? Contar(items_[0].expr + QStringLiteral(" is null"), {}) : 0);
     } else {
-        const QString cond = Condicion(v, false, false, p, true);
-        nulos = !v.value(0).isNull() && !items_[0].desc;
-        lugar = Contar(cond, p) + (nulos ? Contar(items_[0].expr + QStringLiteral(" is null"), {}) : 0);
+        lugar = Antes_De(v);
     }
     const QList<Leida> filas = Leer(&v, true, true, f_.filas);
     if (filas.isEmpty())
@@ -383,7 +416,68 @@ int VentanaClaves::Primera_Que_Cumple(const QString &condicion, const QVariantLi
     const QVariantList v = r.filas.first();
     if (const int f = Fila(v.last().toLongLong()); f >= 0)
         return f;
-    return Posicion_Desde(v, -1);
+    return Colocar_Cerca(v);
+}
+
+// The stretch around the row with order values v: a window before it and
+// one from it. Its place is exact near either end, else estimated where a
+// count would read every row before it.
+int VentanaClaves::Colocar_Cerca(const QVariantList &v)
+{
+    const int w = f_.filas;
+    const int t = total_ >= 0 || Cuenta_Guardada() ? Total() : -1;
+    const double x = Escala(v.value(0));
+    if (t < 0 || v.value(0).isNull() || std::isnan(x))
+        return Posicion_Desde(v, -1);
+    const QList<Leida> despues = Leer(&v, true, true, w);
+    if (despues.isEmpty())
+        return -1;
+    const QList<Leida> antes = Leer(&v, false, false, w);
+    const int nAntes = int(antes.size()), nDespues = int(despues.size());
+    const bool principio = nAntes < w, fin = nDespues < w;
+    const int lugar = principio ? nAntes
+                      : fin     ? t - nDespues
+                                : std::clamp(Estimar_Lugar(v, t), nAntes + 1, std::max(t - nDespues, nAntes + 1));
+    QList<Leida> filas(antes.crbegin(), antes.crend());
+    filas += despues;
+    indice_.clear();
+    Nuevo_Tramo(lugar - nAntes, filas, true);
+    alPrincipio_ = principio;
+    alFinal_ = fin;
+    if (fin)
+        total_ = lugar + nDespues;
+    lugarExacto_ = principio || fin;
+    return lugar;
+}
+
+// Place of the order values v in proportion to the first order value's
+// range (two look-ups on its index).
+int VentanaClaves::Estimar_Lugar(const QVariantList &v, int total)
+{
+    const QString &e = items_[0].expr;
+    auto extremo = [&](const char *funcion) {
+        return Escala(f_.sesion->Ejecutar(QStringLiteral("select %1(%2) from (%3) kqe").arg(QLatin1String(funcion), e, f_.sqlPosicion),
+                                          f_.parametros).filas.value(0).value(0));
+    };
+    const double menor = extremo("min"), mayor = extremo("max"), x = Escala(v.value(0));
+    if (std::isnan(menor) || std::isnan(mayor) || mayor <= menor)
+        return total / 2;
+    double parte = std::clamp((x - menor) / (mayor - menor), 0.0, 1.0);
+    if (items_[0].desc)
+        parte = 1.0 - parte;
+    return int(std::lround(parte * (total - 1)));
+}
+
+void VentanaClaves::Fijar_Lugar()
+{
+    if (lugarExacto_)
+        return;
+    lugarExacto_ = true;
+    for (int i = 0; i < orden_.size(); ++i)
+        if (!orden_[i].isEmpty()) {
+            Renumerar(Antes_De(orden_[i]) - (inicio_ + i));
+            return;
+        }
 }
 
 qint64 VentanaClaves::Clave(int fila) const

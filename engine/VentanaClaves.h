@@ -51,8 +51,12 @@ public:
     // First row at or after the given order values (a row that is gone).
     int Posicion_Desde(const QVariantList &valoresOrden, int pista);
     // First row, in order, where `condicion` holds (on the result's
-    // columns); -1 at once when none does.
+    // columns); -1 at once when none does. Far from both ends of an ordered
+    // result of known size the stretch is placed around the row at once and
+    // its number estimated from the first order value (Lugar_Exacto false).
     int Primera_Que_Cumple(const QString &condicion, const QVariantList &parametros);
+    bool Lugar_Exacto() const { return lugarExacto_; }
+    void Fijar_Lugar(); // counts the stretch's place when estimated (see Tomar_Desplazamiento)
 
     qint64 Clave(int fila) const;       // -1 when the row is not known
     int Fila(qint64 clave) const;       // -1 when not known
@@ -87,6 +91,9 @@ private:
     void Saltar(int fila);
     void Renumerar(int delta);
     int Contar(const QString &condicion, const QVariantList &p);
+    int Antes_De(const QVariantList &v); // rows before the order values v
+    int Colocar_Cerca(const QVariantList &v);
+    int Estimar_Lugar(const QVariantList &v, int total);
     void Indexar();
 
     Fuente f_;
@@ -97,6 +104,7 @@ private:
     QHash<qint64, int> indice_; // key -> place in claves_
     QVariantList desde_, hasta_; // order values of the first and last rows read
     bool alPrincipio_ = false, alFinal_ = false;
+    bool lugarExacto_ = true; // inicio_ was counted, not estimated
     int total_ = -1;
     QHash<qint64, QVariantList> valores_;
     bool quitadas_ = false;

@@ -20,7 +20,6 @@ protected:
     int Registros_Dataset() const override;
     QString Etiqueta_Campo_Nombre() const override;
     void Refrescar_Manteniendo_Posicion() override;
-    Dataset *Dataset_Modulo() const override { return qry_; }
 
 private:
     void Crear_Barras();

@@ -42,4 +42,11 @@ bool Fecha_Larga_En_Barra(int anchoMonitor)
     return anchoMonitor >= 1024;
 }
 
+TMantenimiento Mantenimiento(bool conectado, const TDerechos &derechos)
+{
+    if (!conectado)
+        return {true, true};
+    return {derechos.Tiene(TDerecho::fAdmin), derechos.Tiene(4)};
+}
+
 }  // namespace ReglasPrincipal

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "data/Derechos.h"
+
 // Decisions of the main window that need no window: its title, the start
 // module, the backup reminder and the hint display time.
 namespace ReglasPrincipal {
@@ -24,5 +26,14 @@ QString Texto_Hint(const QString &hint, int *milisegundos);
 
 // The status bar's date: the long form on monitors at least 1024 pixels wide.
 bool Fecha_Larga_En_Barra(int anchoMonitor);
+
+// Which maintenance actions the user may run: all of them when not connected;
+// connected, compact, repair and the sample-record deletion need the
+// administrator bit (0), the reset of the table configurations bit 4.
+struct TMantenimiento {
+    bool compactarReparar = false;  // compact, repair, delete sample records
+    bool configuraciones = false;   // reset the grid configurations
+};
+TMantenimiento Mantenimiento(bool conectado, const TDerechos &derechos);
 
 }  // namespace ReglasPrincipal

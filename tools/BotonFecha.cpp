@@ -63,7 +63,7 @@ void tBotonFecha::Seleccionar()
     if (!Titulo().isEmpty())
         picker.setWindowTitle(Titulo());
     picker.Poner_Fecha(Fecha_Edit());
-    if (picker.exec() == QDialog::Accepted && EditComp())
+    if (picker.Ejecutar_Modal() == tFormBase::mrAceptar && EditComp())
         Poner_Fecha_Edit(picker.Fecha());
 }
 

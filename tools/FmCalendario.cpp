@@ -37,7 +37,7 @@ void Poner_Color_Texto(QWidget *w, const QColor &color)
 } // namespace
 
 TFmCalendario::TFmCalendario(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : tFormBase(parent ? parent : QApplication::activeWindow(), Qt::Dialog)
     , m_calendario(new tCalendario2000(this))
     , m_btnMesAnterior(Crear_Flecha("BtnMesAnterior", QStringLiteral("<"), QStringLiteral("Mes anterior")))
     , m_btnMesSiguiente(Crear_Flecha("BtnMesSiguiente", QStringLiteral(">"), QStringLiteral("Mes siguiente")))
@@ -75,9 +75,12 @@ TFmCalendario::TFmCalendario(QWidget *parent)
     m_calendario->Rejilla()->installEventFilter(this);
     Marcar_Dato(m_lblFecha);
     Marcar_Dato(m_btnHoy);
-    // Not a base form: translated here.
+    Dialogo_Centrado(true);
+    // Translated at creation, so that a caller's title set before the show stays.
     if (TTablaIdioma::Global().Abierta())
         Leer_Idioma(this);
+    else
+        fIgnorarIdioma = true;
     Poner_Fecha(QDate::currentDate());
 }
 
@@ -131,7 +134,9 @@ void TFmCalendario::Crear_Disposicion()
     botones->addWidget(m_btnAceptar);
     botones->addWidget(m_btnCancelar);
 
-    auto *capa = new QVBoxLayout(this);
+    auto *centro = new QWidget(this);
+    setCentralWidget(centro);
+    auto *capa = new QVBoxLayout(centro);
     capa->addLayout(barra);
     capa->addWidget(m_calendario, 1);
     capa->addWidget(m_lblFecha);
@@ -163,9 +168,9 @@ void TFmCalendario::Conectar()
     connect(m_calendario, &QCalendarWidget::activated, m_btnAceptar, &QPushButton::click);
     connect(m_btnAceptar, &QPushButton::clicked, this, [this] {
         Aplicar_Listas_Abiertas();
-        accept();
+        Aceptar_Modal();
     });
-    connect(m_btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnCancelar, &QPushButton::clicked, this, &TFmCalendario::Cancelar_Modal);
 }
 
 QDate TFmCalendario::Fecha() const
@@ -186,11 +191,13 @@ void TFmCalendario::Mostrar_Fecha()
     m_lblFecha->setText(Fecha_Larga(Fecha(), false));
 }
 
-void TFmCalendario::showEvent(QShowEvent *event)
+void TFmCalendario::Al_Mostrar()
 {
     const QColor resaltado = Opciones_Visuales().ColorTextoResaltado;
+    // The grid carries the user's grid font of its own, so it is set too.
     for (QWidget *w : {static_cast<QWidget *>(m_btnMes), static_cast<QWidget *>(m_btnAnio),
-                       static_cast<QWidget *>(m_calendario), static_cast<QWidget *>(m_lblFecha)})
+                       static_cast<QWidget *>(m_calendario), static_cast<QWidget *>(m_calendario->Rejilla()),
+                       static_cast<QWidget *>(m_lblFecha)})
         Poner_Negrita(w);
     Poner_Color_Texto(m_btnMes, resaltado);
     Poner_Color_Texto(m_btnAnio, resaltado);
@@ -200,7 +207,6 @@ void TFmCalendario::showEvent(QShowEvent *event)
     m_lblFecha->setPalette(paleta);
     m_btnHoy->setText(QStringLiteral("Today's date: %1")
                           .arg(QDate::currentDate().toString(Convenciones_Fecha().FormatoFechaCorta)));
-    QDialog::showEvent(event);
 }
 
 void TFmCalendario::Cerrar_Listas()
@@ -275,5 +281,5 @@ bool TFmCalendario::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
+    return tFormBase::eventFilter(objeto, evento);
 }

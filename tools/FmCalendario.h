@@ -3,7 +3,7 @@
 // repeat while held, drop-down lists of months and years, and a today button.
 
 #include <QDate>
-#include <QDialog>
+#include "widgets/tFormBase.h"
 
 class QLabel;
 class QListWidget;
@@ -12,7 +12,7 @@ class QToolButton;
 class tCalendario2000;
 class tRepButton;
 
-class TFmCalendario : public QDialog
+class TFmCalendario : public tFormBase
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ public:
     void Poner_Fecha(const QDate &fecha);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Al_Mostrar() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -13,7 +13,7 @@ bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPorDefect
     dialogo.Preparar(titulo, texto, noPorDefecto, botones, tipo);
     if (Datos_Tipo_Aviso(tipo).pitido)
         QApplication::beep();
-    return dialogo.exec() == QDialog::Accepted;
+    return dialogo.Ejecutar_Modal() == tFormBase::mrAceptar;
 }
 
 void Avisar(const QString &titulo, const QString &texto, int tipo)

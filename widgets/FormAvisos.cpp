@@ -88,16 +88,21 @@ TMedidasAvisos Medidas_Avisos(QSize etiqueta, int altoDiseno)
 }
 
 TFormAvisos::TFormAvisos(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    : tFormBase(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_panelDatos(new TShader(this))
-    , m_panelBotones(new QWidget(this))
+    , m_panelDatos(new TShader(new QWidget(this)))
+    , m_panelBotones(new QWidget(m_panelDatos->parentWidget()))
     , m_lblMensaje(new QLabel(m_panelDatos))
     , m_imgIcono(new QLabel(m_panelDatos))
     , m_btnAceptar(new QPushButton(m_panelBotones))
     , m_btnCancelar(new QPushButton(m_panelBotones))
 {
     setObjectName(QStringLiteral("FormAvisos"));
+    // The parts are placed by Preparar, not by a layout.
+    setCentralWidget(m_panelDatos->parentWidget());
+    // Its texts are the caller's, already translated.
+    fIgnorarIdioma = true;
+    Dialogo_Centrado(true);
     m_panelDatos->setObjectName(QStringLiteral("PanelDatos"));
     m_panelDatos->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_panelDatos->setLineWidth(1);
@@ -126,8 +131,8 @@ TFormAvisos::TFormAvisos(QWidget *parent)
         boton->resize(kTamBoton);
         boton->setAutoDefault(false);
     }
-    connect(m_btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnAceptar, &QPushButton::clicked, this, &TFormAvisos::Aceptar_Modal);
+    connect(m_btnCancelar, &QPushButton::clicked, this, &TFormAvisos::Cancelar_Modal);
 }
 
 void TFormAvisos::Preparar(const QString &titulo, const QString &texto, bool noPorDefecto,
@@ -180,9 +185,8 @@ void TFormAvisos::Poner_Botones(int botones, bool noPorDefecto)
     m_btnCancelar->setDefault(noPorDefecto);
 }
 
-void TFormAvisos::showEvent(QShowEvent *event)
+void TFormAvisos::Al_Mostrar()
 {
-    QDialog::showEvent(event);
     Centrar_En_Pantalla();
     if (m_btnCancelar->isDefault() && m_btnCancelar->isVisible())
         m_btnCancelar->setFocus();
@@ -197,7 +201,7 @@ void TFormAvisos::keyPressEvent(QKeyEvent *event)
         m_btnAceptar->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    tFormBase::keyPressEvent(event);
 }
 
 void TFormAvisos::Centrar_En_Pantalla()

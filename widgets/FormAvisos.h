@@ -3,11 +3,12 @@
 // text, shows the icon of the message kind over a gradient panel and offers one or two
 // buttons. The size arithmetic is exposed for callers that measure text themselves.
 
-#include <QDialog>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include "widgets/tFormBase.h"
 
 class QLabel;
 class QPushButton;
@@ -47,7 +48,7 @@ struct TMedidasAvisos
 };
 TMedidasAvisos Medidas_Avisos(QSize etiqueta, int altoDiseno);
 
-class TFormAvisos : public QDialog
+class TFormAvisos : public tFormBase
 {
     Q_OBJECT
 
@@ -63,7 +64,7 @@ public:
                   int botones, int tipo);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Al_Mostrar() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -193,4 +195,41 @@ void tFormBase::Mostrar_Modal()
     // Closing hides the window; the loop ends with it.
     while (yo && isVisible())
         bucle.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int tFormBase::Ejecutar_Modal()
+{
+    resultadoModal_ = mrCancelar;
+    enModal_ = true;
+    QPointer<tFormBase> yo(this);
+    Mostrar_Modal();
+    if (!yo)
+        return mrCancelar;
+    enModal_ = false;
+    return resultadoModal_;
+}
+
+void tFormBase::Terminar_Modal(int resultado)
+{
+    resultadoModal_ = resultado;
+    close();
+}
+
+void tFormBase::keyPressEvent(QKeyEvent *event)
+{
+    if (enModal_ && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            Cancelar_Modal();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            for (QPushButton *boton : findChildren<QPushButton *>()) {
+                if (boton->isDefault() && boton->isVisible() && boton->isEnabled()) {
+                    boton->click();
+                    return;
+                }
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }

@@ -36,6 +36,17 @@ public:
     // Runs the window modally and returns when it is closed.
     void Mostrar_Modal();
 
+    // Modal results (the values of QDialog's).
+    enum TResultadoModal { mrCancelar = 0, mrAceptar = 1 };
+    // Runs the window modally and returns its result: the one given to
+    // Terminar_Modal, or mrCancelar when the window was closed otherwise.
+    // While it runs, Esc cancels and Enter clicks the default push button.
+    int Ejecutar_Modal();
+    void Terminar_Modal(int resultado);
+    void Aceptar_Modal() { Terminar_Modal(mrAceptar); }
+    void Cancelar_Modal() { Terminar_Modal(mrCancelar); }
+    int Resultado_Modal() const { return resultadoModal_; }
+
     // Shrinks a size that does not fit the monitor: to 90 % on monitors of
     // 700 pixels or more; on narrower ones every window but the main one is
     // scaled down by its larger excess in percent.
@@ -44,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The form's own show and close handlers, run from the base ones.
     virtual void Al_Mostrar() {}
     virtual void Al_Cerrar() {}
@@ -63,4 +75,6 @@ private:
     bool aparienciaPrimero_ = true;
     bool sinPosicion_ = false;
     bool dialogoCentrado_ = false;
+    bool enModal_ = false;
+    int resultadoModal_ = mrCancelar;
 };

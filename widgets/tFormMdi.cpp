@@ -3,6 +3,7 @@
 #include "core/EstadoPrograma.h"
 #include "core/Fechas.h"
 #include "engine/Dataset.h"
+#include "engine/ModeloDataset.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/SuspensionDataset.h"
@@ -48,10 +49,20 @@ tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerPar
     if (owner)
         setWindowFlags(Qt::Widget);
     setWindowTitle(NombreFuncionPlural(int(funcion)));
+    if (Dataset_De_Funcion())
+        dataset_ = Dataset_De_Funcion()(funcion);
+    if (mantenerParametros_ && dataset_)
+        parametros_ = TParametrosDataset{dataset_->Filtro(), dataset_->Parametros_Filtro(), dataset_->Filtrado(),
+                                         dataset_->Indice()};
 }
 
 tFormMdi::~tFormMdi()
 {
+    if (parametros_ && dataset_) {
+        dataset_->Poner_Indice(parametros_->indice);
+        dataset_->Poner_Filtro(parametros_->filtro, parametros_->parametrosFiltro);
+        dataset_->Poner_Filtrado(parametros_->filtrado);
+    }
     if (Modulo_Activo() == this)
         Modulo_Activo() = anterior_;
 }
@@ -94,6 +105,12 @@ std::function<qint64(const TPeticionLocalizar &)> &tFormMdi::Localizar_Registro(
 {
     static std::function<qint64(const TPeticionLocalizar &)> localizar;
     return localizar;
+}
+
+std::function<Dataset *(TFuncion)> &tFormMdi::Dataset_De_Funcion()
+{
+    static std::function<Dataset *(TFuncion)> dataset;
+    return dataset;
 }
 
 std::function<void(QMenu *)> &tFormMdi::Rellenar_Menu_Barras()
@@ -453,6 +470,7 @@ void tFormMdi::showEvent(QShowEvent *event)
         if (Modulo_Activo() != this)
             anterior_ = Modulo_Activo();
         Modulo_Activo() = this;
+        Enlazar_Ds(true);
     }
     tFormBase::showEvent(event);
 }
@@ -460,8 +478,20 @@ void tFormMdi::showEvent(QShowEvent *event)
 void tFormMdi::closeEvent(QCloseEvent *event)
 {
     tFormBase::closeEvent(event);
+    Enlazar_Ds(false);
     if (Modulo_Activo() == this)
         Modulo_Activo() = anterior_;
     mostradaUnaVez_ = false;
     emit Cerrada();
+}
+
+// The data source parts named "Ds" show the module's dataset while the window is
+// open; a table behind them is opened when they are bound.
+void tFormMdi::Enlazar_Ds(bool enlazar)
+{
+    const auto fuentes = findChildren<ModeloDataset *>(QStringLiteral("Ds"));
+    if (enlazar && dataset_ && !fuentes.isEmpty() && !dataset_->Es_Consulta() && !dataset_->Activo())
+        dataset_->Abrir();
+    for (ModeloDataset *ds : fuentes)
+        ds->Poner_Dataset(enlazar ? dataset_.data() : nullptr);
 }

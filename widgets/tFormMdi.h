@@ -2,14 +2,17 @@
 
 #include "data/Derechos.h"
 #include "data/Funcion.h"
+#include "engine/Dataset.h"
 #include "widgets/tFormBase.h"
 
 #include <QHash>
 #include <QPointer>
 
-#include <functional>
+#include <QVariantList>
 
-class Dataset;
+#include <functional>
+#include <optional>
+
 class QAbstractItemView;
 class QAction;
 class QLabel;
@@ -37,6 +40,8 @@ public:
     TFuncion Funcion() const { return funcion_; }
     int Icono() const { return icono_; }
     bool Mantener_Parametros() const { return mantenerParametros_; }
+    // The module's dataset, given by Dataset_De_Funcion at creation.
+    Dataset *Dataset_Modulo() const { return dataset_; }
 
     void Mostrar_Num_Registros(int n);
     // n = -1: the window counts the records itself.
@@ -63,6 +68,8 @@ public:
     static std::function<void(Dataset &, bool repetir, const QString &titulo)> &Buscar_Texto();
     // The locate window; the key of the chosen record, else -1.
     static std::function<qint64(const TPeticionLocalizar &)> &Localizar_Registro();
+    // The dataset of a module; unset, module windows have none.
+    static std::function<Dataset *(TFuncion)> &Dataset_De_Funcion();
     // Fills a "View toolbars" menu entry with the shared toolbar toggles.
     static std::function<void(QMenu *)> &Rellenar_Menu_Barras();
     // Deletes the records a module window shows (its count given); true when the
@@ -86,8 +93,6 @@ protected:
     // The display label of the module's name field, shown by the text filter.
     virtual QString Etiqueta_Campo_Nombre() const { return QStringLiteral("Nombre"); }
     virtual void After_Scroll() {}
-    // The dataset the window shows; search and locate work on it.
-    virtual Dataset *Dataset_Modulo() const { return nullptr; }
     // The module query's condition, without "where".
     virtual QString Condicion_Modulo() const { return {}; }
     virtual void Refrescar_Manteniendo_Posicion() {}
@@ -108,10 +113,21 @@ private:
     void Tomar_Fila_Grid(Dataset &dataset);
     void Mostrar_Fila_Dataset(const Dataset &dataset);
     void Poner_Accion(const QString &nombre, bool habilitada);
+    void Enlazar_Ds(bool enlazar);
+
+    // What a keep-parameters window puts back in its dataset when it goes.
+    struct TParametrosDataset {
+        QString filtro;
+        QVariantList parametrosFiltro;
+        bool filtrado = false;
+        QString indice;
+    };
 
     TFuncion funcion_;
     int icono_;
     bool mantenerParametros_;
+    QPointer<Dataset> dataset_;
+    std::optional<TParametrosDataset> parametros_;
     bool preparada_ = false;
     bool mostradaUnaVez_ = false;
     QPointer<tFormMdi> anterior_;

@@ -231,8 +231,8 @@ private slots:
             QVERIFY(q.endsWith(QStringLiteral("\r\rDo you want to repair the databases now?")));
         }
         QVERIFY(!Textos(0).isEmpty());
-        QCOMPARE(Textos(0).first(), QStringLiteral("These tables could not be repaired; their files have been left "
-                                                   "unchanged:\r\r") + tabla);
+        QVERIFY2(Textos(0).first().startsWith(QStringLiteral("The table %1 cannot be repaired: ").arg(tabla)),
+                 qPrintable(Textos(0).first()));
         QCOMPARE(Leer(fichero), danado);
         QVERIFY(Leer(Log()).contains(tabla.toUtf8()));
     }

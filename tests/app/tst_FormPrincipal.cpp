@@ -168,7 +168,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBarraTareas", "AccBdPpal", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
+            "AccAcercaDe", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",
             "OpcVerBarraEstado", "OpcVerBarraModulos", "OpcVerBotonera", "OpcVerNombresBotones",

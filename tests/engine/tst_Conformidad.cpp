@@ -973,6 +973,51 @@ private slots:
         QCOMPARE(q.Fila(), 0);
     }
 
+    void localizarLejosDeLosExtremos()
+    {
+        // Dates crowded at the start: a place by proportion misses the row's
+        // number. The views get the estimate at once, Fila() the count, and a
+        // walk to either end numbers the rows right.
+        const QDateTime base(QDate(2000, 1, 1), QTime(8, 0));
+        sesion_->Iniciar_Transaccion();
+        for (int i = 0; i < 60; ++i)
+            sesion_->Ejecutar(QStringLiteral("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) values (?, 1, ?, ?)"),
+                              {i < 50 ? base.addSecs(3600 * i) : base.addYears(i - 49), QStringLiteral("e%1").arg(i), false});
+        sesion_->Confirmar();
+        QList<qint64> ids;
+        for (const QVariantList &f : sesion_->Ejecutar(QStringLiteral("select Id from BdPpal order by Fecha, Id")).filas)
+            ids << f.value(0).toLongLong();
+        const QDateTime buscada = base.addSecs(3600 * 30);
+        const qint64 id = sesion_->Ejecutar(QStringLiteral("select Id from BdPpal where sNombre = 'e30'")).filas[0][0].toLongLong();
+        const int exacta = int(ids.indexOf(id));
+        for (const bool haciaAtras : {true, false}) {
+            Dataset q(sesion_.get());
+            q.Poner_Sql(QStringLiteral("select * from BdPpal order by Fecha"));
+            q.Poner_Vivo(true);
+            q.FilasVentana = 4;
+            q.Abrir();
+            QVERIFY(q.Localizar(QStringLiteral("Fecha"), buscada));
+            QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), id);
+            QVERIFY(q.Fila_Vista() != exacta); // placed by the estimate
+            q.Anterior();
+            QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), ids[exacta - 1]);
+            if (haciaAtras) {
+                int pasos = 1;
+                for (q.Anterior(); !q.Bof(); q.Anterior())
+                    QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), ids[exacta - ++pasos]);
+                QCOMPARE(pasos, exacta);
+                QCOMPARE(q.Fila(), 0);
+            } else {
+                QCOMPARE(q.Fila(), exacta - 1);
+                q.Siguiente();
+                QCOMPARE(q.Fila(), exacta);
+                q.Ultimo();
+                QCOMPARE(q.Fila(), int(ids.size()) - 1);
+                QCOMPARE(q.Campo_Por_Nombre("Id")->Entero(), ids.last());
+            }
+        }
+    }
+
     void saltosYPosiciones()
     {
         // The last row, a located row and a refresh place the cursor by counting

@@ -30,6 +30,7 @@ class tst_BuscarLocalizarDiario : public QObject {
     void Abrir_Diario()
     {
         comun = std::make_unique<TFormComun>();
+        tFormMdi::Dataset_De_Funcion() = [this](TFuncion) { return diario->dm->QryPpal; };
         modulo = std::make_unique<TFormBdPpal>(nullptr, diario->dm->QryPpal);
         tFormMdi::Poner_Activo(modulo.get());
         modulo->show();
@@ -86,6 +87,7 @@ private slots:
         avisos.reset();
         diario.reset();
         TVariablesForma::Global().Avisar = nullptr;
+        tFormMdi::Dataset_De_Funcion() = nullptr;
     }
 
     void buscar_y_repetir()

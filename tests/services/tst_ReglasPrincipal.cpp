@@ -86,6 +86,30 @@ private slots:
         QCOMPARE(Texto_Hint(hint, &duracion), texto);
         QCOMPARE(duracion, ms);
     }
+
+    void mantenimiento_data()
+    {
+        QTest::addColumn<bool>("conectado");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("compactarReparar");
+        QTest::addColumn<bool>("configuraciones");
+        QTest::newRow("local work: everything") << false << 0 << true << true;
+        QTest::newRow("connected, no rights") << true << 0 << false << false;
+        QTest::newRow("connected administrator") << true << 0x01 << true << false;
+        QTest::newRow("connected with bit 4") << true << 0x10 << false << true;
+        QTest::newRow("connected with every right") << true << 0xFF << true << true;
+        QTest::newRow("create, modify, print are not enough") << true << 0x8C << false << false;
+    }
+    void mantenimiento()
+    {
+        QFETCH(bool, conectado);
+        QFETCH(int, bits);
+        QFETCH(bool, compactarReparar);
+        QFETCH(bool, configuraciones);
+        const TMantenimiento m = Mantenimiento(conectado, TDerechos(std::uint8_t(bits)));
+        QCOMPARE(m.compactarReparar, compactarReparar);
+        QCOMPARE(m.configuraciones, configuraciones);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ReglasPrincipal)

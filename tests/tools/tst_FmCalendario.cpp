@@ -3,6 +3,7 @@
 #include "tools/Calendario2000.h"
 #include "tools/FmCalendario.h"
 #include "tools/RepButton.h"
+#include "widgets/VariablesForma.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ private slots:
     void boton_hoy();
     void doble_clic_acepta();
     void repeticion_400_y_100_ms();
+    void fuentes_del_usuario_y_esc();
 
 private:
     template<typename T> static T *Parte(QWidget *w, const char *nombre)
@@ -133,11 +135,11 @@ void tst_FmCalendario::doble_clic_acepta()
         QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, dia1);
         QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, dia1);
     });
-    QCOMPARE(picker.exec(), int(QDialog::Accepted));
+    QCOMPARE(picker.Ejecutar_Modal(), int(tFormBase::mrAceptar));
     QCOMPARE(picker.Fecha(), QDate(2021, 3, 1));
 
     QTimer::singleShot(0, &picker, [&picker] { Parte<QPushButton>(&picker, "BtnCancelar")->click(); });
-    QCOMPARE(picker.exec(), int(QDialog::Rejected));
+    QCOMPARE(picker.Ejecutar_Modal(), int(tFormBase::mrCancelar));
 }
 
 void tst_FmCalendario::repeticion_400_y_100_ms()
@@ -165,6 +167,29 @@ void tst_FmCalendario::repeticion_400_y_100_ms()
     // Every repetition and the ordinary click on release each step one month.
     QCOMPARE(picker.Fecha(), QDate(2021, 1, 15).addMonths(alSoltar));
     QVERIFY(alSoltar >= 4);
+}
+
+// As a base form the picker takes the user's grid font (its grid stays bold), and
+// Esc ends its modal run as a cancel that keeps the date.
+void tst_FmCalendario::fuentes_del_usuario_y_esc()
+{
+    TVariablesForma &v = TVariablesForma::Global();
+    const QFont antes = v.FontGrids;
+    v.FontGrids = QFont(QStringLiteral("Courier"), 13);
+    TFmCalendario picker;
+    picker.Poner_Fecha(QDate(2020, 2, 29));
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(Parte<QListWidget>(&picker, "lbMeses")->font().pointSize(), 13);
+        const QFont rejilla = Parte<tCalendario2000>(&picker, "Calendario")->Rejilla()->font();
+        QCOMPARE(rejilla.pointSize(), 13);
+        QVERIFY(rejilla.bold());
+        QTest::keyClick(&picker, Qt::Key_Escape);
+    });
+    const int resultado = picker.Ejecutar_Modal();
+    v.FontGrids = antes;
+    QCOMPARE(resultado, int(tFormBase::mrCancelar));
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.Fecha(), QDate(2020, 2, 29));
 }
 
 QTEST_MAIN(tst_FmCalendario)

@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QtTest>
 
 // A window with the parts the translation rules know.
@@ -36,6 +39,30 @@ public:
         resize(300, 200);
     }
 };
+
+// A dialog-like window: Accept (the default button) and Cancel.
+class TDialogoPrueba : public tFormBase {
+    Q_OBJECT
+public:
+    TDialogoPrueba()
+    {
+        setObjectName(QStringLiteral("DialogoPrueba"));
+        fIgnorarIdioma = true;
+        auto *central = new QWidget(this);
+        setCentralWidget(central);
+        aceptar = new QPushButton(QStringLiteral("OK"), central);
+        aceptar->setDefault(true);
+        cancelar = new QPushButton(QStringLiteral("Cancel"), central);
+        cancelar->move(0, 40);
+        connect(aceptar, &QPushButton::clicked, this, &TDialogoPrueba::Aceptar_Modal);
+        connect(cancelar, &QPushButton::clicked, this, &TDialogoPrueba::Cancelar_Modal);
+    }
+    QPushButton *aceptar;
+    QPushButton *cancelar;
+};
+
+using TAccionModal = std::function<void(TDialogoPrueba &)>;
+Q_DECLARE_METATYPE(TAccionModal)
 
 class tst_tFormBase : public QObject {
     Q_OBJECT
@@ -206,6 +233,55 @@ private slots:
         QVERIFY(!tabla.Abrir(dir_.filePath(QStringLiteral("missing_eng.dat"))));
         QCOMPARE(TTablaIdioma::Nombre_Fichero(QStringLiteral("/opt/kq/KweQuillbook")),
                  QStringLiteral("/opt/kq/KweQuillbook_eng.dat"));
+    }
+
+    void resultadoModal_data()
+    {
+        QTest::addColumn<TAccionModal>("accion");
+        QTest::addColumn<int>("resultado");
+        const auto tecla = [](Qt::Key k) {
+            return TAccionModal([k](TDialogoPrueba &d) { QTest::keyClick(&d, k); });
+        };
+        QTest::newRow("accept button") << TAccionModal([](TDialogoPrueba &d) { d.aceptar->click(); })
+                                       << int(tFormBase::mrAceptar);
+        QTest::newRow("cancel button") << TAccionModal([](TDialogoPrueba &d) { d.cancelar->click(); })
+                                       << int(tFormBase::mrCancelar);
+        QTest::newRow("Enter clicks the default") << tecla(Qt::Key_Return) << int(tFormBase::mrAceptar);
+        QTest::newRow("Esc cancels") << tecla(Qt::Key_Escape) << int(tFormBase::mrCancelar);
+        QTest::newRow("closed otherwise") << TAccionModal([](TDialogoPrueba &d) { d.close(); })
+                                          << int(tFormBase::mrCancelar);
+        QTest::newRow("own result") << TAccionModal([](TDialogoPrueba &d) { d.Terminar_Modal(7); }) << 7;
+    }
+    void resultadoModal()
+    {
+        QFETCH(TAccionModal, accion);
+        QFETCH(int, resultado);
+        TDialogoPrueba d;
+        // A result left from an earlier run does not leak into the next one.
+        QTimer::singleShot(0, &d, [&d] { d.aceptar->click(); });
+        QCOMPARE(d.Ejecutar_Modal(), int(tFormBase::mrAceptar));
+        QTimer::singleShot(0, &d, [&d, accion] {
+            QCOMPARE(QApplication::activeModalWidget(), &d);
+            accion(d);
+        });
+        QCOMPARE(d.Ejecutar_Modal(), resultado);
+        QCOMPARE(d.Resultado_Modal(), resultado);
+        QVERIFY(!d.isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Outside a modal run the keys are the window's own: Esc closes nothing.
+    void teclasSoloEnModal()
+    {
+        TDialogoPrueba d;
+        int clics = 0;
+        connect(d.aceptar, &QPushButton::clicked, &d, [&clics] { ++clics; });
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QTest::keyClick(&d, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(clics, 0);
     }
 
 private:

@@ -1,3 +1,7 @@
+#include "engine/Dataset.h"
+#include "engine/DefTabla.h"
+#include "engine/ModeloDataset.h"
+#include "engine/Sesion.h"
 #include "widgets/Comandos.h"
 #include "widgets/VariablesForma.h"
 #include "widgets/tFormMdi.h"
@@ -7,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -48,6 +53,23 @@ public:
     }
     QList<QPair<int, qint64>> recibidos;
     QStandardItemModel modelo_;
+};
+
+// A list window whose grid shows a data source part "Ds" bound by the base.
+class TListaPrueba : public tFormMdi {
+    Q_OBJECT
+public:
+    explicit TListaPrueba(bool mantener) : tFormMdi(nullptr, TFuncion::Paises, 0, mantener)
+    {
+        setObjectName(QStringLiteral("FormListaPrueba"));
+        ds = new ModeloDataset(nullptr, this);
+        ds->setObjectName(QStringLiteral("Ds"));
+        auto *grid = new QTableView(this);
+        grid->setObjectName(QStringLiteral("cxGrid"));
+        grid->setModel(ds);
+        setCentralWidget(grid);
+    }
+    ModeloDataset *ds;
 };
 
 class tst_tFormMdi : public QObject {
@@ -196,6 +218,68 @@ private slots:
         QCOMPARE(m.Habilitada("AccEliminar"), filas > 0 && !borra);
         QCOMPARE(m.Habilitada("AccCrear"), true);
         tFormMdi::Borrar_Disponibles() = nullptr;
+    }
+
+    // The window's "Ds" shows the module's dataset while the window is open: the table
+    // opens at the first show, the part is unbound on close and bound again on the next show.
+    void enlaceDs()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Sesion s;
+        s.Abrir_Local(dir.path());
+        DefTabla def;
+        def.nombre = QStringLiteral("Paises");
+        def.campos = {{"Id", TipoCampo::AutoIncremento}, {"sNombre", TipoCampo::Cadena, 40}};
+        s.Crear_Tabla(def, {});
+        for (const char *pais : {"Chile", "Peru", "Spain"})
+            s.Ejecutar(QStringLiteral("insert into Paises (sNombre) values (?)"), {QLatin1String(pais)});
+        Dataset paises(&s);
+        paises.Poner_Tabla(QStringLiteral("Paises"));
+        tFormMdi::Dataset_De_Funcion() = [&paises](TFuncion f) { return f == TFuncion::Paises ? &paises : nullptr; };
+
+        TListaPrueba lista(false);
+        QCOMPARE(lista.Dataset_Modulo(), &paises);
+        QCOMPARE(lista.ds->Dataset_Modelo(), nullptr);
+        lista.show();
+        QVERIFY(paises.Activo());
+        QCOMPARE(lista.ds->Dataset_Modelo(), &paises);
+        QCOMPARE(lista.ds->rowCount(), 3);
+        lista.close();
+        QCOMPARE(lista.ds->Dataset_Modelo(), nullptr);
+        QCOMPARE(lista.ds->rowCount(), 0);
+        lista.show();
+        QCOMPARE(lista.ds->rowCount(), 3);
+        lista.close();
+        tFormMdi::Dataset_De_Funcion() = nullptr;
+    }
+
+    // A keep-parameters window puts the dataset's filter and order back when it goes.
+    void mantenerParametros_data()
+    {
+        QTest::addColumn<bool>("mantener");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+    void mantenerParametros()
+    {
+        QFETCH(bool, mantener);
+        Dataset paises(nullptr);
+        paises.Poner_Tabla(QStringLiteral("Paises"), QStringLiteral("IndNombre"));
+        paises.Poner_Filtro(QStringLiteral("sNombre like ?"), {QStringLiteral("S%")});
+        paises.Poner_Filtrado(true);
+        tFormMdi::Dataset_De_Funcion() = [&paises](TFuncion) { return &paises; };
+        {
+            TListaPrueba lista(mantener);
+            paises.Poner_Indice(QStringLiteral("IndId"));
+            paises.Poner_Filtro(QStringLiteral("Id > ?"), {7});
+            paises.Poner_Filtrado(false);
+        }
+        tFormMdi::Dataset_De_Funcion() = nullptr;
+        QCOMPARE(paises.Indice(), mantener ? QStringLiteral("IndNombre") : QStringLiteral("IndId"));
+        QCOMPARE(paises.Filtro(), mantener ? QStringLiteral("sNombre like ?") : QStringLiteral("Id > ?"));
+        QCOMPARE(paises.Parametros_Filtro(), mantener ? QVariantList{QStringLiteral("S%")} : QVariantList{7});
+        QCOMPARE(paises.Filtrado(), mantener);
     }
 
     void moduloActivo()
