@@ -1,6 +1,9 @@
 #include "services/FormComun.h"
 
 #include "data/TablaIdioma.h"
+#include "engine/Dataset.h"
+#include "grids/TFormBuscarTexto.h"
+#include "grids/TFormLocalizarRegistro.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -58,6 +61,7 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
+    Instalar_Busqueda();
     tFormMdi::Rellenar_Menu_Barras() = [this](QMenu *menu) {
         menu->addActions(menuVerBarras_->actions());
         connect(menu, &QMenu::aboutToShow, this, [this] { Preparar_Ver_Barras(tFormMdi::Activo()); });
@@ -72,7 +76,29 @@ TFormComun::~TFormComun()
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().remove(it.key());
     tFormMdi::Hay_Texto_Busqueda() = nullptr;
+    tFormMdi::Buscar_Texto() = nullptr;
+    tFormMdi::Localizar_Registro() = nullptr;
     tFormMdi::Rellenar_Menu_Barras() = nullptr;
+}
+
+void TFormComun::Instalar_Busqueda()
+{
+    buscarTexto_ = std::make_unique<TFormBuscarTexto>();
+    tFormMdi::Buscar_Texto() = [this](Dataset &dataset, bool repetir, const QString &titulo) {
+        buscarTexto_->Buscar(&dataset, repetir, titulo);
+        textoBusqueda = buscarTexto_->Texto_Buscado();
+    };
+    tFormMdi::Localizar_Registro() = [](const TPeticionLocalizar &p) {
+        ParametrosLocalizar parametros;
+        parametros.tabla = p.dataset->Tabla();
+        if (p.dataset->Filtrado()) {
+            parametros.filtro = p.dataset->Filtro();
+            parametros.parametrosFiltro = p.dataset->Parametros_Filtro();
+        }
+        parametros.condicion = p.condicion;
+        TFormLocalizarRegistro localizar(p.dataset->Sesion_Dataset(), p.plural, parametros, p.etiqueta);
+        return localizar.Ejecutar();
+    };
 }
 
 TFormComun *TFormComun::Instancia()

@@ -6,7 +6,9 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 
+class TFormBuscarTexto;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -53,6 +55,8 @@ public:
 
     // The remembered search text (the text search fills it).
     QString textoBusqueda;
+    // The text search window, kept for the whole run.
+    TFormBuscarTexto *Buscar_Texto() const { return buscarTexto_.get(); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -62,10 +66,12 @@ private:
     void Crear_Acciones();
     void Crear_Menus();
     void Comando_Activo(int comando, qint64 p1);
+    void Instalar_Busqueda();
 
     QHash<QString, QAction *> acciones_;
     QMenu *menuEdicion_ = nullptr;
     QMenu *menuVerBarras_ = nullptr;
     QMenu *menuMemo_ = nullptr;
     TEstilosImpresion estilos_;
+    std::unique_ptr<TFormBuscarTexto> buscarTexto_;
 };

@@ -1,10 +1,12 @@
 #include "widgets/tFormMdi.h"
 
+#include "core/EstadoPrograma.h"
 #include "core/Fechas.h"
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
+#include "widgets/SuspensionDataset.h"
 #include "widgets/UtilControles.h"
 #include "widgets/VariablesForma.h"
 
@@ -93,6 +95,18 @@ std::function<bool()> &tFormMdi::Hay_Texto_Busqueda()
     return hay;
 }
 
+std::function<void(Dataset &, bool, const QString &)> &tFormMdi::Buscar_Texto()
+{
+    static std::function<void(Dataset &, bool, const QString &)> buscar;
+    return buscar;
+}
+
+std::function<qint64(const TPeticionLocalizar &)> &tFormMdi::Localizar_Registro()
+{
+    static std::function<qint64(const TPeticionLocalizar &)> localizar;
+    return localizar;
+}
+
 std::function<Dataset *(TFuncion)> &tFormMdi::Dataset_De_Funcion()
 {
     static std::function<Dataset *(TFuncion)> dataset;
@@ -147,7 +161,9 @@ std::function<bool(const tFormMdi &, int)> &tFormMdi::Borrar_Disponibles()
 
 bool tFormMdi::Atiende(int comando, qint64) const
 {
-    return comando == cmdNavegar || (comando == cmdBorrarDisponibles && Borrar_Disponibles());
+    const bool buscar = (comando == cmdBuscar && Buscar_Texto()) || (comando == cmdLocalizar && Localizar_Registro());
+    return comando == cmdNavegar || (comando == cmdBorrarDisponibles && Borrar_Disponibles())
+           || (buscar && Dataset_Modulo());
 }
 
 void tFormMdi::Poner_Accion(const QString &nombre, bool habilitada)
@@ -225,13 +241,68 @@ void tFormMdi::Navegar(int paso)
     grid->scrollTo(indice);
 }
 
+void tFormMdi::Tomar_Fila_Grid(Dataset &dataset)
+{
+    QAbstractItemView *grid = Grid();
+    if (grid && grid->currentIndex().isValid() && grid->currentIndex().row() != dataset.Fila())
+        dataset.Mover_A(grid->currentIndex().row());
+}
+
+void tFormMdi::Mostrar_Fila_Dataset(const Dataset &dataset)
+{
+    QAbstractItemView *grid = Grid();
+    QAbstractItemModel *modelo = grid ? grid->model() : nullptr;
+    const int fila = dataset.Fila();
+    if (!modelo || fila < 0)
+        return;
+    while (fila >= modelo->rowCount() && modelo->canFetchMore({}))
+        modelo->fetchMore({});
+    if (fila >= modelo->rowCount())
+        return;
+    const QModelIndex indice = modelo->index(fila, qMax(0, grid->currentIndex().column()));
+    grid->setCurrentIndex(indice);
+    grid->scrollTo(indice);
+}
+
+void tFormMdi::Buscar(Dataset &dataset, bool repetir)
+{
+    Tomar_Fila_Grid(dataset);
+    Buscar_Texto()(dataset, repetir, NombreFuncionPlural(int(funcion_)));
+    Mostrar_Fila_Dataset(dataset);
+    Actualizar_Acciones(-1);
+    if (dataset.AfterScroll)
+        dataset.AfterScroll(dataset);
+    After_Scroll();
+}
+
+void tFormMdi::Localizar(Dataset &dataset)
+{
+    const qint64 clave =
+        Localizar_Registro()({&dataset, NombreFuncionPlural(int(funcion_)), Etiqueta_Campo_Nombre(), Condicion_Modulo()});
+    if (clave <= 0)
+        return;
+    {
+        TSuspensionDataset suspension(dataset);
+        dataset.Localizar(QStringLiteral("Id"), clave);
+    }
+    Mostrar_Fila_Dataset(dataset);
+    if (dataset.AfterScroll)
+        dataset.AfterScroll(dataset);
+    After_Scroll();
+}
+
 void tFormMdi::Atender_Comando(int comando, qint64 p1, qint64)
 {
     switch (comando) {
     case cmdBuscar:
     case cmdLocalizar:
+        // Other users' changes are searched too.
+        if (Estado_Programa().Conectado())
+            Refrescar_Manteniendo_Posicion();
         if (Registros_Dataset() == 0)
             Avisar(2, kSinRegistros);
+        else if (Dataset *ds = Dataset_Modulo(); ds && Atiende(comando, p1))
+            comando == cmdBuscar ? Buscar(*ds, p1 == 1) : Localizar(*ds);
         break;
     case cmdAfterDelete:
         After_Delete();

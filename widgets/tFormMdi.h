@@ -17,6 +17,14 @@ class QAbstractItemView;
 class QAction;
 class QLabel;
 
+// What the locate window needs from a module.
+struct TPeticionLocalizar {
+    Dataset *dataset = nullptr;
+    QString plural;    // the module's plural name
+    QString etiqueta;  // the display label of its text field
+    QString condicion; // the module query's condition, without "where"
+};
+
 // The base of the record module windows. A module declares parts with the
 // agreed object names ("cxGrid", "PanelNumReg", "AccEditar", "dxBarFiltros", ...)
 // and the base finds and wires them, keeps the program-wide active module,
@@ -55,6 +63,11 @@ public:
     static std::function<TDerechos(const tFormMdi &)> &Derechos_Usuario();
     // A search text is remembered (repeat search needs one).
     static std::function<bool()> &Hay_Texto_Busqueda();
+    // The program's search window over a module's dataset (repeat: go on after
+    // the current record); `titulo` names what is searched.
+    static std::function<void(Dataset &, bool repetir, const QString &titulo)> &Buscar_Texto();
+    // The locate window; the key of the chosen record, else -1.
+    static std::function<qint64(const TPeticionLocalizar &)> &Localizar_Registro();
     // The dataset of a module; unset, module windows have none.
     static std::function<Dataset *(TFuncion)> &Dataset_De_Funcion();
     // Fills a "View toolbars" menu entry with the shared toolbar toggles.
@@ -80,6 +93,8 @@ protected:
     // The display label of the module's name field, shown by the text filter.
     virtual QString Etiqueta_Campo_Nombre() const { return QStringLiteral("Nombre"); }
     virtual void After_Scroll() {}
+    // The module query's condition, without "where".
+    virtual QString Condicion_Modulo() const { return {}; }
     virtual void Refrescar_Manteniendo_Posicion() {}
     virtual void After_Delete() {}
     // Whether the window answers a shared command; the shared action of a
@@ -92,6 +107,11 @@ private:
     void Preparar_Filtros();
     void Poner_Imagen_Titulo(QLabel *titulo);
     void Navegar(int paso);
+    void Buscar(Dataset &dataset, bool repetir);
+    void Localizar(Dataset &dataset);
+    // The grid's current row becomes the dataset's, and back after a move.
+    void Tomar_Fila_Grid(Dataset &dataset);
+    void Mostrar_Fila_Dataset(const Dataset &dataset);
     void Poner_Accion(const QString &nombre, bool habilitada);
     void Enlazar_Ds(bool enlazar);
 

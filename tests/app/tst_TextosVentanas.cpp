@@ -4,6 +4,7 @@
 #include "core/Carpetas.h"
 #include "core/FicheroOpciones.h"
 #include "data/TablaIdioma.h"
+#include "grids/TFormBuscarTexto.h"
 #include "modules/FormBdPpal.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
@@ -143,6 +144,7 @@ private slots:
         QTest::newRow("splash") << TCrear([] { return new TFormSplash(QStringLiteral("KweQuillbook")); });
         QTest::newRow("about box") << TCrear([] { return new TFormAcercade; });
         QTest::newRow("date picker") << TCrear([] { return new TFmCalendario; });
+        QTest::newRow("text search") << TCrear([] { return new TFormBuscarTexto; });
         QTest::newRow("help viewer") << TCrear([] {
             auto *a = new TFormAyuda;
             a->Mostrar_Tema(210);
