@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // File helpers shared by the tests that build folders of small files.
@@ -22,4 +23,13 @@ inline QByteArray Leer(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The folder `sub` of `tmp`, emptied or created.
+inline QString Carpeta_Nueva(const QTemporaryDir &tmp, const QString &sub)
+{
+    const QString d = tmp.filePath(sub);
+    QDir(d).removeRecursively();
+    QDir().mkpath(d);
+    return d;
 }

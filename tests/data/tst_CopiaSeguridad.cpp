@@ -50,13 +50,7 @@ class TstCopiaSeguridad : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString dir(const QString &sub)
-    {
-        const QString d = tmp_.filePath(sub);
-        QDir(d).removeRecursively();
-        QDir().mkpath(d);
-        return d;
-    }
+    QString dir(const QString &sub) { return Carpeta_Nueva(tmp_, sub); }
     QString archivo_de(const QMap<QString, QByteArray> &ficheros, const QString &nombre)
     {
         const QString origen = dir(nombre + "_src");

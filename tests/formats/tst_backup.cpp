@@ -3,6 +3,7 @@
 #include "core/Cp1252.h"
 #include "formats/archive/AtributoArchivo.h"
 #include "formats/archive/FechaDos.h"
+#include "tests/FicherosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,13 +109,7 @@ class TstBackup : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString dir(const QString &sub)
-    {
-        const QString d = tmp_.filePath(sub);
-        QDir(d).removeRecursively();
-        QDir().mkpath(d);
-        return d;
-    }
+    QString dir(const QString &sub) { return Carpeta_Nueva(tmp_, sub); }
 
 private slots:
     void roundTrip_data();

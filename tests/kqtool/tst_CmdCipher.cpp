@@ -1,23 +1,18 @@
 #include "core/Cifrado.h"
 #include "core/Cp1252.h"
 
+#include "Kqtool.h"
+
 #include <QtTest>
 
 namespace {
-struct TResultado {
-    int codigo;
-    QString salida;
-    QString error;
-};
+using TResultado = TResultadoKqtool;
 
 TResultado Kqtool(const QStringList &args)
 {
-    QProcess proceso;
-    proceso.start(QStringLiteral(KQ_BIN_DIR "/kqtool"), QStringList(QStringLiteral("cipher")) + args);
-    if (!proceso.waitForFinished(30000))
-        return {-1, {}, proceso.errorString()};
-    return {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(proceso.readAllStandardError()).trimmed()};
+    TResultado r = Ejecutar_Kqtool(QStringLiteral("cipher"), args);
+    r.salida = r.salida.trimmed();
+    return r;
 }
 }
 

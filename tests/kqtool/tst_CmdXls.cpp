@@ -1,23 +1,16 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "Kqtool.h"
+
 #include <QtTest>
 
 namespace {
-struct TResultado {
-    int codigo;
-    QString salida;
-    QString error;
-};
+using TResultado = TResultadoKqtool;
 
 TResultado Kqtool(const QStringList &args)
 {
-    QProcess proceso;
-    proceso.start(QStringLiteral(KQ_BIN_DIR "/kqtool"), QStringList(QStringLiteral("xls")) + args);
-    if (!proceso.waitForFinished(60000))
-        return {-1, {}, proceso.errorString()};
-    return {proceso.exitCode(), QString::fromUtf8(proceso.readAllStandardOutput()),
-            QString::fromUtf8(proceso.readAllStandardError()).trimmed()};
+    return Ejecutar_Kqtool(QStringLiteral("xls"), args);
 }
 
 const QString kCorpus = QDir::cleanPath(QStringLiteral(KQ_TEST_DATA "/../../formats/data/xls_lo/corpus.xls"));
