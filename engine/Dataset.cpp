@@ -3,6 +3,7 @@
 #include "core/Excepciones.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
+#include "engine/FilasEnlatadas.h"
 #include "engine/Sesion.h"
 #include "engine/VentanaClaves.h"
 
@@ -67,7 +68,7 @@ struct Dataset::Impl {
     QStringList columnas; // result columns
     QList<int> columnaCampo; // result column per field, -1 when none
     VentanaClaves ventana;   // live: the rows read so far
-    QList<QVariantList> filas;      // canned rows
+    FilasEnlatadas enlatadas;       // canned rows
     QHash<QString, QHash<QString, QVariant>> lookups; // field -> key -> value
     int generacionCuenta = 0;       // counts asked in the background, to drop stale answers
     qint64 claveCalculada = -1;     // live: row whose field values are in calculada
@@ -80,14 +81,14 @@ struct Dataset::Impl {
     qint64 bloqueado = -1;         // key locked for edit
     int filaInsercion = -1;
 
-    int Num() const { return vivo ? ventana.Conocidas() : int(filas.size()); }
+    int Num() const { return vivo ? ventana.Conocidas() : enlatadas.Num(); }
 
     // Makes row `fila` known when it exists; returns a number above `fila`
     // when it does, otherwise the number of rows.
     int Leer_Claves(int fila)
     {
         if (!vivo)
-            return int(filas.size());
+            return enlatadas.Num();
         const int n = ventana.Leer_Hasta(fila);
         Ajustar();
         return n;
@@ -242,7 +243,7 @@ void Dataset::Leer_Resultado()
     Sesion &s = *d->sesion;
     QString base;
     if (d->esConsulta) {
-        base = d->sql;
+        base = s.Llenar_Memoria(d->sql);
     } else {
         if (!s.Buscar_Definicion(d->tabla))
             throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" does not exist").arg(d->tabla));
@@ -268,7 +269,7 @@ void Dataset::Leer_Resultado()
     d->clave = def ? def->Campo_Clave() : QString();
     const bool memoria = d->sql.contains(QLatin1String("\\memory\\"), Qt::CaseInsensitive);
     d->vivo = !d->clave.isEmpty() && (!d->esConsulta || (d->vivoPedido && !memoria));
-    d->filas.clear();
+    d->enlatadas.Cerrar();
     d->lookups.clear();
     d->Olvidar_Calculada();
     ++d->generacionCuenta;
@@ -300,11 +301,8 @@ void Dataset::Leer_Resultado()
             f.sqlPosicion = QStringLiteral("select * from ") + d->tabla;
         d->ventana.Iniciar(f);
     } else {
-        const ResultadoSql r = d->esConsulta && d->orden.isEmpty() && !conFiltro
-                                   ? s.Ejecutar(d->sql)
-                                   : s.Ejecutar(d->sqlSinOrden + ordenSql, d->parametros);
-        d->columnas = r.columnas;
-        d->filas = r.filas;
+        d->enlatadas.Abrir(s, d->sqlSinOrden + ordenSql, d->parametros, FilasVentana);
+        d->columnas = d->enlatadas.Columnas();
     }
     if (d->campos.isEmpty() || d->camposAuto)
         Crear_Campos_Auto();
@@ -322,7 +320,7 @@ void Dataset::Leer_Resultado()
 QVariantList Dataset::Fila_Resultado(int fila)
 {
     if (!d->vivo)
-        return fila >= 0 && fila < d->filas.size() ? d->filas[fila] : QVariantList();
+        return d->enlatadas.Fila(fila);
     const QVariantList valores = d->ventana.Valores(fila);
     d->Ajustar();
     if (d->ventana.Quitadas() && !Controles_Desactivados()) {
@@ -459,7 +457,7 @@ void Dataset::Cerrar()
     d->estado = EstadoDataset::Inactivo;
     d->ventana.Iniciar({});
     d->Olvidar_Calculada();
-    d->filas.clear();
+    d->enlatadas.Cerrar();
     d->actual.clear();
     d->fila = -1;
     if (d->camposAuto)
@@ -880,14 +878,14 @@ void Dataset::Escribir()
         // Canned result: the change stays in the result.
         QVariantList fila(d->columnas.size());
         if (d->estado == EstadoDataset::Edicion)
-            fila = d->filas[d->fila];
+            fila = d->enlatadas.Fila(d->fila);
         for (int i = 0; i < d->campos.size(); ++i)
             if (const int col = d->columnaCampo.value(i, -1); col >= 0)
                 fila[col] = d->actual.value(i);
         if (d->estado == EstadoDataset::Edicion) {
-            d->filas[d->fila] = fila;
+            d->enlatadas.Reemplazar(d->fila, fila);
         } else {
-            d->filas.insert(d->filaInsercion, fila);
+            d->enlatadas.Insertar(d->filaInsercion, fila);
             d->fila = d->filaInsercion;
         }
         return;
@@ -1050,7 +1048,7 @@ bool Dataset::Borrar()
     if (d->vivo)
         d->ventana.Quitar(d->fila);
     else
-        d->filas.removeAt(d->fila);
+        d->enlatadas.Quitar(d->fila);
     d->Olvidar_Calculada();
     d->fila = std::min(d->fila, d->Leer_Claves(d->fila) - 1);
     d->eof = d->bof = d->fila < 0;

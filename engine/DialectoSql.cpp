@@ -170,8 +170,13 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
     const bool pg = motor == DialectoSql::Motor::Postgres;
     QString salida;
     int parametro = 0;
+    bool asignando = false; // in an update's set list: "= NULL" assigns there
     for (int i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
+        if (k.Es("set"))
+            asignando = true;
+        else if (k.Es("where"))
+            asignando = false;
         if (k.tipo == Token::Ident) {
             const QString nombre = Sin_Comillas(k.texto);
             QString resto;
@@ -221,7 +226,7 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
         if (k.tipo == Token::Simbolo && (k.texto == QLatin1String("<>") || k.texto == QLatin1String("!=")
                                          || k.texto == QLatin1String("="))) {
             const int s = Siguiente_No_Espacio(t, i + 1);
-            if (s < t.size() && t[s].Es("NULL")) {
+            if (s < t.size() && t[s].Es("NULL") && !(asignando && k.texto == QLatin1String("="))) {
                 salida += k.texto == QLatin1String("=") ? QStringLiteral("IS NULL") : QStringLiteral("IS NOT NULL");
                 i = s;
                 continue;

@@ -157,15 +157,33 @@ static void Adjuntar_Pendientes(Sesion &s, BackendSqlcipher &local, const QStrin
     }
 }
 
-ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros)
+// Attaches what the statement needs, translates it and fills its memory table.
+static DialectoSql::Traduccion Preparar(Sesion &s, BackendSqlcipher *local, const QString &sql,
+                                        const QVariantList &parametros, const QList<QByteArray> &passwords,
+                                        const Sesion::FuncionPassword &pedir)
 {
-    Backend &motor = Motor();
-    if (d->local)
-        Adjuntar_Pendientes(*this, *d->local, sql, d->passwords, d->onPassword, MaxPeticionesPassword);
+    Backend &motor = s.Motor();
+    if (local)
+        Adjuntar_Pendientes(s, *local, sql, passwords, pedir, s.MaxPeticionesPassword);
     const DialectoSql::Traduccion t = DialectoSql::Traducir(sql, motor.Motor());
     // Only the statement that fills a memory table carries the parameters.
     for (const QString &previa : t.previas)
         motor.Ejecutar(previa, previa.startsWith(QLatin1String("create")) ? parametros : QVariantList());
+    return t;
+}
+
+QString Sesion::Llenar_Memoria(const QString &sql)
+{
+    if (DialectoSql::Traducir(sql, Motor().Motor()).tablaMemoria.isEmpty())
+        return sql;
+    const DialectoSql::Traduccion t = Preparar(*this, d->local, sql, {}, d->passwords, d->onPassword);
+    return QStringLiteral("select * from \"\\memory\\%1\"").arg(t.tablaMemoria);
+}
+
+ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros)
+{
+    Backend &motor = Motor();
+    const DialectoSql::Traduccion t = Preparar(*this, d->local, sql, parametros, d->passwords, d->onPassword);
     ResultadoSql r = motor.Ejecutar(t.sql, t.previas.isEmpty() ? parametros : QVariantList());
     if (motor.Motor() == DialectoSql::Motor::Postgres) {
         // The server folds names to lower case; report them as the program spells them.

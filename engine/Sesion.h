@@ -58,6 +58,9 @@ public:
 
     // Runs one statement of the program's dialect; parameters bind to "?".
     ResultadoSql Ejecutar(const QString &sql, const QVariantList &parametros = {});
+    // Runs a "select … into \"\memory\X\"" and returns the select that reads X;
+    // any other statement comes back as it is, unrun.
+    QString Llenar_Memoria(const QString &sql);
     void Iniciar_Transaccion();
     void Confirmar();
     void Deshacer();

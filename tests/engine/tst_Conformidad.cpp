@@ -561,6 +561,73 @@ private slots:
         QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas[0].value(0).toInt(), 4);
     }
 
+    QStringList Nombres_Dataset(Dataset &q)
+    {
+        QStringList r;
+        for (q.Primero(); !q.Eof(); q.Siguiente())
+            r << q.Campo_Por_Nombre("sNombre")->Texto();
+        return r;
+    }
+
+    void consultaEnlatadaPorVentanas()
+    {
+        // A canned result is a snapshot read in windows: its own changes stay
+        // in it, in place, and the tables never see them.
+        Cuarenta_Contactos();
+        Dataset q(sesion_.get());
+        q.FilasVentana = 4;
+        q.Poner_Sql(QStringLiteral("select sNombre, pFuncion from BdAgenda order by sNombre NOCASE"));
+        q.Abrir();
+        QVERIFY(!q.Vivo());
+        QStringList esperado = Nombres_Vivos();
+        QCOMPARE(Nombres_Dataset(q), esperado);
+        q.Ultimo();
+        QCOMPARE(q.Campo_Por_Nombre("sNombre")->Texto(), esperado.last());
+
+        sesion_->Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, 'despues')"));
+        const QStringList tabla = Nombres_Vivos();
+        q.Mover_A(9);
+        QVERIFY(q.Editar());
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("editada"));
+        QVERIFY(q.Grabar());
+        esperado[9] = QStringLiteral("editada");
+        q.Mover_A(5);
+        q.Insertar();
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("insertada"));
+        QVERIFY(q.Grabar());
+        esperado.insert(5, QStringLiteral("insertada"));
+        q.Mover_A(20);
+        QVERIFY(q.Borrar());
+        esperado.removeAt(20);
+        q.Anadir();
+        q.Campo_Por_Nombre("sNombre")->Poner(QStringLiteral("al final"));
+        QVERIFY(q.Grabar());
+        QCOMPARE(q.Num_Registros(), esperado.size() + 1);
+        esperado.insert(q.Fila(), QStringLiteral("al final"));
+        QCOMPARE(Nombres_Dataset(q), esperado);
+        QCOMPARE(Nombres_Vivos(), tabla);
+
+        // A refresh takes a new snapshot of the tables.
+        q.Refrescar();
+        QCOMPARE(Nombres_Dataset(q), tabla);
+    }
+
+    void consultaEnMemoria()
+    {
+        Cuarenta_Contactos();
+        Dataset q(sesion_.get());
+        q.FilasVentana = 8;
+        q.Poner_Sql(QStringLiteral("select sNombre into \"\\memory\\BdAux\" from BdAgenda where pFuncion = 15"));
+        q.Abrir();
+        const int n = sesion_->Ejecutar(QStringLiteral("select count(*) from BdAgenda where pFuncion = 15")).filas[0].value(0).toInt();
+        QVERIFY(n >= 40);
+        QCOMPARE(q.Num_Registros(), n);
+        const ResultadoSql r = sesion_->Ejecutar(QStringLiteral("select count(*) from \"\\memory\\BdAux\""));
+        QCOMPARE(r.filas[0].value(0).toInt(), n);
+        q.Ultimo();
+        QVERIFY(q.Campo_Por_Nombre("sNombre")->Texto().startsWith(QLatin1Char('c')));
+    }
+
     void claveUnica()
     {
         sesion_->Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values ('España')"));

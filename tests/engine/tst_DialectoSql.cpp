@@ -38,6 +38,10 @@ private slots:
         QTest::newRow("parameters") << "select * from BdPpal where sNombre = ? and Id > ?"
                                     << "select * from BdPpal where sNombre = ? and Id > ?"
                                     << "select * from BdPpal where sNombre = $1 and Id > $2";
+        QTest::newRow("null assigned")
+            << "update BdPpal set pGrupo = NULL, pContacto = null where pGrupo = NULL and pMiembro <> NULL"
+            << "update BdPpal set pGrupo = NULL, pContacto = null where pGrupo IS NULL and pMiembro IS NOT NULL"
+            << "update BdPpal set pGrupo = NULL, pContacto = null where pGrupo IS NULL and pMiembro IS NOT NULL";
         QTest::newRow("literals untouched") << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal"
                                             << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal"
                                             << "select 'a <> NULL ? True \"\\memory\\x\"' from BdPpal";
