@@ -44,6 +44,9 @@ class tst_VistaTabla : public QObject {
         QMimeData datos;
         datos.setData(QLatin1String(TCajaGrupos::TipoMime), campo.toUtf8());
         TCajaGrupos *caja = p->vista->Caja();
+        // The drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent entrar(QPoint(5, 5), Qt::MoveAction, &datos, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(caja, &entrar);
         QDropEvent soltar(QPointF(5, 5), Qt::MoveAction, &datos, Qt::LeftButton, {});
         QCoreApplication::sendEvent(caja, &soltar);
     }
