@@ -89,12 +89,16 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
     });
     connect(cabecera, &QHeaderView::sectionResized, this, [this](int seccion, int, int ancho) {
         pie_->resizeSection(seccion, ancho);
-        if (!aplicando_)
-            Guardar_Anchos();
+        if (TColumnaVista *c = aplicando_ ? nullptr : Columna_Estado(seccion))
+            c->ancho = ancho;
     });
+    // A moved column takes its new place in the state; the model follows once
+    // the header is done moving it.
     connect(cabecera, &QHeaderView::sectionMoved, this, [this] {
-        if (!aplicando_)
-            Guardar_Anchos();
+        if (aplicando_)
+            return;
+        Guardar_Orden();
+        QMetaObject::invokeMethod(this, &TVistaTabla::Reconstruir_Modelo, Qt::QueuedConnection);
     });
     connect(arbol_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_, &QHeaderView::setOffset);
     connect(caja_, &TCajaGrupos::Columna_Soltada, this, [this](const QString &campo) { Agrupar(campo); });
@@ -260,20 +264,21 @@ void TVistaTabla::Refrescar_Pie()
     }
 }
 
-void TVistaTabla::Guardar_Anchos()
+TColumnaVista *TVistaTabla::Columna_Estado(int seccion)
+{
+    const TColumnaVista *c = modelo_->Columna(seccion);
+    return c ? info_->estado.Columna(c->campo) : nullptr;
+}
+
+void TVistaTabla::Guardar_Orden()
 {
     QHeaderView *cabecera = arbol_->header();
     QList<TColumnaVista> &cols = info_->estado.columnas;
     QList<TColumnaVista> visibles, ocultas;
     // Visible columns in their shown order, hidden ones after them.
-    for (int v = 1; v < cabecera->count(); ++v) {
-        const TColumnaVista *c = modelo_->Columna(cabecera->logicalIndex(v));
-        if (!c)
-            continue;
-        TColumnaVista copia = *c;
-        copia.ancho = cabecera->sectionSize(cabecera->logicalIndex(v));
-        visibles << copia;
-    }
+    for (int v = 1; v < cabecera->count(); ++v)
+        if (const TColumnaVista *c = modelo_->Columna(cabecera->logicalIndex(v)))
+            visibles << *c;
     for (const TColumnaVista &c : cols)
         if (!c.visible)
             ocultas << c;

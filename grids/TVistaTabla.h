@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grids/EstadoVista.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -67,7 +69,8 @@ protected:
 private:
     void Crear_Navegador();
     void Reconstruir_Modelo();
-    void Guardar_Anchos();
+    void Guardar_Orden();
+    TColumnaVista *Columna_Estado(int seccion);
     void Marcar_Grupos();
     void Ir_A_Fila(const QModelIndex &index);
     void Ordenar(const QString &campo, int orden, bool anadir);

@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTreeView>
 #include <QtTest>
@@ -147,6 +148,24 @@ private slots:
         QCOMPARE(m->rowCount(), 5);
         QVERIFY(!m->Es_Grupo(m->index(0, 0)));
         QVERIFY(p->vista->Seccion_Campo(QStringLiteral("sMiembro")) > 0);
+    }
+
+    void mover_y_ocultar_columnas()
+    {
+        // A moved header takes its column along: the state and the cells follow.
+        QHeaderView *h = p->vista->Arbol()->header();
+        h->moveSection(h->visualIndex(p->vista->Seccion_Campo(QStringLiteral("Entero"))), 1);
+        QTRY_COMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), 1);
+        QCOMPARE(Info()->estado.columnas.first().campo, QStringLiteral("Entero"));
+        QCOMPARE(p->vista->Modelo()->index(0, 1).data().toString(), QStringLiteral("5"));
+        QCOMPARE(p->vista->Modelo()->index(0, 2).data().toDateTime(), QDateTime(QDate(2023, 12, 24), QTime(20, 0)));
+        // The column chooser hides and shows.
+        p->vista->Dialogo_Columnas();
+        auto *lista = p->vista->findChild<QListWidget *>(QStringLiteral("lstColumnas"));
+        lista->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), -1);
+        lista->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), 1);
     }
 
     void sumarios_del_pie()
