@@ -6,6 +6,7 @@
 #include "grids/TCajaGrupos.h"
 #include "grids/TFormMenucxGrid.h"
 #include "grids/TVistaTabla.h"
+#include "grids/TVistaTarjetas.h"
 #include "grids/tInfocxGrid.h"
 
 #include <QContextMenuEvent>
@@ -314,6 +315,23 @@ private slots:
             QVERIFY(fichero.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(fichero.readAll()).contains(QStringLiteral("Compra &quot;grande&quot;")));
         }
+    }
+
+    void vista_de_tarjetas()
+    {
+        // Caption row first; the entry without an amount or member hides those rows.
+        p->diario.dm->SesionBds().Ejecutar(
+            QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba) values ('2025-01-01 00:00:00', 'Sola', 0)"));
+        Info()->Filtro_Cambiado();
+        TVistaTarjetas tarjetas(Info());
+        tarjetas.resize(700, 400);
+        tarjetas.show();
+        QCOMPARE(tarjetas.model()->rowCount(), 6);
+        QCOMPARE(tarjetas.Filas_Tarjeta(0),
+                 QStringList({"2023-12-24 20:00", "Descripción: Fiesta", "Entero: 5", "Miembro: Bruno"}));
+        QCOMPARE(tarjetas.Filas_Tarjeta(5), QStringList({"2025-01-01 00:00", "Descripción: Sola"}));
+        tarjetas.filasVacias = true;
+        QCOMPARE(tarjetas.Filas_Tarjeta(5).size(), 4);
     }
 
     void doble_clic_asignado_dos_veces()
