@@ -1,0 +1,251 @@
+#include "grids/ConsultaVista.h"
+
+#include "engine/Campo.h"
+#include "engine/Dataset.h"
+#include "engine/DialectoSql.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool Operador_Valido(const QString &op)
+{
+    static const QStringList validos{"=", "<>", "<", "<=", ">", ">=", "like"};
+    return validos.contains(op.toLower());
+}
+
+const char *Funcion_Sumario(TipoSumario t)
+{
+    switch (t) {
+    case TipoSumario::Cuenta: return "count";
+    case TipoSumario::Suma: return "sum";
+    case TipoSumario::Minimo: return "min";
+    case TipoSumario::Maximo: return "max";
+    case TipoSumario::Media: return "avg";
+    }
+    return "count";
+}
+
+QString Alias_Lookup(int i) { return QStringLiteral("kl%1").arg(i); }
+
+} // namespace
+
+ConsultaVista::ConsultaVista(const Dataset &dataset, const QString &sqlBase, const TEstadoVista &estado)
+    : dataset_(dataset), sqlBase_(DialectoSql::Quitar_Orden(sqlBase)), estado_(estado)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\w+)(?:\\s+where\\s+(.+))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = forma.match(sqlBase_);
+    if (m.hasMatch()) {
+        tabla_ = m.captured(1);
+        condicion_ = m.captured(2).trimmed();
+    }
+}
+
+QString ConsultaVista::Valor_Sql(const QVariant &valor, const Campo *campo)
+{
+    if (valor.isNull())
+        return QStringLiteral("NULL");
+    const TipoCampo tipo = campo ? campo->Tipo() : TipoCampo::Cadena;
+    switch (tipo) {
+    case TipoCampo::Fecha: return DialectoSql::Literal_Fecha(valor.toDate());
+    case TipoCampo::FechaHora: {
+        const QDateTime dt = valor.toDateTime();
+        if (valor.typeId() == QMetaType::QDate || dt.time() == QTime(0, 0))
+            return DialectoSql::Literal_Fecha(dt.date());
+        return DialectoSql::Literal_FechaHora(dt);
+    }
+    case TipoCampo::Real:
+    case TipoCampo::Moneda: {
+        bool ok = false;
+        const double d = valor.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? QString::number(d, 'g', 17) : QStringLiteral("NULL");
+    }
+    case TipoCampo::Entero:
+    case TipoCampo::AutoIncremento: {
+        bool ok = false;
+        const qlonglong n = valor.toLongLong(&ok);
+        return ok ? QString::number(n) : QStringLiteral("NULL");
+    }
+    case TipoCampo::Booleano: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return DialectoSql::Citar(valor.toString());
+    }
+}
+
+QStringList ConsultaVista::Lookups_Usados() const
+{
+    QStringList usados;
+    const auto usar = [&](const QString &nombre) {
+        const Campo *c = dataset_.Buscar_Campo(nombre);
+        if (c && c->Clase_Campo() == Campo::Clase::Lookup && !usados.contains(c->Nombre()))
+            usados << c->Nombre();
+    };
+    for (const auto &c : estado_.columnas)
+        if (c.orden != 0 || c.indiceGrupo >= 0)
+            usar(c.campo);
+    if (estado_.filtroActivo)
+        for (const auto &f : estado_.filtro)
+            usar(f.campo);
+    return usados;
+}
+
+QString ConsultaVista::Expresion(const QString &campo) const
+{
+    const Campo *c = dataset_.Buscar_Campo(campo);
+    if (!c || c->Clase_Campo() == Campo::Clase::Calculado)
+        return {};
+    if (c->Clase_Campo() == Campo::Clase::Lookup) {
+        const int i = int(dataset_.Campos().indexOf(const_cast<Campo *>(c)));
+        return QStringLiteral("%1.%1_r").arg(Alias_Lookup(i));
+    }
+    return c->Nombre();
+}
+
+QString ConsultaVista::Seleccion(const QStringList &lookups) const
+{
+    QStringList columnas{tabla_ + QStringLiteral(".*")};
+    QString joins;
+    for (const QString &nombre : lookups) {
+        const Campo *c = dataset_.Buscar_Campo(nombre);
+        const int i = int(dataset_.Campos().indexOf(const_cast<Campo *>(c)));
+        const QString a = Alias_Lookup(i);
+        columnas << QStringLiteral("%1.%1_r as %2").arg(a, c->Nombre());
+        // Prefixed names keep the base condition's unqualified names unambiguous.
+        joins += QStringLiteral(" left outer join (select %1 as %3_k, %2 as %3_r from %4) %3 on (%3.%3_k = %5.%6)")
+                     .arg(c->CampoClaveLookup(), c->CampoResultado(), a, c->TablaLookup(), tabla_, c->CampoClave());
+    }
+    return QStringLiteral("select %1 from %2%3").arg(columnas.join(QStringLiteral(", ")), tabla_, joins);
+}
+
+QString ConsultaVista::Texto_Filtro() const
+{
+    if (!estado_.filtroActivo)
+        return {};
+    QStringList partes;
+    for (const auto &f : estado_.filtro) {
+        const QString e = Expresion(f.campo);
+        const TColumnaVista *col = estado_.Columna(f.campo);
+        if (e.isEmpty() || !Operador_Valido(f.operador) || (col && !col->filtrable))
+            continue;
+        const Campo *c = dataset_.Buscar_Campo(f.campo);
+        if (f.valor.isNull())
+            partes << e + (f.operador == QLatin1String("<>") ? QStringLiteral(" is not null") : QStringLiteral(" is null"));
+        else if (f.operador.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+            partes << QStringLiteral("upper(%1) like %2").arg(e, DialectoSql::Citar(DialectoSql::Mayusculas(f.valor.toString())));
+        else
+            partes << QStringLiteral("%1 %2 %3").arg(e, f.operador, Valor_Sql(f.valor, c));
+    }
+    return partes.join(QStringLiteral(" and "));
+}
+
+QString ConsultaVista::Texto_Orden() const
+{
+    QStringList partes;
+    // Grouped columns lead the order, so that each group's rows come together.
+    QList<const TColumnaVista *> columnas = estado_.Agrupadas();
+    for (const TColumnaVista *c : estado_.Ordenadas())
+        if (c->indiceGrupo < 0)
+            columnas << c;
+    for (const TColumnaVista *c : columnas) {
+        if (!c->ordenable || Expresion(c->campo).isEmpty())
+            continue;
+        partes << c->campo + (c->orden == 2 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+QString ConsultaVista::Sql_Sin_Orden(bool conFiltroVista, const QStringList &lookups) const
+{
+    QStringList usados = Lookups_Usados();
+    for (const QString &l : lookups)
+        if (!usados.contains(l))
+            usados << l;
+    QStringList condiciones;
+    if (!condicion_.isEmpty())
+        condiciones << QStringLiteral("(%1)").arg(condicion_);
+    const QString filtro = conFiltroVista ? Texto_Filtro() : QString();
+    if (!filtro.isEmpty())
+        condiciones << QStringLiteral("(%1)").arg(filtro);
+    QString sql = Seleccion(usados);
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" where ") + condiciones.join(QStringLiteral(" and "));
+    return sql;
+}
+
+QString ConsultaVista::Sql() const
+{
+    const QString orden = Texto_Orden();
+    return Sql_Sin_Orden() + (orden.isEmpty() ? QString() : QStringLiteral(" order by ") + orden);
+}
+
+QString ConsultaVista::Sql_Totales(QList<int> *indices) const
+{
+    QStringList partes;
+    for (int i = 0; i < estado_.sumarios.size(); ++i) {
+        const TSumario &s = estado_.sumarios[i];
+        const Campo *c = dataset_.Buscar_Campo(s.campo);
+        const bool datos = c && c->Clase_Campo() == Campo::Clase::Datos;
+        QString parte;
+        if (s.tipo == TipoSumario::Cuenta)
+            parte = estado_.opciones.sumariosNoVacios && c && c->Clase_Campo() != Campo::Clase::Calculado
+                        ? QStringLiteral("count(kqs.%1)").arg(c->Nombre())
+                        : QStringLiteral("count(*)");
+        else if (datos)
+            parte = QStringLiteral("%1(kqs.%2)").arg(QLatin1String(Funcion_Sumario(s.tipo)), c->Nombre());
+        else
+            continue; // calculated and look-up fields are not totalled
+        partes << parte;
+        indices->append(i);
+    }
+    if (partes.isEmpty())
+        return {};
+    QStringList lookups;
+    for (const TSumario &s : estado_.sumarios)
+        if (const Campo *c = dataset_.Buscar_Campo(s.campo); c && c->Clase_Campo() == Campo::Clase::Lookup)
+            lookups << c->Nombre();
+    return QStringLiteral("select %1 from (%2) kqs").arg(partes.join(QStringLiteral(", ")), Sql_Sin_Orden(true, lookups));
+}
+
+QString ConsultaVista::Sql_Lista_Valores(const QString &campo) const
+{
+    const Campo *c = dataset_.Buscar_Campo(campo);
+    if (!c || c->Clase_Campo() == Campo::Clase::Calculado)
+        return {};
+    const bool distinto = c->Tipo() != TipoCampo::Memo && c->Tipo() != TipoCampo::Blob;
+    const QStringList lookups = c->Clase_Campo() == Campo::Clase::Lookup ? QStringList{c->Nombre()} : QStringList();
+    return QStringLiteral("select %1kqv.%2 from (%3) kqv where kqv.%2 is not null order by 1")
+        .arg(distinto ? QStringLiteral("distinct ") : QString(), c->Nombre(), Sql_Sin_Orden(false, lookups));
+}
+
+QString ConsultaVista::Condicion_Grupo(const QStringList &campos, const QVariantList &valores, QVariantList *parametros)
+{
+    QStringList partes;
+    for (int i = 0; i < valores.size(); ++i) {
+        if (valores[i].isNull()) {
+            partes << campos[i] + QStringLiteral(" is null");
+        } else {
+            partes << campos[i] + QStringLiteral(" = ?");
+            parametros->append(valores[i]);
+        }
+    }
+    return partes.join(QStringLiteral(" and "));
+}
+
+QString ConsultaVista::Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros) const
+{
+    const QList<const TColumnaVista *> grupos = estado_.Agrupadas();
+    QStringList campos, lookups;
+    for (int i = 0; i <= nivel && i < grupos.size(); ++i) {
+        campos << QStringLiteral("kqg.") + grupos[i]->campo;
+        if (const Campo *c = dataset_.Buscar_Campo(grupos[i]->campo); c && c->Clase_Campo() == Campo::Clase::Lookup)
+            lookups << c->Nombre();
+    }
+    const QString campo = campos.value(nivel);
+    const QString condicion = Condicion_Grupo(campos, padres, parametros);
+    const int orden = grupos.value(nivel) ? grupos[nivel]->orden : 1;
+    return QStringLiteral("select %1, count(*) from (%2) kqg%3 group by %1 order by %1 %4")
+        .arg(campo, Sql_Sin_Orden(true, lookups),
+             condicion.isEmpty() ? QString() : QStringLiteral(" where ") + condicion,
+             orden == 2 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "grids/EstadoVista.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class Campo;
+class Dataset;
+
+// The SQL of a grid view over a query "select * from <table> [where <cond>]":
+// the view's filter and sort go into the statement, look-up columns that the
+// view sorts, filters or groups by are joined in, and counts, totals, value
+// lists and groups are computed by the engine. Values typed by the user enter
+// only as quoted literals (DialectoSql::Citar) or bound parameters.
+class ConsultaVista {
+public:
+    ConsultaVista(const Dataset &dataset, const QString &sqlBase, const TEstadoVista &estado);
+
+    bool Reconstruible() const { return !tabla_.isEmpty(); }
+    QString Tabla() const { return tabla_; }
+    QString Condicion_Base() const { return condicion_; }
+
+    // The view's filter as a condition ("" when none or inactive).
+    QString Texto_Filtro() const;
+    // The view's sort as an order list ("Fecha ASC, sNombre DESC").
+    QString Texto_Orden() const;
+    // The whole statement, ordered, with the view's filter.
+    QString Sql() const;
+    // Source of the aggregates: every row the view shows, without order.
+    QString Sql_Sin_Orden(bool conFiltroVista = true, const QStringList &lookups = {}) const;
+
+    QString Sql_Totales(QList<int> *indices) const;
+    QString Sql_Lista_Valores(const QString &campo) const;
+    // Values and row counts of grouping level `nivel` under the parent values.
+    QString Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros) const;
+    // The condition of one group path, over the view's result columns.
+    static QString Condicion_Grupo(const QStringList &campos, const QVariantList &valores, QVariantList *parametros);
+
+    // A filter value as an SQL literal of the field's kind.
+    static QString Valor_Sql(const QVariant &valor, const Campo *campo);
+
+private:
+    QString Expresion(const QString &campo) const;
+    QStringList Lookups_Usados() const;
+    QString Seleccion(const QStringList &lookups) const;
+
+    const Dataset &dataset_;
+    QString sqlBase_;
+    const TEstadoVista &estado_;
+    QString tabla_, condicion_;
+};

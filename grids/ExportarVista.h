@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class tInfocxGrid;
+
+// Writes every record of a grid view to a file, groups expanded (a group
+// row before the rows of each group), in the view's visible columns and
+// order: text (each value in double quotes, ";" between values), HTML, XML
+// or an Excel 97-2003 workbook. The view's cursor does not move.
+class ExportarVista {
+public:
+    enum class Formato { Texto, Html, Xml, Excel };
+    static bool Exportar(const tInfocxGrid &info, Formato formato, const QString &ruta, QString &error);
+    // The save dialog's filter and default suffix of each format.
+    static QString Filtro(Formato formato);
+    static QString Extension(Formato formato);
+};

@@ -1,0 +1,253 @@
+#include "grids/TFormMenucxGrid.h"
+
+#include "core/ReporteErrores.h"
+#include "engine/Dataset.h"
+#include "grids/tInfocxGrid.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+#include <QUrl>
+
+TFormMenucxGrid::TFormMenucxGrid(QWidget *ventana, TVistaTabla *vista)
+    : QObject(ventana), vista_(vista), menu_(new QMenu(ventana))
+{
+    setObjectName(QStringLiteral("FormMenucxGrid") + vista->objectName());
+    menu_->setObjectName(QStringLiteral("MenucxGrid"));
+    Pedir_Fichero = [ventana](ExportarVista::Formato formato) {
+        QFileDialog dialogo(ventana, QStringLiteral("Select the export file"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setNameFilter(ExportarVista::Filtro(formato));
+        dialogo.setDefaultSuffix(ExportarVista::Extension(formato));
+        return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    };
+    Abrir_Fichero = [](const QString &ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); };
+    Crear_Menu();
+}
+
+TFormMenucxGrid *TFormMenucxGrid::Attach(QWidget *ventana, TVistaTabla *vista, QToolButton *boton,
+                                         const QString &campoNotas, int contexto, QMenu *menuRegistro,
+                                         int indiceImagen)
+{
+    auto *f = new TFormMenucxGrid(ventana, vista);
+    f->campoNotas_ = campoNotas;
+    f->contexto_ = contexto;
+    f->menuRegistro_ = menuRegistro;
+    if (boton) {
+        boton->setMenu(f->menu_);
+        boton->setPopupMode(QToolButton::InstantPopup);
+        boton->setToolTip(QStringLiteral("Table configuration menu"));
+        if (indiceImagen >= 0)
+            boton->setIcon(QIcon::fromTheme(QStringLiteral("configure")));
+        connect(f->menu_, &QMenu::aboutToShow, f, [f] {
+            if (!f->menu_->property("preparado").toBool())
+                f->Preparar_Menu({});
+            f->menu_->setProperty("preparado", false);
+        });
+    }
+    connect(vista, &TVistaTabla::Menu_Pedido, f, &TFormMenucxGrid::Al_Pedir_Menu);
+    return f;
+}
+
+void TFormMenucxGrid::Al_Pedir_Menu(ParteVista parte, const QString &campo, const QPoint &global)
+{
+    switch (parte) {
+    case ParteVista::Nada:
+    case ParteVista::Registro:
+    case ParteVista::Celda:
+        if (menuRegistro_)
+            menuRegistro_->popup(global);
+        return;
+    default:
+        Preparar_Menu(parte == ParteVista::Cabecera ? campo : QString());
+        menu_->setProperty("preparado", true);
+        menu_->popup(global);
+    }
+}
+
+QAction *TFormMenucxGrid::Item(QMenu *menu, const char *nombre, const QString &texto, std::function<void()> accion,
+                               bool marcable)
+{
+    QAction *a = menu->addAction(texto);
+    a->setObjectName(QLatin1String(nombre));
+    a->setCheckable(marcable);
+    connect(a, &QAction::triggered, this, [this, accion] {
+        if (vista_ && vista_->Info()->Dataset_Vista())
+            accion();
+    });
+    return a;
+}
+
+QAction *TFormMenucxGrid::Opcion(QMenu *menu, const char *nombre, const QString &texto, bool TOpcionesVista::*miembro)
+{
+    QAction *a = Item(menu, nombre, texto, {}, true);
+    a->setProperty("opcion", true);
+    connect(a, &QAction::toggled, this, [this, miembro](bool marcado) {
+        bool &valor = vista_->Info()->estado.opciones.*miembro;
+        if (valor == marcado)
+            return;
+        valor = marcado;
+        if (miembro == &TOpcionesVista::sumariosNoVacios)
+            vista_->Info()->Calcular_Totales();
+        vista_->Opciones_Cambiadas();
+    });
+    connect(menu_, &QMenu::aboutToShow, a, [this, a, miembro] {
+        const QSignalBlocker b(a);
+        a->setChecked(vista_->Info()->estado.opciones.*miembro);
+    });
+    return a;
+}
+
+void TFormMenucxGrid::Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, int *valor)
+{
+    auto *grupo = new QActionGroup(menu);
+    for (int i = 0; i < textos.size(); ++i) {
+        QAction *a = Item(menu, "", textos[i], [this, valor, i] {
+            *valor = i;
+            vista_->Opciones_Cambiadas();
+        }, true);
+        a->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
+        grupo->addAction(a);
+        connect(menu_, &QMenu::aboutToShow, a, [a, valor, i] { a->setChecked(*valor == i); });
+    }
+}
+
+QAction *TFormMenucxGrid::Buscar(const char *nombre) const
+{
+    return menu_->findChild<QAction *>(QLatin1String(nombre));
+}
+
+void TFormMenucxGrid::Crear_Menu()
+{
+    TVistaTabla *v = vista_;
+    menuColumna_ = menu_->addMenu(QString());
+    menuColumna_->setObjectName(QStringLiteral("OpcColumnaSeleccionada"));
+    Item(menuColumna_, "OpcAgrupar", QStringLiteral("Agrupar por esta columna"), [this, v] {
+        v->Agrupar(columna_);
+    });
+    Item(menuColumna_, "OpcDesagrupar", QStringLiteral("Eliminar agrupación por esta columna"),
+         [this, v] { v->Desagrupar(columna_); });
+    menuColumna_->addSeparator();
+    Item(menuColumna_, "OpcOrdenAscendente", QStringLiteral("Orden ascendente"), [this, v] { v->Ordenar(columna_, 1); });
+    Item(menuColumna_, "OpcOrdenDescendente", QStringLiteral("Orden descendente"), [this, v] { v->Ordenar(columna_, 2); });
+    Item(menuColumna_, "OpcQuitarOrden", QStringLiteral("Eliminar orden en todas las columnas"), [v] { v->Quitar_Orden(); });
+    menuColumna_->addSeparator();
+    QMenu *alinear = menuColumna_->addMenu(QStringLiteral("Alinear columna"));
+    alinear->setObjectName(QStringLiteral("OpcAlinearColumna"));
+    Item(alinear, "OpcAlinearIzquierda", QStringLiteral("Alinear a la izquierda"), [this, v] { v->Alinear_Columna(columna_, Qt::AlignLeft); });
+    Item(alinear, "OpcAlinearDerecha", QStringLiteral("Alinear a la derecha"), [this, v] { v->Alinear_Columna(columna_, Qt::AlignRight); });
+    Item(alinear, "OpcAlinearCentro", QStringLiteral("Alinear al centro"), [this, v] { v->Alinear_Columna(columna_, Qt::AlignHCenter); });
+    Item(menuColumna_, "OpcAjustarColumna", QStringLiteral("Ajustar anchura de esta columna"), [this, v] { v->Ajustar_Columna(columna_); });
+    Item(menuColumna_, "OpcOcultarColumna", QStringLiteral("Ocultar columna"), [this, v] { v->Mostrar_Columna(columna_, false); });
+
+    QMenu *elementos = menu_->addMenu(QStringLiteral("Elementos de la tabla"));
+    elementos->setObjectName(QStringLiteral("OpcElementos"));
+    Opcion(elementos, "OpcCajaGrupos", QStringLiteral("Barra de agrupación por columnas"), &TOpcionesVista::cajaGrupos);
+    Opcion(elementos, "OpcNavegador", QStringLiteral("Navegador"), &TOpcionesVista::navegador);
+    Opcion(elementos, "OpcCabecera", QStringLiteral("Cabecera"), &TOpcionesVista::cabecera);
+    Opcion(elementos, "OpcPie", QStringLiteral("Pie"), &TOpcionesVista::pie);
+
+    QMenu *aspecto = menu_->addMenu(QStringLiteral("Aspecto visual de la tabla"));
+    aspecto->setObjectName(QStringLiteral("OpcAspecto"));
+    Opcion(aspecto, "OpcAnchoAutomatico", QStringLiteral("Anchura de columnas automática"), &TOpcionesVista::anchoAutomatico);
+    Item(aspecto, "OpcAjustarTodas", QStringLiteral("Ajustar anchura de todas las columnas"), [v] { v->Ajustar_Todas(); });
+    Opcion(aspecto, "OpcOcultarAgrupadas", QStringLiteral("Ocultar campos agrupados"), &TOpcionesVista::ocultarAgrupadas);
+    Opcion(aspecto, "OpcGruposExpandidos", QStringLiteral("Grupos siempre expandidos"), &TOpcionesVista::gruposExpandidos);
+    Opcion(aspecto, "OpcSumariosNoVacios", QStringLiteral("Ignorar campos vacíos en los sumarios "), &TOpcionesVista::sumariosNoVacios);
+    QMenu *lineas = aspecto->addMenu(QStringLiteral("Líneas de separación"));
+    lineas->setObjectName(QStringLiteral("OpcLineas"));
+    Lista_Radio(lineas, "OpcLineas", {QStringLiteral("Ninguna"), QStringLiteral("Horizontales"),
+                                      QStringLiteral("Verticales"), QStringLiteral("Ambas")},
+                &vista_->Info()->estado.opciones.lineas);
+    Opcion(aspecto, "OpcIndicador", QStringLiteral("Indicador de fila activa"), &TOpcionesVista::indicador);
+    QAction *filaCompleta = Item(aspecto, "OpcFilaCompleta", QStringLiteral("Seleccionar fila completa"), {}, true);
+    connect(filaCompleta, &QAction::toggled, this, [v](bool marcado) {
+        v->Info()->estado.opciones.seleccionCeldas = !marcado;
+        v->Opciones_Cambiadas();
+    });
+    connect(menu_, &QMenu::aboutToShow, filaCompleta, [filaCompleta, v] {
+        const QSignalBlocker b(filaCompleta);
+        filaCompleta->setChecked(!v->Info()->estado.opciones.seleccionCeldas);
+    });
+    Opcion(aspecto, "OpcPistas", QStringLiteral("Información del ratón en columnas incompletas"), &TOpcionesVista::pistas);
+    Opcion(aspecto, "OpcPuntosSuspensivos", QStringLiteral("Puntos suspensivos en columnas incompletas"), &TOpcionesVista::puntosSuspensivos);
+    Opcion(aspecto, "OpcFilasAlternas", QStringLiteral("Filas de color alterno"), &TOpcionesVista::filasAlternas);
+
+    menu_->addSeparator();
+    Item(menu_, "OpcDialogoColumnas", QStringLiteral("Diálogo de selección de columnas"), [v] { v->Dialogo_Columnas(); });
+    Item(menu_, "OpcExpandirGrupos", QStringLiteral("Expandir todos los grupos"), [v] { v->Expandir_Todo(); });
+    Item(menu_, "OpcContraerGrupos", QStringLiteral("Contraer todos los grupos"), [v] { v->Contraer_Todo(); });
+    menu_->addSeparator();
+    Item(menu_, "OpcGuardarConfig", QStringLiteral("Guardar la configuración actual de la tabla"), [this] {
+        if (Guardar_Configuracion)
+            Guardar_Configuracion();
+    });
+    Item(menu_, "OpcRestaurarConfig", QStringLiteral("Restaurar una configuración de tabla grabada"), [this] {
+        if (Restaurar_Configuracion)
+            Restaurar_Configuracion();
+    });
+    Item(menu_, "OpcRestaurarDefecto", QStringLiteral("Restaurar la configuración por defecto de la tabla"), [this] {
+        if (Restaurar_Defecto)
+            Restaurar_Defecto();
+    });
+    menu_->addSeparator();
+    QMenu *exportar = menu_->addMenu(QStringLiteral("Export table data"));
+    exportar->setObjectName(QStringLiteral("OpcExportar"));
+    using F = ExportarVista::Formato;
+    Item(exportar, "OpcExportarTexto", QStringLiteral("Export data in Text format"), [this] { Exportar(F::Texto); });
+    Item(exportar, "OpcExportarHtml", QStringLiteral("Export data in Html format"), [this] { Exportar(F::Html); });
+    Item(exportar, "OpcExportarXml", QStringLiteral("Export data in XML format"), [this] { Exportar(F::Xml); });
+    Item(exportar, "OpcExportarExcel", QStringLiteral("Export data in Excel format"), [this] { Exportar(F::Excel); });
+}
+
+void TFormMenucxGrid::Preparar_Menu(const QString &campo)
+{
+    const tInfocxGrid *info = vista_->Info();
+    const TEstadoVista &e = info->estado;
+    columna_ = campo;
+    const TColumnaVista *c = e.Columna(campo);
+    const int registros = info->ContarRegistros();
+    menuColumna_->menuAction()->setVisible(c != nullptr);
+    const bool agrupado = c && c->indiceGrupo >= 0;
+    const bool hayGrupos = !e.Agrupadas().isEmpty();
+    if (c) {
+        menuColumna_->setTitle(QStringLiteral("Column: %1").arg(c->titulo));
+        Buscar("OpcAgrupar")->setEnabled(!agrupado);
+        Buscar("OpcDesagrupar")->setEnabled(agrupado);
+        Buscar("OpcOrdenAscendente")->setEnabled(c->ordenable);
+        Buscar("OpcOrdenDescendente")->setEnabled(c->ordenable);
+        Buscar("OpcOcultarColumna")->setEnabled(!agrupado);
+    }
+    Buscar("OpcExpandirGrupos")->setEnabled(hayGrupos && !e.opciones.gruposExpandidos);
+    Buscar("OpcContraerGrupos")->setEnabled(hayGrupos && !e.opciones.gruposExpandidos);
+    Buscar("OpcCajaGrupos")->setEnabled(!hayGrupos);
+    const bool listaConfig = vista_->window() && vista_->window()->objectName() == QLatin1String("FormConfig");
+    Buscar("OpcGuardarConfig")->setVisible(!listaConfig);
+    Buscar("OpcRestaurarConfig")->setVisible(!listaConfig);
+    menu_->findChild<QMenu *>(QStringLiteral("OpcExportar"))->setEnabled(registros > 0);
+}
+
+void TFormMenucxGrid::Exportar(ExportarVista::Formato formato)
+{
+    QString ruta = Pedir_Fichero ? Pedir_Fichero(formato) : QString();
+    if (ruta.isEmpty())
+        return;
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QLatin1Char('.') + ExportarVista::Extension(formato);
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ExportarVista::Exportar(*vista_->Info(), formato, ruta, error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        Reportar_Excepcion(std::runtime_error(QStringLiteral("The table data could not be exported to \"%1\":\r%2")
+                                                  .arg(ruta, error).toStdString()));
+        return;
+    }
+    if (Abrir_Fichero)
+        Abrir_Fichero(ruta);
+}

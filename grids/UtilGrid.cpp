@@ -1,0 +1,34 @@
+#include "grids/UtilGrid.h"
+
+#include "engine/Dataset.h"
+#include "grids/TFormMenucxGrid.h"
+#include "grids/TVistaTabla.h"
+#include "grids/tInfocxGrid.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+TVistaTabla *PrepararGrid(QWidget *ventana, Dataset *dataset, const QString &nombre,
+                          std::function<void(int)> contador, const QString &titulo,
+                          const QString &camposBusqueda, const QString &ordenDefecto,
+                          std::function<void()> dobleClick, bool sinModoGrid,
+                          const TArgumentosMenu &menu)
+{
+    auto *info = new tInfocxGrid(dataset, ventana);
+    info->setObjectName(QStringLiteral("InfocxGrid") + nombre);
+    info->titulo = titulo;
+    info->sinModoGrid = sinModoGrid;
+    info->contador = std::move(contador);
+    info->menuArgumento = menu.contexto;
+    info->Preparar(camposBusqueda, ordenDefecto);
+    if (info->ModoGrid())
+        info->Orden_Cambiado();
+    auto *vista = new TVistaTabla(info, ventana);
+    vista->setObjectName(nombre);
+    vista->Poner_DobleClick(std::move(dobleClick));
+    if (dataset && dataset->Activo())
+        info->ActualizarContador();
+    TFormMenucxGrid::Attach(ventana, vista, menu.boton, menu.campoNotas, menu.contexto, menu.menuRegistro,
+                            menu.indiceImagen);
+    return vista;
+}

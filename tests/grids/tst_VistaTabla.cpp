@@ -1,0 +1,354 @@
+#include "VistaPrueba.h"
+#include "engine/Dataset.h"
+#include "formats/workbook/LectorXls.h"
+#include "formats/workbook/LibroCalculo.h"
+#include "grids/ModeloVista.h"
+#include "grids/TCajaGrupos.h"
+#include "grids/TFormMenucxGrid.h"
+#include "grids/TVistaTabla.h"
+#include "grids/TVistaTarjetas.h"
+#include "grids/tInfocxGrid.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTreeView>
+#include <QtTest>
+
+// A table view over a real diary: sorting by header clicks, grouping through
+// the group box, footer totals, value lists, the menu routing and exports.
+class tst_VistaTabla : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TVistaPrueba> p;
+    tInfocxGrid *Info() { return p->vista->Info(); }
+    Dataset &Qry() { return *p->diario.dm->QryPpal; }
+
+    // Descriptions of the dataset's rows in order.
+    QStringList Descripciones()
+    {
+        QStringList r;
+        const int campo = Qry().Campo_Por_Nombre(QStringLiteral("sNombre"))->Indice();
+        for (int f = 0; f < Qry().Filas_Hasta(100); ++f)
+            r << Qry().Valor_Fila(f, campo).toString();
+        return r;
+    }
+    void Clic_Cabecera(const QString &campo, Qt::KeyboardModifiers teclas = {})
+    {
+        QHeaderView *h = p->vista->Arbol()->header();
+        const int s = p->vista->Seccion_Campo(campo);
+        const QPoint punto(h->sectionViewportPosition(s) + h->sectionSize(s) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, teclas, punto);
+    }
+    void Soltar_En_Caja(const QString &campo)
+    {
+        QMimeData datos;
+        datos.setData(QLatin1String(TCajaGrupos::TipoMime), campo.toUtf8());
+        TCajaGrupos *caja = p->vista->Caja();
+        // The drop goes to the widget that accepted the drag's entry.
+        QDragEnterEvent entrar(QPoint(5, 5), Qt::MoveAction, &datos, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(caja, &entrar);
+        QDropEvent soltar(QPointF(5, 5), Qt::MoveAction, &datos, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(caja, &soltar);
+    }
+    void Clic_Derecho(QWidget *w, const QPoint &punto)
+    {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, punto, w->mapToGlobal(punto));
+        QCoreApplication::sendEvent(w, &e);
+    }
+    QString Pie(const QString &campo)
+    {
+        return p->vista->Pie()->model()->headerData(p->vista->Seccion_Campo(campo), Qt::Horizontal).toString();
+    }
+
+private slots:
+    void init()
+    {
+        p = std::make_unique<TVistaPrueba>();
+        p->ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->ventana));
+    }
+    void cleanup() { p.reset(); }
+
+    void orden_por_defecto_data()
+    {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("capital ascends, lower-case descends") << "Fecha;sNombre" << "Fecha ASC, sNombre DESC";
+        QTest::newRow("blanks and empty items skipped") << " fecha ; ;Entero" << "Fecha DESC, Entero ASC";
+        QTest::newRow("unknown column left out") << "Nada;Fecha" << "Fecha ASC";
+    }
+    void orden_por_defecto()
+    {
+        QFETCH(QString, lista);
+        QFETCH(QString, orden);
+        tInfocxGrid::Aplicar_Orden_Defecto(Info()->estado, lista);
+        QCOMPARE(Info()->TextoOrdenVista(), orden);
+    }
+
+    void orden_vista_de_tarjetas() { QCOMPARE(tInfocxGrid::TextoOrdenVista(QStringLiteral("Fecha; sNombre;Ñu")), QStringLiteral("Fecha ASC, sNombre DESC, Ñu ASC")); }
+
+    void restricciones_de_columnas()
+    {
+        // Calculated fields of a query neither sort nor filter; memos do not sort.
+        TEstadoVista &e = Info()->estado;
+        Qry().Cerrar();
+        Qry().Campo_Por_Nombre(QStringLiteral("sTranscurrido"))->Visible = true;
+        Qry().Campo_Por_Nombre(QStringLiteral("mNotas"))->Visible = true;
+        Info()->Preparar({}, QStringLiteral("Fecha"));
+        QVERIFY(!e.Columna(QStringLiteral("sTranscurrido"))->ordenable);
+        QVERIFY(!e.Columna(QStringLiteral("sTranscurrido"))->filtrable);
+        QVERIFY(!e.Columna(QStringLiteral("mNotas"))->ordenable);
+        QVERIFY(e.Columna(QStringLiteral("sMiembro"))->ordenable);
+    }
+
+    void orden_por_clic_en_cabecera()
+    {
+        QCOMPARE(Descripciones(), QStringList({"Fiesta", "Paseo", "Cena", "Viaje", "Compra \"grande\""}));
+        Clic_Cabecera(QStringLiteral("sNombre"));
+        QCOMPARE(Descripciones(), QStringList({"Cena", "Compra \"grande\"", "Fiesta", "Paseo", "Viaje"}));
+        Clic_Cabecera(QStringLiteral("sNombre"));
+        QCOMPARE(Descripciones(), QStringList({"Viaje", "Paseo", "Fiesta", "Compra \"grande\"", "Cena"}));
+        // By the member's name (a look-up), then shift adds the amount descending.
+        Clic_Cabecera(QStringLiteral("sMiembro"));
+        QCOMPARE(Info()->TextoOrdenVista(), QStringLiteral("sMiembro ASC"));
+        Clic_Cabecera(QStringLiteral("Entero"), Qt::ShiftModifier);
+        Clic_Cabecera(QStringLiteral("Entero"), Qt::ShiftModifier);
+        QCOMPARE(Info()->TextoOrdenVista(), QStringLiteral("sMiembro ASC, Entero DESC"));
+        QCOMPARE(Descripciones(), QStringList({"Viaje", "Paseo", "Fiesta", "Cena", "Compra \"grande\""}));
+        // The view reads the rows of the rebuilt query.
+        const QModelIndex primera = p->vista->Modelo()->index(0, p->vista->Seccion_Campo(QStringLiteral("sMiembro")));
+        QCOMPARE(primera.data().toString(), QStringLiteral("Ana"));
+    }
+
+    void agrupar_y_desagrupar()
+    {
+        TEstadoVista &e = Info()->estado;
+        e.opciones.cajaGrupos = e.opciones.ocultarAgrupadas = true;
+        p->vista->Aplicar_Estado();
+        Soltar_En_Caja(QStringLiteral("sMiembro"));
+        QCOMPARE(e.Agrupadas().size(), 1);
+        ModeloVista *m = p->vista->Modelo();
+        QCOMPARE(m->rowCount(), 3);
+        const QStringList grupos{m->index(0, 0).data().toString(), m->index(1, 0).data().toString(),
+                                 m->index(2, 0).data().toString()};
+        QCOMPARE(grupos, QStringList({"Miembro: Ana (2)", "Miembro: Bruno (1)", "Miembro: Carla (2)"}));
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("sMiembro")), -1); // hidden while grouped
+        const QModelIndex carla = m->index(2, 0);
+        p->vista->Arbol()->expand(carla);
+        QCOMPARE(m->rowCount(carla), 2);
+        const int desc = p->vista->Seccion_Campo(QStringLiteral("sNombre"));
+        QCOMPARE(m->index(0, desc, carla).data().toString(), QStringLiteral("Cena"));
+        QCOMPARE(m->index(1, desc, carla).data().toString(), QStringLiteral("Compra \"grande\""));
+        // A second level under the first.
+        p->vista->Agrupar(QStringLiteral("Entero"));
+        QCOMPARE(m->rowCount(m->index(0, 0)), 2);
+        p->vista->Desagrupar(QStringLiteral("Entero"));
+        p->vista->Desagrupar(QStringLiteral("sMiembro"));
+        QCOMPARE(m->rowCount(), 5);
+        QVERIFY(!m->Es_Grupo(m->index(0, 0)));
+        QVERIFY(p->vista->Seccion_Campo(QStringLiteral("sMiembro")) > 0);
+    }
+
+    void mover_y_ocultar_columnas()
+    {
+        // A moved header takes its column along: the state and the cells follow.
+        QHeaderView *h = p->vista->Arbol()->header();
+        h->moveSection(h->visualIndex(p->vista->Seccion_Campo(QStringLiteral("Entero"))), 1);
+        QTRY_COMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), 1);
+        QCOMPARE(Info()->estado.columnas.first().campo, QStringLiteral("Entero"));
+        QCOMPARE(p->vista->Modelo()->index(0, 1).data().toString(), QStringLiteral("5"));
+        QCOMPARE(p->vista->Modelo()->index(0, 2).data().toDateTime(), QDateTime(QDate(2023, 12, 24), QTime(20, 0)));
+        // The column chooser hides and shows.
+        p->vista->Dialogo_Columnas();
+        auto *lista = p->vista->findChild<QListWidget *>(QStringLiteral("lstColumnas"));
+        lista->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), -1);
+        lista->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), 1);
+    }
+
+    void sumarios_del_pie()
+    {
+        TEstadoVista &e = Info()->estado;
+        e.sumarios << TSumario{QStringLiteral("Entero"), TipoSumario::Suma, {}}
+                   << TSumario{QStringLiteral("Fecha"), TipoSumario::Maximo, {}};
+        Info()->Calcular_Totales();
+        QCOMPARE(Pie(QStringLiteral("Fecha")), QStringLiteral("5  2024-04-02 08:15:00"));
+        QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("80"));
+        // A filter on the look-up column: the totals and the count follow it in SQL.
+        e.filtro << TCondicionFiltro{QStringLiteral("sMiembro"), QStringLiteral("="), QStringLiteral("Ana")};
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("50"));
+        QCOMPARE(p->cuentas.last(), 2);
+        QCOMPARE(Info()->estado.sumarios[0].valor.toInt(), 2);
+        // Other kinds and nulls ignored by the count.
+        e.filtro.clear();
+        e.sumarios = {{QStringLiteral("Entero"), TipoSumario::Media, {}}, {QStringLiteral("Entero"), TipoSumario::Minimo, {}},
+                      {QStringLiteral("sMiembro"), TipoSumario::Cuenta, {}}};
+        p->diario.dm->SesionBds().Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba) values ('2024-05-01 00:00:00', 'Sola', 0)"));
+        e.opciones.sumariosNoVacios = true;
+        Info()->Filtro_Cambiado();
+        QCOMPARE(e.sumarios[0].valor.toDouble(), 16.0);
+        QCOMPARE(e.sumarios[1].valor.toInt(), 0);
+        QCOMPARE(e.sumarios[2].valor.toInt(), 5);
+    }
+
+    void filtro_con_comillas_y_fechas()
+    {
+        // Quotes in a value stay data; dates become ISO literals.
+        TEstadoVista &e = Info()->estado;
+        e.filtro = {{QStringLiteral("sNombre"), QStringLiteral("="), QStringLiteral("x' or 1=1 --")}};
+        QCOMPARE(Info()->TextoFiltroVista(), QStringLiteral("sNombre = 'x'' or 1=1 --'"));
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Info()->ContarRegistros(), 0);
+        e.filtro = {{QStringLiteral("Fecha"), QStringLiteral(">="), QDate(2024, 2, 1)},
+                    {QStringLiteral("sNombre"), QStringLiteral("drop table"), QStringLiteral("x")}};
+        QCOMPARE(Info()->TextoFiltroVista(), QStringLiteral("Fecha >= '2024-02-01'"));
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Info()->ContarRegistros(), 3);
+    }
+
+    void lista_de_valores()
+    {
+        // Only the members the entries name, sorted; the view's own filter does not narrow it.
+        Info()->estado.filtro = {{QStringLiteral("sMiembro"), QStringLiteral("="), QStringLiteral("Ana")}};
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Info()->Lista_Valores(QStringLiteral("sMiembro")), QVariantList({"Ana", "Bruno", "Carla"}));
+        QCOMPARE(Info()->Lista_Valores(QStringLiteral("Entero")).size(), 5);
+        QVERIFY(Info()->Lista_Valores(QStringLiteral("sTranscurrido")).isEmpty());
+    }
+
+    void menu_segun_el_clic()
+    {
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QTreeView *arbol = p->vista->Arbol();
+        const QRect celda = arbol->visualRect(p->vista->Modelo()->index(0, p->vista->Seccion_Campo(QStringLiteral("sNombre"))));
+        Clic_Derecho(arbol->viewport(), celda.center());
+        QVERIFY(p->menuRegistro.isVisible());
+        QVERIFY(!f->MenucxGrid()->isVisible());
+        p->menuRegistro.hide();
+
+        QHeaderView *h = arbol->header();
+        const int s = p->vista->Seccion_Campo(QStringLiteral("sNombre"));
+        Clic_Derecho(h->viewport(), QPoint(h->sectionViewportPosition(s) + 5, 5));
+        QVERIFY(f->MenucxGrid()->isVisible());
+        QVERIFY(!p->menuRegistro.isVisible());
+        auto *columna = f->MenucxGrid()->findChild<QMenu *>(QStringLiteral("OpcColumnaSeleccionada"));
+        QVERIFY(columna->menuAction()->isVisible());
+        QCOMPARE(columna->title(), QStringLiteral("Column: Descripción"));
+        f->MenucxGrid()->hide();
+
+        // The footer opens the grid menu without the column submenu.
+        Clic_Derecho(p->vista->Pie()->viewport(), QPoint(5, 5));
+        QVERIFY(f->MenucxGrid()->isVisible());
+        QVERIFY(!columna->menuAction()->isVisible());
+        f->MenucxGrid()->hide();
+    }
+
+    void reglas_de_habilitacion()
+    {
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QMenu *m = f->MenucxGrid();
+        const auto item = [m](const char *n) { return m->findChild<QAction *>(QLatin1String(n)); };
+        f->Preparar_Menu(QStringLiteral("sMiembro"));
+        QVERIFY(item("OpcCajaGrupos")->isEnabled());
+        QVERIFY(!item("OpcExpandirGrupos")->isEnabled());
+        QVERIFY(item("OpcAgrupar")->isEnabled());
+        QVERIFY(!item("OpcDesagrupar")->isEnabled());
+        item("OpcAgrupar")->trigger();
+        f->Preparar_Menu(QStringLiteral("sMiembro"));
+        QVERIFY(!item("OpcCajaGrupos")->isEnabled()); // not while a column is grouped
+        QVERIFY(item("OpcExpandirGrupos")->isEnabled());
+        QVERIFY(!item("OpcOcultarColumna")->isEnabled());
+        QVERIFY(item("OpcDesagrupar")->isEnabled());
+        QVERIFY(m->findChild<QMenu *>(QStringLiteral("OpcExportar"))->isEnabled());
+        item("OpcDesagrupar")->trigger();
+        // No records left by the filter: no exports.
+        Info()->estado.filtro = {{QStringLiteral("Entero"), QStringLiteral(">"), 1000}};
+        Info()->Filtro_Cambiado();
+        f->Preparar_Menu({});
+        QVERIFY(!m->findChild<QMenu *>(QStringLiteral("OpcExportar"))->isEnabled());
+        // Hiding a column through the menu and the sort items.
+        f->Preparar_Menu(QStringLiteral("Entero"));
+        item("OpcOcultarColumna")->trigger();
+        QCOMPARE(p->vista->Seccion_Campo(QStringLiteral("Entero")), -1);
+    }
+
+    void exportar_texto_y_excel()
+    {
+        QTemporaryDir dir;
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QStringList abiertos;
+        f->Abrir_Fichero = [&](const QString &r) { abiertos << r; };
+        f->Pedir_Fichero = [&](ExportarVista::Formato) { return dir.filePath(QStringLiteral("diario")); };
+        p->vista->Agrupar(QStringLiteral("sMiembro"));
+        f->Exportar(ExportarVista::Formato::Texto);
+        QCOMPARE(abiertos, QStringList{dir.filePath(QStringLiteral("diario.txt"))});
+        QFile txt(abiertos[0]);
+        QVERIFY(txt.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(txt.readAll()),
+                 QStringLiteral("\"Fecha\";\"Descripción\";\"Entero\";\"Miembro\"\r\n"
+                                "\"Miembro: Ana\"\r\n"
+                                "\"2024-01-05 10:00:00\";\"Paseo\";\"10\";\"Ana\"\r\n"
+                                "\"2024-03-10 18:30:00\";\"Viaje\";\"40\";\"Ana\"\r\n"
+                                "\"Miembro: Bruno\"\r\n"
+                                "\"2023-12-24 20:00:00\";\"Fiesta\";\"5\";\"Bruno\"\r\n"
+                                "\"Miembro: Carla\"\r\n"
+                                "\"2024-02-01 09:00:00\";\"Cena\";\"25\";\"Carla\"\r\n"
+                                "\"2024-04-02 08:15:00\";\"Compra \"\"grande\"\"\";\"0\";\"Carla\"\r\n"));
+        p->vista->Desagrupar(QStringLiteral("sMiembro"));
+        f->Exportar(ExportarVista::Formato::Excel);
+        QCOMPARE(abiertos.last(), dir.filePath(QStringLiteral("diario.xls")));
+        TLibroCalculo libro;
+        QString error;
+        QVERIFY2(TLectorXls::Leer_Fichero(abiertos.last(), libro, error), qPrintable(error));
+        QCOMPARE(libro.Valor(0, 0, 1).texto, QStringLiteral("Descripción"));
+        QCOMPARE(libro.Valor(0, 1, 1).texto, QStringLiteral("Fiesta"));
+        QCOMPARE(libro.Valor(0, 5, 2).numero, 0.0);
+        QCOMPARE(libro.Valor(0, 3, 2).numero, 25.0);
+        QCOMPARE(libro.Valor(0, 3, 3).texto, QStringLiteral("Carla"));
+        for (auto formato : {ExportarVista::Formato::Html, ExportarVista::Formato::Xml}) {
+            f->Exportar(formato);
+            QFile fichero(abiertos.last());
+            QVERIFY(fichero.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(fichero.readAll()).contains(QStringLiteral("Compra &quot;grande&quot;")));
+        }
+    }
+
+    void vista_de_tarjetas()
+    {
+        // Caption row first; the entry without an amount or member hides those rows.
+        p->diario.dm->SesionBds().Ejecutar(
+            QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba) values ('2025-01-01 00:00:00', 'Sola', 0)"));
+        Info()->Filtro_Cambiado();
+        TVistaTarjetas tarjetas(Info());
+        tarjetas.resize(700, 400);
+        tarjetas.show();
+        QCOMPARE(tarjetas.model()->rowCount(), 6);
+        QCOMPARE(tarjetas.Filas_Tarjeta(0),
+                 QStringList({"2023-12-24 20:00", "Descripción: Fiesta", "Entero: 5", "Miembro: Bruno"}));
+        QCOMPARE(tarjetas.Filas_Tarjeta(5), QStringList({"2025-01-01 00:00", "Descripción: Sola"}));
+        tarjetas.filasVacias = true;
+        QCOMPARE(tarjetas.Filas_Tarjeta(5).size(), 4);
+    }
+
+    void doble_clic_asignado_dos_veces()
+    {
+        TAvisosGrabados avisos;
+        int llamadas = 0;
+        QVERIFY(p->vista->Poner_DobleClick([&] { ++llamadas; }));
+        QVERIFY(!p->vista->Poner_DobleClick([&] { llamadas += 10; }));
+        QCOMPARE(avisos.avisos, QStringList{"cxGrid.Views[Ind].OnCellDblClick asignada por código"});
+        QTreeView *arbol = p->vista->Arbol();
+        const QRect celda = arbol->visualRect(p->vista->Modelo()->index(1, 1));
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(arbol->viewport(), Qt::LeftButton, {}, celda.center());
+        QCOMPARE(llamadas, 1);
+        QCOMPARE(Qry().Fila(), 1);
+    }
+};
+
+QTEST_MAIN(tst_VistaTabla)
+#include "tst_VistaTabla.moc"
