@@ -132,9 +132,11 @@ void TFormAgenda::Crear_Menu_Info()
     menuInfo_ = new QMenu(QString::fromUtf8("Ventana de In&formación"), this);
     menuInfo_->setObjectName(QStringLiteral("MenuInfo"));
     auto *grupo = new QActionGroup(menuInfo_);
-    const char *const paginas[] = {"Información completa", "Notas", "&Ninguna"};
+    const char *const paginas[][2] = {
+        {"OpcInfoTodos", "Información completa"}, {"OpcInfoNotas", "Notas"}, {"OpcInfoNinguna", "&Ninguna"}};
     for (int i = 0; i < 3; ++i) {
-        QAction *a = menuInfo_->addAction(QString::fromUtf8(paginas[i]));
+        QAction *a = menuInfo_->addAction(QString::fromUtf8(paginas[i][1]));
+        a->setObjectName(QLatin1String(paginas[i][0]));
         a->setCheckable(true);
         a->setChecked(i == 0);
         grupo->addAction(a);

@@ -85,8 +85,7 @@ QLineEdit *TFormEditarAgenda::Fila_Boton(const char *edit, const QString &campo,
     b->setToolTip(pista);
     caja->addWidget(b);
     botones_.append(b);
-    Agregar_Fila(etiqueta, fila, {}, ed);
-    Enlazar(ed, campo);
+    Agregar_Fila(etiqueta, fila, campo, ed);
     return ed;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "widgets/Avisos.h"
+#include "widgets/Idioma.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,11 +23,14 @@ TFormEditarAuxiliar::TFormEditarAuxiliar(QWidget *owner, Dataset *dataset, TFunc
 {
     Poner_Contexto_Ayuda(515);
     Dialogo_Centrado(true);
+    // The title is built from the mode and the list's name.
+    Marcar_Dato(this);
     auto *central = new QWidget(this);
     auto *columna = new QVBoxLayout(central);
     lblNombre_ = new QLabel(NombreFuncionSingular(int(funcion)), central);
     lblNombre_->setObjectName(QStringLiteral("LblFuncion"));
     lblNombre_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Marcar_Dato(lblNombre_);
     columna->addWidget(lblNombre_);
     formulario_ = new QFormLayout;
     columna->addLayout(formulario_);
@@ -53,13 +57,15 @@ TFormEditarAuxiliar::TFormEditarAuxiliar(QWidget *owner, Dataset *dataset, TFunc
 }
 
 void TFormEditarAuxiliar::Agregar_Fila(const QString &etiqueta, QWidget *control, const QString &campo,
-                                       QWidget *foco)
+                                       QWidget *enlazado)
 {
+    if (!enlazado)
+        enlazado = control;
     auto *lbl = new QLabel(etiqueta, control->parentWidget());
-    lbl->setBuddy(foco ? foco : control);
+    lbl->setObjectName(QStringLiteral("Lbl") + campo.mid(1));
+    lbl->setBuddy(enlazado);
     formulario_->addRow(lbl, control);
-    if (!campo.isEmpty())
-        Enlazar(control, campo);
+    Enlazar(enlazado, campo);
 }
 
 void TFormEditarAuxiliar::Enlazar(QWidget *control, const QString &campo)

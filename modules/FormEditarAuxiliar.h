@@ -28,11 +28,10 @@ public:
     TEdicionLista &Edicion() { return edicion_; }
 
 protected:
-    // Adds a labelled row (the label's short cut focuses `foco`, else the
-    // control), bound to the field when one is named.
-    void Agregar_Fila(const QString &etiqueta, QWidget *control, const QString &campo = {}, QWidget *foco = nullptr);
-    // A bound control is loaded on open and written before posting.
-    void Enlazar(QWidget *control, const QString &campo);
+    // Adds a labelled row ("Lbl" and the field's name without its type prefix)
+    // bound to the field: `enlazado` (else the row's control) is loaded on open,
+    // written before posting and focused by the label's short cut.
+    void Agregar_Fila(const QString &etiqueta, QWidget *control, const QString &campo, QWidget *enlazado = nullptr);
     // A name edit with the size of its field, bound.
     QLineEdit *Nuevo_Edit(const char *nombre, const QString &campo);
     QLineEdit *EdNombre() const { return edNombre_; }
@@ -47,6 +46,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Enlazar(QWidget *control, const QString &campo);
     void Cargar_Controles();
     void Escribir_Controles();
     void Aceptar();

@@ -7,6 +7,7 @@
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
 #include "widgets/Comandos.h"
+#include "widgets/Idioma.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -36,6 +37,8 @@ TFormListaAuxiliar::TFormListaAuxiliar(QWidget *owner, TFuncion funcion, const c
     // Shown modally above its owner, never inside a page; each use keeps its own grid settings.
     setWindowFlags(Qt::Window);
     setObjectName(QLatin1String(nombre) + QString::number(int(funcion)));
+    // The title is the list's name.
+    Marcar_Dato(this);
     Poner_Contexto_Ayuda(515);
     modelo_->setObjectName(QStringLiteral("Ds"));
     grid_->setObjectName(QStringLiteral("cxGrid"));
