@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -44,7 +45,7 @@ void TFormAgenda::Crear_Panel()
     splitter->addWidget(pcInfo_);
     setCentralWidget(splitter);
 
-    cxVerticalGrid_ = new QTreeWidget(pcInfo_);
+    cxVerticalGrid_ = new QTreeWidget;
     cxVerticalGrid_->setObjectName(QStringLiteral("cxVerticalGrid"));
     cxVerticalGrid_->setColumnCount(3);
     cxVerticalGrid_->setHeaderHidden(true);
@@ -92,17 +93,25 @@ void TFormAgenda::Crear_Panel()
                [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sEmail"))); });
     Boton_Fila(fila(QStringLiteral("sWeb")), "BtnWeb", QStringLiteral("Visit the web page"),
                [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sWeb"))); });
-    pcInfo_->addTab(cxVerticalGrid_, QString::fromUtf8("Información completa"));
-    pcInfo_->widget(0)->setObjectName(QStringLiteral("tsTodos"));
-
+    Pagina_Info("tsTodos", QString::fromUtf8("Información completa"), cxVerticalGrid_);
     notas_ = new QPlainTextEdit(pcInfo_);
-    notas_->setObjectName(QStringLiteral("tsNotas"));
+    notas_->setObjectName(QStringLiteral("mNotasInfo"));
     notas_->setReadOnly(true);
-    pcInfo_->addTab(notas_, QStringLiteral("Notas"));
+    Pagina_Info("tsNotas", QStringLiteral("Notas"), notas_);
     auto *ninguna = new QWidget(pcInfo_);
     ninguna->setObjectName(QStringLiteral("tsNinguna"));
     pcInfo_->addTab(ninguna, QStringLiteral("&Ninguna"));
     splitter->setSizes({260, 200});
+}
+
+void TFormAgenda::Pagina_Info(const char *nombre, const QString &titulo, QWidget *contenido)
+{
+    auto *pagina = new QWidget(pcInfo_);
+    pagina->setObjectName(QLatin1String(nombre));
+    auto *caja = new QVBoxLayout(pagina);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(contenido);
+    pcInfo_->addTab(pagina, titulo);
 }
 
 QTreeWidgetItem *TFormAgenda::Fila(QTreeWidgetItem *categoria, const QString &campo)

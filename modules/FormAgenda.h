@@ -29,6 +29,7 @@ protected:
 private:
     void Crear_Panel();
     void Crear_Menu_Info();
+    void Pagina_Info(const char *nombre, const QString &titulo, QWidget *contenido);
     QTreeWidgetItem *Fila(QTreeWidgetItem *categoria, const QString &campo);
     void Boton_Fila(QTreeWidgetItem *fila, const char *nombre, const QString &pista, const std::function<void()> &accion);
     void Llamar(const QString &campo);

@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -184,6 +185,44 @@ private slots:
         QCOMPARE(titulos_, (QStringList{"New " + singular, "Edit " + singular, "Copy " + singular}));
     }
 
+    // A group still used by diary entries goes; the entries keep no event to show.
+    void borradoValorEnUso()
+    {
+        const qint64 boda = Insertar(QStringLiteral("insert into BdGrupos (pFuncion, sNombre) values (14, ?)"),
+                                     {QStringLiteral("Boda")});
+        Insertar(QStringLiteral("insert into BdPpal (Fecha, sNombre, pGrupo, fPrueba) values (?, ?, ?, 0)"),
+                 {QStringLiteral("2024-03-01 10:00:00"), QStringLiteral("Banquete"), boda});
+        QCOMPARE(d_->Diario().Campo_Por_Nombre(QStringLiteral("sGrupo"))->Texto(), QStringLiteral("Boda"));
+        Opciones_Programa().Registro().ConfirmarBorrar = false;
+        auto lista = Crear_Lista_Auxiliar(nullptr, TFuncion::Grupos);
+        lista->show();
+        lista->Atender_Comando(cmdRegistro, 3, 0);
+        QCOMPARE(Nombres(TFuncion::Grupos), QStringList());
+        QCOMPARE(avisos_->preguntas, QStringList());
+        d_->Diario().Refrescar();
+        QCOMPARE(d_->Diario().Campo_Por_Nombre(QStringLiteral("sGrupo"))->Texto(), QString());
+        QCOMPARE(d_->Diario().Campo_Por_Nombre(QStringLiteral("pGrupo"))->Entero(), boda);
+    }
+
+    // The main window's actions show a list modally and free it when it closes.
+    void listaModal()
+    {
+        QPointer<QWidget> vista;
+        bool modal = false;
+        QTimer::singleShot(0, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<TFormListaAuxiliar *>(w) && w->isVisible()) {
+                    vista = w;
+                    modal = w->isModal();
+                    w->close();
+                }
+            }
+        });
+        Abrir_Lista_Auxiliar(nullptr, TFuncion::Paises);
+        QCOMPARE(vista.isNull(), true);  // freed
+        QVERIFY(modal);
+    }
+
     // Shown before deleting, the record stays when the question is answered No.
     void borradoRehusado()
     {
@@ -293,6 +332,28 @@ private slots:
         QCOMPARE(titulos_, QStringList{"Agenda"});
         QCOMPARE(receptor.recibidas, QList<QUrl>{QUrl(QStringLiteral("tel:+34600111222"))});
         QCOMPARE(avisos_->preguntas, QStringList());
+    }
+
+    // The contacts window's panel shows the current contact and calls its numbers.
+    void panelAgenda()
+    {
+        Insertar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre, sFax, mNotas) values (15, ?, ?, ?)"),
+                 {QStringLiteral("Imprenta"), QStringLiteral("955 000 111"), QStringLiteral("Pedidos por fax")});
+        TReceptor receptor;
+        QDesktopServices::setUrlHandler(QStringLiteral("tel"), &receptor, "Abrir");
+        auto lista = Crear_Lista_Auxiliar(nullptr, TFuncion::Agenda);
+        lista->show();
+        lista->findChild<QToolButton *>(QStringLiteral("BtnLlamarFax"))->click();
+        lista->findChild<QToolButton *>(QStringLiteral("BtnLlamarMovil"))->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
+        QCOMPARE(receptor.recibidas, QList<QUrl>{QUrl(QStringLiteral("tel:955000111"))});
+        QCOMPARE(lista->findChild<QPlainTextEdit *>(QStringLiteral("mNotasInfo"))->toPlainText(),
+                 QStringLiteral("Pedidos por fax"));
+        auto *paginas = lista->findChild<QWidget *>(QStringLiteral("pcInfo"));
+        lista->findChild<QAction *>(QStringLiteral("OpcInfoNinguna"))->trigger();
+        QVERIFY(!paginas->isVisible());
+        lista->findChild<QAction *>(QStringLiteral("OpcInfoNotas"))->trigger();
+        QVERIFY(paginas->isVisible());
     }
 
     // The associated-contact command opens the record's contact for editing,
