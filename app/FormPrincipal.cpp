@@ -1,6 +1,5 @@
 #include "app/FormPrincipal.h"
 
-
 #include "app/FormAcercade.h"
 #include "core/Carpetas.h"
 #include "core/ConstantesPrograma.h"
