@@ -12,11 +12,13 @@
 #include "core/ReporteErrores.h"
 #include "core/Sistema.h"
 #include "data/ActualizarDatos.h"
+#include "data/EdicionLista.h"
 #include "data/Funcion.h"
 #include "data/MantenimientoTablas.h"
 #include "data/ModuloDatos.h"
 #include "engine/CodigosError.h"
 #include "engine/Sesion.h"
+#include "modules/ListasAuxiliares.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
@@ -71,7 +73,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
     "AccOpciones", "AccBackup", "AccRestore", "AccCompactar", "AccReparar", "AccLimpiarBdConfig",
-    "AccBorrarRegistrosPrueba", "AccTipos", "AccGrupos", "AccAgenda", "AccPaises", "AccWPTools",
+    "AccBorrarRegistrosPrueba", "AccWPTools",
     "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
@@ -145,6 +147,17 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
             return datos_->Borrar_Registros_Disponibles(int(m.Funcion()), registros, QString());
         };
         tFormMdi::Dataset_De_Funcion() = [this](TFuncion f) { return datos_->Dataset_Funcion(int(f)); };
+        // Connected, each window holds the network user's rights on its dataset.
+        tFormMdi::Derechos_Usuario() = [this](const tFormMdi &m) {
+            const TEstadoPrograma &estado = Estado_Programa();
+            return estado.Conectado() ? datos_->Derechos_Dataset(estado.sUsuarioRed, m.Dataset_Modulo())
+                                      : TDerechos::Todos();
+        };
+        TFormComun::Puede_Editar_Listas() = [this] {
+            const TEstadoPrograma &estado = Estado_Programa();
+            return TEdicionLista::Puede_Editar_Listas(estado.Conectado(), datos_->Derechos_Usuario(estado.sUsuarioRed));
+        };
+        Instalar_Listas_Auxiliares();
     }
     timerOcioso_ = new QTimer(this);
     timerOcioso_->setInterval(1000);
@@ -162,6 +175,9 @@ TFormPrincipal::~TFormPrincipal()
     if (datos_) {
         tFormMdi::Borrar_Disponibles() = nullptr;
         tFormMdi::Dataset_De_Funcion() = nullptr;
+        tFormMdi::Derechos_Usuario() = nullptr;
+        tFormMdi::Abrir_Contacto() = nullptr;
+        TFormComun::Puede_Editar_Listas() = nullptr;
     }
     tExcepcion::Instancia().Instalar_Filtro({});
     qApp->removeEventFilter(this);
@@ -207,6 +223,8 @@ void TFormPrincipal::Crear_Acciones()
         QAction *a = Accion(nombre, plural, nombre);
         a->setToolTip(QStringLiteral("Edit the %1 database").arg(plural));
         Marcar_Dato(a);
+        a->setEnabled(datos_ != nullptr);
+        connect(a, &QAction::triggered, this, [this, f = funcion] { Abrir_Lista_Auxiliar(this, f); });
     }
     Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup");

@@ -2,6 +2,8 @@
 
 #include "core/EstadoPrograma.h"
 #include "core/Fechas.h"
+#include "core/ReporteErrores.h"
+#include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
 #include "widgets/Comandos.h"
@@ -52,16 +54,18 @@ tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerPar
     if (Dataset_De_Funcion())
         dataset_ = Dataset_De_Funcion()(funcion);
     if (mantenerParametros_ && dataset_)
-        parametros_ = TParametrosDataset{dataset_->Filtro(), dataset_->Parametros_Filtro(), dataset_->Filtrado(),
-                                         dataset_->Indice()};
+        parametros_.emplace(*dataset_);
 }
 
 tFormMdi::~tFormMdi()
 {
-    if (parametros_ && dataset_) {
-        dataset_->Poner_Indice(parametros_->indice);
-        dataset_->Poner_Filtro(parametros_->filtro, parametros_->parametrosFiltro);
-        dataset_->Poner_Filtrado(parametros_->filtrado);
+    if (parametros_) {
+        try {
+            parametros_->Restaurar();
+        } catch (const std::exception &e) {
+            // A destructor must not throw: the dataset keeps the window's parameters.
+            Registrar_Error(QString::fromUtf8(e.what()));
+        }
     }
     if (Modulo_Activo() == this)
         Modulo_Activo() = anterior_;
@@ -159,11 +163,19 @@ std::function<bool(const tFormMdi &, int)> &tFormMdi::Borrar_Disponibles()
     return borrar;
 }
 
+std::function<bool(qint64, int)> &tFormMdi::Abrir_Contacto()
+{
+    static std::function<bool(qint64, int)> abrir;
+    return abrir;
+}
+
 bool tFormMdi::Atiende(int comando, qint64) const
 {
     const bool buscar = (comando == cmdBuscar && Buscar_Texto()) || (comando == cmdLocalizar && Localizar_Registro());
+    const bool contacto = comando == cmdContacto && Abrir_Contacto() && Dataset_Modulo()
+                          && Dataset_Modulo()->Buscar_Campo(QStringLiteral("pContacto"));
     return comando == cmdNavegar || (comando == cmdBorrarDisponibles && Borrar_Disponibles())
-           || (buscar && Dataset_Modulo());
+           || (buscar && Dataset_Modulo()) || contacto;
 }
 
 void tFormMdi::Poner_Accion(const QString &nombre, bool habilitada)
@@ -194,6 +206,7 @@ void tFormMdi::Actualizar_Acciones(int n)
     Poner_Accion(QStringLiteral("AccInformes"), hay && d.Tiene(TDerecho::fImprimir));
     for (const char *nombre : {"AccLocalizar", "AccBuscar", "AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"})
         Poner_Accion(QLatin1String(nombre), hay);
+    Poner_Accion(QStringLiteral("AccVerContactoAsociado"), hay);
     Poner_Accion(QStringLiteral("AccRepBuscar"), hay && Hay_Texto_Busqueda() && Hay_Texto_Busqueda()());
 }
 
@@ -318,9 +331,26 @@ void tFormMdi::Atender_Comando(int comando, qint64 p1, qint64)
     case cmdNavegar:
         Navegar(int(p1));
         break;
+    case cmdContacto:
+        Contacto_Asociado(int(p1));
+        break;
     default:
         break;
     }
+}
+
+void tFormMdi::Contacto_Asociado(int modo)
+{
+    Dataset *ds = Dataset_Modulo();
+    if (!ds || !ds->Activo() || !Atiende(cmdContacto, modo))
+        return;
+    Tomar_Fila_Grid(*ds);
+    const Campo *contacto = ds->Vacio() ? nullptr : ds->Buscar_Campo(QStringLiteral("pContacto"));
+    if (!contacto || contacto->Es_Nulo() || contacto->Entero() <= 0)
+        return;
+    const bool editar = modo != 1;
+    if (Abrir_Contacto()(contacto->Entero(), editar ? 1 : 0) && editar)
+        Refrescar_Manteniendo_Posicion();
 }
 
 void tFormMdi::Aplicar_Apariencia()

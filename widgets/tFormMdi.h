@@ -1,14 +1,13 @@
 #pragma once
 
 #include "data/Derechos.h"
+#include "data/EstadoDataset.h"
 #include "data/Funcion.h"
 #include "engine/Dataset.h"
 #include "widgets/tFormBase.h"
 
 #include <QHash>
 #include <QPointer>
-
-#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -75,6 +74,9 @@ public:
     // Deletes the records a module window shows (its count given); true when the
     // deletion ran. Unset, no window offers it.
     static std::function<bool(const tFormMdi &, int registros)> &Borrar_Disponibles();
+    // Opens a contact in the contact editor (mode 0 view, 1 edit); true when
+    // it closed with OK. Unset, no window answers the associated-contact command.
+    static std::function<bool(qint64 contacto, int modo)> &Abrir_Contacto();
     // With no active module every shared action that queues a command is disabled.
     static void Acciones_Sin_Modulo();
 
@@ -114,20 +116,15 @@ private:
     void Mostrar_Fila_Dataset(const Dataset &dataset);
     void Poner_Accion(const QString &nombre, bool habilitada);
     void Enlazar_Ds(bool enlazar);
-
-    // What a keep-parameters window puts back in its dataset when it goes.
-    struct TParametrosDataset {
-        QString filtro;
-        QVariantList parametrosFiltro;
-        bool filtrado = false;
-        QString indice;
-    };
+    // The contact of the current record (1 view, 2 edit); the dataset is refreshed after editing.
+    void Contacto_Asociado(int modo);
 
     TFuncion funcion_;
     int icono_;
     bool mantenerParametros_;
     QPointer<Dataset> dataset_;
-    std::optional<TParametrosDataset> parametros_;
+    // What a keep-parameters window puts back in its dataset when it goes.
+    std::optional<TEstadoDataset> parametros_;
     bool preparada_ = false;
     bool mostradaUnaVez_ = false;
     QPointer<tFormMdi> anterior_;

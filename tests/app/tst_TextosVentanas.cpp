@@ -1,3 +1,4 @@
+#include "../grids/DiarioPrueba.h"
 #include "app/FormAcercade.h"
 #include "app/FormPrincipal.h"
 #include "app/FormSplash.h"
@@ -6,6 +7,11 @@
 #include "data/TablaIdioma.h"
 #include "grids/TFormBuscarTexto.h"
 #include "modules/FormBdPpal.h"
+#include "modules/FormEditarAgenda.h"
+#include "modules/FormEditarGrupo.h"
+#include "modules/FormEditarPais.h"
+#include "modules/FormListaAuxiliar.h"
+#include "modules/ListasAuxiliares.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
 #include "tools/FmCalendario.h"
@@ -108,6 +114,8 @@ class tst_TextosVentanas : public QObject {
     QSet<QString> traducciones_;
     QStringList mensajes_;
     std::unique_ptr<TFormComun> comun_;
+    // The look-up lists and their editors show a fresh data folder.
+    inline static std::unique_ptr<TDiarioPrueba> datos_;
 
 private slots:
     void initTestCase()
@@ -126,9 +134,16 @@ private slots:
         Opciones_Programa().Opciones_Defecto();
         Opciones_Programa().Registro().VentanaIni = 4;
         comun_ = std::make_unique<TFormComun>();
+        datos_ = std::make_unique<TDiarioPrueba>();
+        tFormMdi::Dataset_De_Funcion() = [](TFuncion f) { return datos_->dm->Dataset_Funcion(int(f)); };
     }
 
-    void cleanupTestCase() { comun_.reset(); }
+    void cleanupTestCase()
+    {
+        tFormMdi::Dataset_De_Funcion() = nullptr;
+        comun_.reset();
+        datos_.reset();
+    }
 
     void ventanaTraducida_data()
     {
@@ -145,6 +160,15 @@ private slots:
         QTest::newRow("about box") << TCrear([] { return new TFormAcercade; });
         QTest::newRow("date picker") << TCrear([] { return new TFmCalendario; });
         QTest::newRow("text search") << TCrear([] { return new TFormBuscarTexto; });
+        QTest::newRow("event groups") << TCrear([] { return Crear_Lista_Auxiliar(nullptr, TFuncion::Grupos).release(); });
+        QTest::newRow("contacts") << TCrear([] { return Crear_Lista_Auxiliar(nullptr, TFuncion::Agenda).release(); });
+        QTest::newRow("group editor") << TCrear([] {
+            return new TFormEditarGrupo(nullptr, datos_->dm->Dataset_Funcion(14), TFuncion::Grupos);
+        });
+        QTest::newRow("country editor") << TCrear([] { return new TFormEditarPais(nullptr, datos_->dm->TblPaises); });
+        QTest::newRow("contact editor") << TCrear([] {
+            return new TFormEditarAgenda(nullptr, datos_->dm->Dataset_Funcion(15));
+        });
         QTest::newRow("help viewer") << TCrear([] {
             auto *a = new TFormAyuda;
             a->Mostrar_Tema(210);
