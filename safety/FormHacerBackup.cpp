@@ -18,9 +18,8 @@
 #include "widgets/VariablesForma.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDir>
-#include <QGridLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,28 +42,20 @@ QLabel *etiqueta(const char *nombre, QWidget *padre)
     l->setWordWrap(true);
     return l;
 }
-
-QPushButton *boton(const char *nombre, const QString &texto, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    return b;
-}
 }
 
-TFormHacerBackup::TFormHacerBackup(QWidget *owner) : tFormBase(owner, Qt::Dialog)
+TFormHacerBackup::TFormHacerBackup(QWidget *owner)
+    : TFormOperacion(owner, QStringLiteral("FormHacerBackup"), QStringLiteral("Realizar una copia de seguridad"), 420)
 {
-    setObjectName(QStringLiteral("FormHacerBackup"));
-    setWindowTitle(QStringLiteral("Realizar una copia de seguridad"));
-    Poner_Contexto_Ayuda(420);
-    auto *central = new QWidget(this);
-    auto *columna = new QVBoxLayout(central);
+    QWidget *central = centralWidget();
+    QVBoxLayout *columna = Columna();
 
     auto *filaCarpeta = new QHBoxLayout;
     edDirBackup_ = new QLineEdit(central);
     edDirBackup_->setObjectName(QStringLiteral("edDirBackup"));
     edDirBackup_->installEventFilter(this);
-    auto *btnDir = boton("BtnDirBackup", QStringLiteral("..."), central);
+    auto *btnDir = new QPushButton(QStringLiteral("..."), central);
+    btnDir->setObjectName(QStringLiteral("BtnDirBackup"));
     btnDir->setToolTip(QStringLiteral("Select a directory"));
     filaCarpeta->addWidget(edDirBackup_, 1);
     filaCarpeta->addWidget(btnDir);
@@ -99,21 +90,7 @@ TFormHacerBackup::TFormHacerBackup(QWidget *owner) : tFormBase(owner, Qt::Dialog
     lblFechaUltBackup_ = etiqueta("LblFechaUltBackup", central);
     Marcar_Dato(lblFechaUltBackup_);
     columna->addWidget(lblFechaUltBackup_);
-    barra_ = new QProgressBar(central);
-    barra_->setObjectName(QStringLiteral("BarraProgreso"));
-    barra_->setRange(0, 100);
-    barra_->setValue(0);
-    columna->addWidget(barra_);
-
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = boton("BtnAceptar", QStringLiteral("&Aceptar"), central);
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = boton("BtnCancelar", QStringLiteral("&Cancelar"), central);
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
-    columna->addLayout(botones);
-    setCentralWidget(central);
+    Terminar_Columna(QStringLiteral("&Aceptar"));
 
     miBackup_.setCompressionLevel(clNone);
     miBackup_.setBackupMode(bmAll);
@@ -127,7 +104,6 @@ TFormHacerBackup::TFormHacerBackup(QWidget *owner) : tFormBase(owner, Qt::Dialog
     connect(grupo, &QButtonGroup::idClicked, this, &TFormHacerBackup::Actualizar_Nombre);
     connect(btnDir, &QPushButton::clicked, this, &TFormHacerBackup::Buscar_Carpeta);
     connect(btnAceptar_, &QPushButton::clicked, this, &TFormHacerBackup::Aceptar);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TFormHacerBackup::Cancelar_Modal);
 
     const TOpciones &o = Opc();
     (o.ParamVentanas && o.NombreFichBackup == 1 ? rbSinFecha_ : rbConFecha_)->setChecked(true);
@@ -228,7 +204,7 @@ bool TFormHacerBackup::Preparar_Carpeta(const QString &carpeta)
 
 void TFormHacerBackup::Aceptar()
 {
-    if (ocupado_ || edDirBackup_->text().trimmed().isEmpty())
+    if (Ocupado() || edDirBackup_->text().trimmed().isEmpty())
         return;
     TOpciones &o = Opc();
     if (Eleccion() != o.NombreFichBackup) {
@@ -251,9 +227,7 @@ void TFormHacerBackup::Aceptar()
 
 void TFormHacerBackup::Hacer(const QString &archivo, const QString &carpeta)
 {
-    ocupado_ = true;
-    btnAceptar_->setEnabled(false);
-    btnCancelar_->setEnabled(false);
+    Empezar_Operacion();
     try {
         TCursorEspera cursor;
         TDatosCerrados cerrados;
@@ -277,7 +251,7 @@ void TFormHacerBackup::Hacer(const QString &archivo, const QString &carpeta)
     } catch (const std::exception &e) {
         Reportar_Excepcion(e);
     }
-    ocupado_ = false;
+    Terminar_Operacion();
 }
 
 // The archive is read back whole before it counts as a backup.
@@ -290,13 +264,4 @@ bool TFormHacerBackup::Copia_Verificada(const QString &archivo)
         return true;
     Registrar_Error(QStringLiteral("The backup file cannot be read back:\r%1").arg(QDir::toNativeSeparators(archivo)));
     return false;
-}
-
-void TFormHacerBackup::closeEvent(QCloseEvent *event)
-{
-    if (ocupado_) {
-        event->ignore();
-        return;
-    }
-    tFormBase::closeEvent(event);
 }

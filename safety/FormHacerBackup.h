@@ -1,18 +1,16 @@
 #pragma once
 
 #include "formats/archive/backup.h"
-#include "widgets/tFormBase.h"
+#include "safety/FormOperacion.h"
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 // The backup window: writes every table file of the local data folder into
 // one archive, with the database closed meanwhile. The last backup date is
 // recorded only once the archive has been read back whole.
-class TFormHacerBackup : public tFormBase {
+class TFormHacerBackup : public TFormOperacion {
     Q_OBJECT
 
 public:
@@ -32,7 +30,6 @@ public:
 
 protected:
     void Al_Mostrar() override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -45,7 +42,6 @@ private:
     bool Copia_Verificada(const QString &archivo);
 
     TBackupFile miBackup_;
-    bool ocupado_ = false;
     QLineEdit *edDirBackup_;
     QRadioButton *rbConFecha_;
     QRadioButton *rbSinFecha_;
@@ -53,7 +49,4 @@ private:
     QLabel *imgCandado_;
     QLabel *lblCandado_;
     QLabel *lblFechaUltBackup_;
-    QProgressBar *barra_;
-    QPushButton *btnAceptar_;
-    QPushButton *btnCancelar_;
 };

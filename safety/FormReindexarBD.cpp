@@ -10,9 +10,7 @@
 #include "widgets/CursorEspera.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,15 +59,14 @@ bool recorrer_tablas(const QString &carpeta, QProgressBar *barra, const QString 
 }
 }
 
-TFormReindexarBD::TFormReindexarBD(TModo modo, QWidget *owner) : tFormBase(owner, Qt::Dialog), modo_(modo)
+TFormReindexarBD::TFormReindexarBD(TModo modo, QWidget *owner)
+    : TFormOperacion(owner, QStringLiteral("FormReindexarBD"),
+                     modo == mdCompactar ? QStringLiteral("Compress databases") : QStringLiteral("Repair databases"),
+                     modo == mdCompactar ? 530 : 532),
+      modo_(modo)
 {
     const bool compactar = modo == mdCompactar;
-    setObjectName(QStringLiteral("FormReindexarBD"));
-    setWindowTitle(compactar ? QStringLiteral("Compress databases") : QStringLiteral("Repair databases"));
-    Poner_Contexto_Ayuda(compactar ? 530 : 532);
-    auto *central = new QWidget(this);
-    auto *columna = new QVBoxLayout(central);
-    auto *lblInfo = new QLabel(central);
+    auto *lblInfo = new QLabel(centralWidget());
     lblInfo->setObjectName(QStringLiteral("LblInfo"));
     lblInfo->setWordWrap(true);
     lblInfo->setText(compactar ? QStringLiteral("Warning: the databases are going to be compressed by releasing the "
@@ -78,26 +75,11 @@ TFormReindexarBD::TFormReindexarBD(TModo modo, QWidget *owner) : tFormBase(owner
                                : QStringLiteral("Warning: the program is going to analyze the databases and will "
                                                 "repair those found corrupted.")
                                      + kAvisoComun);
-    columna->addWidget(lblInfo);
-    barra_ = new QProgressBar(central);
-    barra_->setObjectName(QStringLiteral("BarraProgreso"));
-    barra_->setValue(0);
-    columna->addWidget(barra_);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(compactar ? QStringLiteral("Co&mpress") : QStringLiteral("&Repair"), central);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
+    Columna()->addWidget(lblInfo);
+    Terminar_Columna(compactar ? QStringLiteral("Co&mpress") : QStringLiteral("&Repair"));
     btnAceptar_->setToolTip(compactar ? QStringLiteral("Compress the databases")
                                       : QStringLiteral("Repair corrupted databases"));
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), central);
-    btnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
-    columna->addLayout(botones);
-    setCentralWidget(central);
     connect(btnAceptar_, &QPushButton::clicked, this, &TFormReindexarBD::Aceptar);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TFormReindexarBD::Cancelar_Modal);
 }
 
 void TFormReindexarBD::Reindexar_BD(TModo modo)
@@ -139,14 +121,12 @@ bool TFormReindexarBD::Reparar_Tablas(const QString &carpeta, QProgressBar *barr
 
 void TFormReindexarBD::Aceptar()
 {
-    if (ocupado_)
+    if (Ocupado())
         return;
     const QString accion = modo_ == mdCompactar ? QStringLiteral("compression") : QStringLiteral("repairing");
     if (!Preguntar(QString(), QStringLiteral("Do you want to start the data %1 now?").arg(accion), false, 0, 3))
         return;
-    ocupado_ = true;
-    btnAceptar_->setEnabled(false);
-    btnCancelar_->setEnabled(false);
+    Empezar_Operacion();
     {
         TCursorEspera cursor;
         TDatosCerrados cerrados;
@@ -155,15 +135,6 @@ void TFormReindexarBD::Aceptar()
         if (bien)
             Avisar(QString(), QStringLiteral("The data %1 has finished successfully").arg(accion), 1);
     }
-    ocupado_ = false;
+    Terminar_Operacion();
     Aceptar_Modal();
-}
-
-void TFormReindexarBD::closeEvent(QCloseEvent *event)
-{
-    if (ocupado_) {
-        event->ignore();
-        return;
-    }
-    tFormBase::closeEvent(event);
 }

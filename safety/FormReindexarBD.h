@@ -1,16 +1,14 @@
 #pragma once
 
-#include "widgets/tFormBase.h"
+#include "safety/FormOperacion.h"
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 
 // The maintenance window: compresses the table files of the local data
 // folder (rewriting them without the space of deleted records) or checks and
 // repairs them, with the database closed meanwhile and the bar advancing per
 // table. A repair tells what it saved and lost.
-class TFormReindexarBD : public tFormBase {
+class TFormReindexarBD : public TFormOperacion {
     Q_OBJECT
 
 public:
@@ -27,15 +25,8 @@ public:
     static bool Comprimir_Tablas(const QString &carpeta, QProgressBar *barra);
     static bool Reparar_Tablas(const QString &carpeta, QProgressBar *barra);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void Aceptar();
 
     TModo modo_;
-    bool ocupado_ = false;
-    QProgressBar *barra_;
-    QPushButton *btnAceptar_;
-    QPushButton *btnCancelar_;
 };

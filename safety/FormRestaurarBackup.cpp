@@ -21,8 +21,8 @@
 #include "widgets/VariablesForma.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,13 +57,12 @@ public:
 };
 }
 
-TFormRestaurarBackup::TFormRestaurarBackup(QWidget *owner) : tFormBase(owner, Qt::Dialog)
+TFormRestaurarBackup::TFormRestaurarBackup(QWidget *owner)
+    : TFormOperacion(owner, QStringLiteral("FormRestaurarBackup"), QStringLiteral("Restaurar una copia de seguridad"),
+                     430)
 {
-    setObjectName(QStringLiteral("FormRestaurarBackup"));
-    setWindowTitle(QStringLiteral("Restaurar una copia de seguridad"));
-    Poner_Contexto_Ayuda(430);
-    auto *central = new QWidget(this);
-    auto *columna = new QVBoxLayout(central);
+    QWidget *central = centralWidget();
+    QVBoxLayout *columna = Columna();
 
     auto *filaArchivo = new QHBoxLayout;
     edFichBackup_ = new QLineEdit(central);
@@ -84,30 +83,13 @@ TFormRestaurarBackup::TFormRestaurarBackup(QWidget *owner) : tFormBase(owner, Qt
     lblInfo_->setObjectName(QStringLiteral("LblInfo"));
     lblInfo_->setWordWrap(true);
     columna->addWidget(lblInfo_);
-    barra_ = new QProgressBar(central);
-    barra_->setObjectName(QStringLiteral("BarraProgreso"));
-    barra_->setRange(0, 100);
-    barra_->setValue(0);
-    columna->addWidget(barra_);
-
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("&Restaurar"), central);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), central);
-    btnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
-    columna->addLayout(botones);
-    setCentralWidget(central);
+    Terminar_Columna(QStringLiteral("&Restaurar"));
 
     Preparar_Backup(miBackup_, barra_);
     connect(edFichBackup_, &QLineEdit::textChanged, this,
             [this](const QString &t) { btnAceptar_->setEnabled(!t.trimmed().isEmpty()); });
     connect(btnBuscar, &QPushButton::clicked, this, &TFormRestaurarBackup::Buscar_Archivo);
     connect(btnAceptar_, &QPushButton::clicked, this, &TFormRestaurarBackup::Restaurar);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TFormRestaurarBackup::Cancelar_Modal);
 
     lblInfo_->setText(QStringLiteral("Warning: if you restore a backup, the current information of the program will be "
                                      "replaced by the information contained in the backup file.\r\rBe sure to restore "
@@ -168,7 +150,7 @@ bool TFormRestaurarBackup::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFormRestaurarBackup::Restaurar()
 {
-    if (ocupado_)
+    if (Ocupado())
         return;
     const QString archivo = QDir::fromNativeSeparators(edFichBackup_->text().trimmed());
     if (!QFileInfo(archivo).isFile()) {
@@ -252,9 +234,7 @@ bool TFormRestaurarBackup::Confirmar(const QString &archivo)
 
 void TFormRestaurarBackup::Hacer(const QString &archivo)
 {
-    ocupado_ = true;
-    btnAceptar_->setEnabled(false);
-    btnCancelar_->setEnabled(false);
+    Empezar_Operacion();
     try {
         TCursorEspera cursor;
         TDatosCerrados cerrados;
@@ -271,14 +251,5 @@ void TFormRestaurarBackup::Hacer(const QString &archivo)
         Reportar_Excepcion(e);
     }
     candidata_.clear();
-    ocupado_ = false;
-}
-
-void TFormRestaurarBackup::closeEvent(QCloseEvent *event)
-{
-    if (ocupado_) {
-        event->ignore();
-        return;
-    }
-    tFormBase::closeEvent(event);
+    Terminar_Operacion();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "formats/archive/backup.h"
-#include "widgets/tFormBase.h"
+#include "safety/FormOperacion.h"
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 // The restore window: replaces the table files of the local data folder with
 // those of an archive of this program. Before touching the data it proves
@@ -14,7 +12,7 @@ class QPushButton;
 // password the user knows; the restore then goes into a copy of the folder
 // that is swapped in only when complete, so a failure leaves the data folder
 // as it was.
-class TFormRestaurarBackup : public tFormBase {
+class TFormRestaurarBackup : public TFormOperacion {
     Q_OBJECT
 
 public:
@@ -27,7 +25,6 @@ public:
 
 protected:
     void Al_Mostrar() override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -42,11 +39,7 @@ private:
 
     TBackupFile miBackup_;
     QByteArray candidata_;
-    bool ocupado_ = false;
     QLineEdit *edFichBackup_;
     QLabel *lblFechaUltBackup_;
     QLabel *lblInfo_;
-    QProgressBar *barra_;
-    QPushButton *btnAceptar_;
-    QPushButton *btnCancelar_;
 };
