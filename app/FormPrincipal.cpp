@@ -19,6 +19,10 @@
 #include "engine/CodigosError.h"
 #include "engine/Sesion.h"
 #include "modules/ListasAuxiliares.h"
+#include "safety/EntornoSeguridad.h"
+#include "safety/FormHacerBackup.h"
+#include "safety/FormReindexarBD.h"
+#include "safety/FormRestaurarBackup.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
@@ -72,8 +76,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
-    "AccOpciones", "AccBackup", "AccRestore", "AccCompactar", "AccReparar", "AccLimpiarBdConfig",
-    "AccBorrarRegistrosPrueba", "AccWPTools",
+    "AccOpciones", "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccWPTools",
     "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
@@ -159,6 +162,7 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
         };
         Instalar_Listas_Auxiliares();
     }
+    Entorno_Seguridad() = {datos_, [this] { Cerrar_Modulos(); }};
     timerOcioso_ = new QTimer(this);
     timerOcioso_->setInterval(1000);
     connect(timerOcioso_, &QTimer::timeout, this, &TFormPrincipal::Ocioso);
@@ -180,6 +184,7 @@ TFormPrincipal::~TFormPrincipal()
         TFormComun::Puede_Editar_Listas() = nullptr;
     }
     tExcepcion::Instancia().Instalar_Filtro({});
+    Entorno_Seguridad() = {};
     qApp->removeEventFilter(this);
     if (bandeja_)
         bandeja_->setVisible(false);
@@ -227,10 +232,14 @@ void TFormPrincipal::Crear_Acciones()
         connect(a, &QAction::triggered, this, [this, f = funcion] { Abrir_Lista_Auxiliar(this, f); });
     }
     Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup");
-    Accion("AccRestore", QStringLiteral("Restaurar copia de seguridad"), "AccRestore");
-    Accion("AccCompactar", QStringLiteral("Compactar bases de datos"));
-    Accion("AccReparar", QStringLiteral("Reparar bases de datos"));
+    connect(Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup"), &QAction::triggered, this,
+            [this] { Copia_Seguridad(false); });
+    connect(Accion("AccRestore", QStringLiteral("Restaurar copia de seguridad"), "AccRestore"), &QAction::triggered,
+            this, [this] { Copia_Seguridad(true); });
+    connect(Accion("AccCompactar", QStringLiteral("Compactar bases de datos")), &QAction::triggered, this,
+            [this] { Mantenimiento(TFormReindexarBD::mdCompactar); });
+    connect(Accion("AccReparar", QStringLiteral("Reparar bases de datos")), &QAction::triggered, this,
+            [this] { Mantenimiento(TFormReindexarBD::mdReparar); });
     Accion("AccLimpiarBdConfig", QStringLiteral("Inicializar configuración de rejillas"));
     Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
     Accion("AccConectarRed", QStringLiteral("Conectar"));
@@ -620,8 +629,9 @@ void TFormPrincipal::Actualizar_Mantenimiento()
         estado.Conectado() && datos_ ? datos_->Derechos_Usuario(estado.sUsuarioRed) : TDerechos();
     const auto permitidas = ReglasPrincipal::Mantenimiento(estado.Conectado(), derechos);
     const std::pair<const char *, bool> acciones[] = {
-        {"AccCompactar", permitidas.compactarReparar},
-        {"AccReparar", permitidas.compactarReparar},
+        // The maintenance window works on the local data folder only.
+        {"AccCompactar", permitidas.compactarReparar && !estado.Conectado()},
+        {"AccReparar", permitidas.compactarReparar && !estado.Conectado()},
         {"AccBorrarRegistrosPrueba", permitidas.compactarReparar},
         {"AccLimpiarBdConfig", permitidas.configuraciones},
     };
@@ -862,7 +872,8 @@ void TFormPrincipal::Primera_Vez()
             return;
         }
     } else if (datos_) {
-        TActualizarDatos(Carpeta_Temp()).ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true);
+        TActualizarDatos(Carpeta_Temp())
+            .ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true, &TFormHacerBackup::Hacer_Backup);
     }
     if (datos_ && !datos_->Bases_Datos_Abiertas() && !datos_->Abrir_Bases_Datos_Permanentes(false))
         return;
@@ -890,16 +901,8 @@ void TFormPrincipal::Inicio_Diferido()
     const TOpciones &o = Opc();
     if (o.BarraTareas && o.IconizarInicio)
         Minimizar_Bandeja();
-    if (!Estado_Programa().fMultiusuario) {
-        const double serie = o.FechaUltBackup;
-        const QDate ultimo = serie != 0 ? Dias_A_FechaHora(serie).date() : QDate();
-        const int dias = ReglasPrincipal::Dias_Aviso_Backup(o.AvisarBackup, ultimo, o.DiasBackup, QDate::currentDate());
-        if (dias > 0)
-            Preguntar(QString(), QStringLiteral("%1 days have elapsed since you made the last backup of your local "
-                                                "databases.\r\rDo you want to make a backup now?")
-                                     .arg(dias),
-                      false, 0, 3);
-    }
+    if (!Estado_Programa().fMultiusuario)
+        TFormHacerBackup::Recordar_Backup(QDate::currentDate());
     if (auto *cerrar = findChild<QAction *>(QStringLiteral("OpcBandejaCerrar")))
         cerrar->setEnabled(true);
     Abrir_Modulo(ReglasPrincipal::Pagina_Inicio(o.VentanaIni, o.PaginaModuloActivo));
@@ -935,6 +938,32 @@ void TFormPrincipal::Atender_Comando(int comando, qint64 p1, qint64 p2)
     case cmdCerrarModuloActivo: Cerrar_Modulo(Pagina_Activa()); break;
     default: tFormBase::Atender_Comando(comando, p1, p2);
     }
+}
+
+void TFormPrincipal::Copia_Seguridad(bool restaurar)
+{
+    if (Estado_Programa().fMultiusuario) {
+        Avisar(QStringLiteral("Warning"),
+               QStringLiteral("Backup and Restore operations must be done with the Administration program."), 2);
+        return;
+    }
+    if (!iniciado_)
+        return;
+    if (!restaurar) {
+        TFormHacerBackup::Hacer_Backup();
+        return;
+    }
+    const int pagina = Pagina_Activa();
+    const bool conModulo = pagina >= 0 && modulos_[pagina];
+    TFormRestaurarBackup::Restaurar_Backup();
+    if (conModulo && !modulos_[pagina])
+        Abrir_Modulo(pagina);
+}
+
+void TFormPrincipal::Mantenimiento(int modo)
+{
+    if (iniciado_)
+        TFormReindexarBD::Reindexar_BD(TFormReindexarBD::TModo(modo));
 }
 
 void TFormPrincipal::Primer_Plano()

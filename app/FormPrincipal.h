@@ -92,6 +92,10 @@ private:
     void Apagar();
     void Ayuda(int tema);
     void Acerca_De();
+    // Backup and restore windows; a multi-user installation is sent to the
+    // administration program.
+    void Copia_Seguridad(bool restaurar);
+    void Mantenimiento(int modo);
     std::optional<TInicioSesion> Inicio_Sesion() const;
     // Idle duty: a window pushed almost off its monitor comes back into view.
     void Ocioso();

@@ -2,6 +2,7 @@
 
 #include "core/ConstantesPrograma.h"
 #include "core/ReporteErrores.h"
+#include "safety/ProgresoVentana.h"
 
 #include <QApplication>
 
@@ -18,4 +19,9 @@ void TInterfazPrograma::Procesar_Mensajes()
 QString TInterfazPrograma::Titulo_Aplicacion()
 {
     return Titulo_Programa(true);
+}
+
+std::unique_ptr<TProgresoDatos> TInterfazPrograma::Crear_Progreso()
+{
+    return std::make_unique<TProgresoVentana>();
 }

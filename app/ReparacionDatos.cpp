@@ -8,6 +8,7 @@
 #include "data/ModuloDatos.h"
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
+#include "safety/ProgresoVentana.h"
 
 #include <QStringList>
 
@@ -23,13 +24,17 @@ bool Reparar_Datos(TFormModuloDatos &datos)
     // keeps its file as it was.
     QStringList informes;
     bool todas = true;
-    for (const QString &tabla : FicherosTabla::Tablas_Carpeta(carpeta)) {
-        const QString fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
-        if (MantenimientoTablas::Comprobar_Fichero(fichero, passwords))
-            continue;
-        const ResultadoReparacion r = MantenimientoTablas::Reparar_Fichero(fichero, passwords);
-        todas = todas && r.reparada;
-        informes << MantenimientoTablas::Texto_Reparacion(tabla, r);
+    {
+        TProgresoVentana progreso;
+        const QStringList tablas = FicherosTabla::Tablas_Carpeta(carpeta);
+        progreso.Iniciar(QStringLiteral("Repair databases"), QStringLiteral("The databases are being repaired..."),
+                         100 * int(tablas.size()));
+        for (int i = 0; i < tablas.size(); ++i) {
+            const auto avance = [&progreso, i](int porcentaje) { progreso.Posicion(100 * i + porcentaje); };
+            todas = MantenimientoTablas::Revisar_Fichero(FicherosTabla::Ruta_Tabla(carpeta, tablas[i]), passwords,
+                                                         informes, avance)
+                && todas;
+        }
     }
     if (!informes.isEmpty()) {
         const QString texto = informes.join(QStringLiteral("\r\r"));

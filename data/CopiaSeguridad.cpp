@@ -3,6 +3,8 @@
 #include "core/Cifrado.h"
 #include "core/Cp1252.h"
 #include "core/Secretos.h"
+#include "data/EstructuraBd.h"
+#include "engine/FicherosTabla.h"
 #include "formats/archive/backup.h"
 
 #include <QDir>
@@ -89,6 +91,14 @@ QStringList Lista_Ficheros_Datos(const QString &carpetaDatos)
     for (const QFileInfo &e : dir.entryInfoList())
         lista << e.absoluteFilePath();
     return lista;
+}
+
+QStringList Nombres_Ficheros_Tablas()
+{
+    QStringList nombres;
+    for (const DefTabla &t : Tablas_Bd())
+        nombres << QFileInfo(FicherosTabla::Ruta_Tabla(QString(), t.nombre)).fileName();
+    return nombres;
 }
 
 qint32 MaxSize_Para_Carpeta(const QString &carpeta)

@@ -40,6 +40,9 @@ QString Raiz_Nombre_Backup(const QString &nombrePrograma);
 QString Ruta_Fichero_Backup(const QString &carpeta, const QString &nombre);
 // The table files of a data folder (names starting "BD" in any case), full paths.
 QStringList Lista_Ficheros_Datos(const QString &carpetaDatos);
+// The table files' own spelling ("BdPpal.dat", ...), to give back to the
+// lower-case names an archive stores.
+QStringList Nombres_Ficheros_Tablas();
 // Largest volume: floppy drives A: and B: take 1,440,000 bytes, others one volume.
 qint32 MaxSize_Para_Carpeta(const QString &carpeta);
 

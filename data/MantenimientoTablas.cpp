@@ -106,6 +106,16 @@ ResultadoReparacion Reparar_Fichero(const QString &fichero, const QList<QByteArr
     }
 }
 
+bool Revisar_Fichero(const QString &fichero, const QList<QByteArray> &passwords, QStringList &informes,
+                     const FuncionProgreso &progreso)
+{
+    if (Comprobar_Fichero(fichero, passwords))
+        return true;
+    const ResultadoReparacion r = Reparar_Fichero(fichero, passwords, progreso);
+    informes << Texto_Reparacion(QFileInfo(fichero).completeBaseName(), r);
+    return r.reparada;
+}
+
 QString Texto_Reparacion(const QString &tabla, const ResultadoReparacion &r)
 {
     if (!r.reparada)

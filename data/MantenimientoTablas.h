@@ -42,6 +42,11 @@ bool Optimizar_Fichero(const QString &fichero, const QList<QByteArray> &password
 // rows recovered and lost and where the damaged original is kept.
 ResultadoReparacion Reparar_Fichero(const QString &fichero, const QList<QByteArray> &passwords,
                                     const FuncionProgreso &progreso = {});
+// Checks one closed table file and repairs it when it is damaged; what a
+// repair did is added to `informes` in the user's words. False when the
+// table could not be repaired (its file stays as it was).
+bool Revisar_Fichero(const QString &fichero, const QList<QByteArray> &passwords, QStringList &informes,
+                     const FuncionProgreso &progreso = {});
 // What a repair did, in the user's words.
 QString Texto_Reparacion(const QString &tabla, const ResultadoReparacion &r);
 

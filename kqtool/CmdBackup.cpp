@@ -10,8 +10,6 @@
 #include "data/ActualizarDatos.h"
 #include "data/ComprobadorAccesoBd.h"
 #include "data/CopiaSeguridad.h"
-#include "data/EstructuraBd.h"
-#include "engine/FicherosTabla.h"
 #include "formats/archive/backup.h"
 
 #include <QDir>
@@ -72,16 +70,6 @@ int hacer_backup(const QStringList &argumentos)
     return 0;
 }
 
-// The table files' own spelling, given back to the lower-case names an
-// archive stores.
-QStringList ficheros_tablas()
-{
-    QStringList nombres;
-    for (const DefTabla &t : Tablas_Bd())
-        nombres << QFileInfo(FicherosTabla::Ruta_Tabla(QString(), t.nombre)).fileName();
-    return nombres;
-}
-
 int restaurar(const QStringList &argumentos)
 {
     QStringList args = argumentos;
@@ -114,7 +102,7 @@ int restaurar(const QStringList &argumentos)
         errores() << "Access to the selected backup is not granted\n";
         return 1;
     }
-    if (!Restaurar_Carpeta_Datos(b, archivo, datos, ficheros_tablas())) {
+    if (!Restaurar_Carpeta_Datos(b, archivo, datos, Nombres_Ficheros_Tablas())) {
         errores() << "An error has been found while restoring the backup\n";
         return 1;
     }

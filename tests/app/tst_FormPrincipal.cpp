@@ -1,6 +1,8 @@
 #include "app/FormAcercade.h"
 #include "app/FormPrincipal.h"
+#include "core/CanalAvisos.h"
 #include "core/Carpetas.h"
+#include "core/EstadoPrograma.h"
 #include "core/FicheroOpciones.h"
 #include "data/Funcion.h"
 #include "modules/FormBdPpal.h"
@@ -112,6 +114,23 @@ private slots:
 
     // However a module is closed, the main window takes it down: page, tab,
     // title and actions follow, and the module opens again afterwards.
+    // The data safety actions are live; a multi-user installation is sent to
+    // the administration program for backups and restores.
+    void accionesSeguridad()
+    {
+        for (const char *nombre : {"AccBackup", "AccRestore", "AccCompactar", "AccReparar"})
+            QVERIFY2(Accion(nombre)->isEnabled(), nombre);
+        QStringList avisos;
+        TCanalAvisos::Instalar([&avisos](const QString &, const QString &texto, int) { avisos << texto; }, {});
+        Estado_Programa().fMultiusuario = true;
+        Accion("AccBackup")->trigger();
+        Accion("AccRestore")->trigger();
+        Estado_Programa().fMultiusuario = false;
+        TCanalAvisos::Instalar({}, {});
+        QCOMPARE(avisos,
+                 QStringList(2, QStringLiteral("Backup and Restore operations must be done with the Administration program.")));
+    }
+
     void cerrarModuloYReabrir_data()
     {
         QTest::addColumn<QString>("como");
@@ -168,7 +187,8 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
+            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccReparar",
+            "AccRestore", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",
             "OpcVerBarraEstado", "OpcVerBarraModulos", "OpcVerBotonera", "OpcVerNombresBotones",
