@@ -111,6 +111,8 @@ TFormEditarHojaCalc::TFormEditarHojaCalc(const TParamHojaCalc &param, QWidget *o
 TFormEditarHojaCalc::~TFormEditarHojaCalc()
 {
     libro_.Al_Cambiar = nullptr;
+    // The view outlives the workbook it shows: it lets go of it first.
+    vista_->setModel(nullptr);
     if (instancia_ == this)
         instancia_ = nullptr;
 }
@@ -845,8 +847,7 @@ bool TFormEditarHojaCalc::Abrir_Fichero(const QString &fichero)
     if (!ok) {
         Libro_Nuevo();
         Avisar(QString(),
-               QStringLiteral("%1:\r\r%2\r\r%3")
-                   .arg(QStringLiteral("Invalid or incompatible data has been found in this file:"), fichero, error),
+               QStringLiteral("Invalid or incompatible data has been found in this file:\r\r%1\r\r%2").arg(fichero, error),
                2);
     }
     libro_.Recalcular();
