@@ -12,6 +12,7 @@
 #include "formats/workbook/EscritorXls.h"
 #include "formats/workbook/LectorXls.h"
 #include "formats/workbook/OrdenarRango.h"
+#include "widgets/Acciones.h"
 #include "widgets/Avisos.h"
 #include "widgets/CursorEspera.h"
 #include "widgets/VentanaGeometria.h"
@@ -51,9 +52,11 @@ namespace {
 const QString kFiltroXls = QStringLiteral("Microsoft Excel 97 and later (*.xls)");
 const QString kTextoModificado = QStringLiteral("The spreadsheet has been modified.\r\r");
 
-// Screen pixels of column widths (1/256 of a character) and row heights (twips).
-int Px_Ancho(int ancho256) { return ancho256 * 7 / 256 + 5; }
-int Ancho_De_Px(int px) { return std::max(0, px - 5) * 256 / 7; }
+// Screen pixels of column widths (1/256 of a character) and row heights
+// (twips); a character is a digit of the 10-point default font.
+constexpr int kPxCaracter = 8;
+int Px_Ancho(int ancho256) { return ancho256 * kPxCaracter / 256 + 5; }
+int Ancho_De_Px(int px) { return std::max(0, px - 5) * 256 / kPxCaracter; }
 int Px_Alto(int twips) { return std::max(1, twips / 15); }
 
 QString Dialogo_Sistema(QWidget *padre, bool guardar, const QString &carpeta)
@@ -149,15 +152,6 @@ void TFormEditarHojaCalc::Conectar_Libro()
 
 // --- Layout ---------------------------------------------------------------
 
-QAction *TFormEditarHojaCalc::Accion(const char *nombre, const QString &texto, const QString &icono,
-                                     std::function<void()> accion)
-{
-    auto *a = new QAction(QIcon::fromTheme(icono), texto, this);
-    a->setObjectName(QLatin1String(nombre));
-    connect(a, &QAction::triggered, this, [accion = std::move(accion)] { accion(); });
-    return a;
-}
-
 QAction *TFormEditarHojaCalc::Alternar(const char *nombre, const QString &texto, const QString &icono,
                                        std::function<void(bool)> accion)
 {
@@ -241,32 +235,32 @@ void TFormEditarHojaCalc::Crear_Acciones()
 {
     const auto edicion = [this](QAction *a) { accionesEdicion_ << a; return a; };
     const auto formato = [this](QAction *a) { accionesFormato_ << a; return a; };
-    edicion(Accion("AccNuevo", QStringLiteral("New "), QStringLiteral("document-new"), [this] { Nuevo(); }));
-    edicion(Accion("AccAbrir", QStringLiteral("Open SpreadSheet"), QStringLiteral("document-open"), [this] { Abrir(); }))
+    edicion(Crear_Accion(this, "AccNuevo", QStringLiteral("New "), QStringLiteral("document-new"), [this] { Nuevo(); }));
+    edicion(Crear_Accion(this, "AccAbrir", QStringLiteral("Open SpreadSheet"), QStringLiteral("document-open"), [this] { Abrir(); }))
         ->setShortcut(QKeySequence::Open);
-    Accion("AccGrabar", QStringLiteral("Save SpreadSheet"), QStringLiteral("document-save"), [this] { Grabar(); })
+    Crear_Accion(this, "AccGrabar", QStringLiteral("Save SpreadSheet"), QStringLiteral("document-save"), [this] { Grabar(); })
         ->setShortcut(QKeySequence::Save);
-    Accion("AccGrabarComo", QStringLiteral("Save SpreadSheet As..."), QStringLiteral("document-save-as"),
+    Crear_Accion(this, "AccGrabarComo", QStringLiteral("Save SpreadSheet As..."), QStringLiteral("document-save-as"),
            [this] { Grabar_Como(); });
-    Accion("AccGrabarCerrar", QStringLiteral("&Save and Close"), QStringLiteral("document-save"),
+    Crear_Accion(this, "AccGrabarCerrar", QStringLiteral("&Save and Close"), QStringLiteral("document-save"),
            [this] { Grabar_Y_Cerrar(); });
-    Accion("AccCerrar", QStringLiteral("&Close"), QStringLiteral("window-close"), [this] { close(); });
-    Accion("AccVistaPrevia", QStringLiteral("Print Preview"), QStringLiteral("document-print-preview"),
+    Crear_Accion(this, "AccCerrar", QStringLiteral("&Close"), QStringLiteral("window-close"), [this] { close(); });
+    Crear_Accion(this, "AccVistaPrevia", QStringLiteral("Print Preview"), QStringLiteral("document-print-preview"),
            [this] { Vista_Previa(); });
-    Accion("AccImprimir", QStringLiteral("&Print..."), QStringLiteral("document-print"), [this] { Imprimir(); })
+    Crear_Accion(this, "AccImprimir", QStringLiteral("&Print..."), QStringLiteral("document-print"), [this] { Imprimir(); })
         ->setShortcut(QKeySequence::Print);
-    Accion("AccConfigurarPagina", QStringLiteral("Print Set&up..."), QStringLiteral("document-page-setup"),
+    Crear_Accion(this, "AccConfigurarPagina", QStringLiteral("Print Set&up..."), QStringLiteral("document-page-setup"),
            [this] { Configurar_Pagina(); });
-    Accion("AccPdf", QStringLiteral("Export to PDF..."), QStringLiteral("application-pdf"), [this] { Exportar_Pdf(); });
-    Accion("AccAreaImpresion", QStringLiteral("Set Print &Area"), QString(), [this] { Poner_Area_Impresion(); });
-    Accion("AccQuitarAreaImpresion", QStringLiteral("&Clear Print Area"), QString(), [this] { Quitar_Area_Impresion(); });
-    edicion(Accion("AccDeshacer", QStringLiteral("Undo"), QStringLiteral("edit-undo"), [this] { libro_.Deshacer(); }))
+    Crear_Accion(this, "AccPdf", QStringLiteral("Export to PDF..."), QStringLiteral("application-pdf"), [this] { Exportar_Pdf(); });
+    Crear_Accion(this, "AccAreaImpresion", QStringLiteral("Set Print &Area"), QString(), [this] { Poner_Area_Impresion(); });
+    Crear_Accion(this, "AccQuitarAreaImpresion", QStringLiteral("&Clear Print Area"), QString(), [this] { Quitar_Area_Impresion(); });
+    edicion(Crear_Accion(this, "AccDeshacer", QStringLiteral("Undo"), QStringLiteral("edit-undo"), [this] { libro_.Deshacer(); }))
         ->setShortcut(QKeySequence::Undo);
-    edicion(Accion("AccRehacer", QStringLiteral("Redo"), QStringLiteral("edit-redo"), [this] { libro_.Rehacer(); }))
+    edicion(Crear_Accion(this, "AccRehacer", QStringLiteral("Redo"), QStringLiteral("edit-redo"), [this] { libro_.Rehacer(); }))
         ->setShortcut(QKeySequence::Redo);
-    edicion(Accion("AccCortar", QStringLiteral("Cut"), QStringLiteral("edit-cut"), [this] { Cortar(); }));
-    Accion("AccCopiar", QStringLiteral("Copy"), QStringLiteral("edit-copy"), [this] { Copiar(); });
-    edicion(Accion("AccPegar", QStringLiteral("Paste"), QStringLiteral("edit-paste"), [this] { Pegar(); }));
+    edicion(Crear_Accion(this, "AccCortar", QStringLiteral("Cut"), QStringLiteral("edit-cut"), [this] { Cortar(); }));
+    Crear_Accion(this, "AccCopiar", QStringLiteral("Copy"), QStringLiteral("edit-copy"), [this] { Copiar(); });
+    edicion(Crear_Accion(this, "AccPegar", QStringLiteral("Paste"), QStringLiteral("edit-paste"), [this] { Pegar(); }));
     for (const char *n : {"AccCortar", "AccCopiar", "AccPegar"}) {
         QAction *a = findChild<QAction *>(QLatin1String(n));
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -275,65 +269,65 @@ void TFormEditarHojaCalc::Crear_Acciones()
     findChild<QAction *>(QStringLiteral("AccCortar"))->setShortcut(QKeySequence::Cut);
     findChild<QAction *>(QStringLiteral("AccCopiar"))->setShortcut(QKeySequence::Copy);
     findChild<QAction *>(QStringLiteral("AccPegar"))->setShortcut(QKeySequence::Paste);
-    QAction *borrar = edicion(Accion("AccBorrarContenido", QStringLiteral("Clear contents"), QStringLiteral("edit-clear"),
+    QAction *borrar = edicion(Crear_Accion(this, "AccBorrarContenido", QStringLiteral("Clear contents"), QStringLiteral("edit-clear"),
                                      [this] { Borrar_Contenido(); }));
     borrar->setShortcut(QKeySequence::Delete);
     borrar->setShortcutContext(Qt::WidgetShortcut);
     vista_->addAction(borrar);
-    edicion(Accion("AccRellenarAbajo", QStringLiteral("Fill down"), QString(), [this] { Rellenar(true); }))
+    edicion(Crear_Accion(this, "AccRellenarAbajo", QStringLiteral("Fill down"), QString(), [this] { Rellenar(true); }))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    edicion(Accion("AccRellenarDerecha", QStringLiteral("Fill right"), QString(), [this] { Rellenar(false); }))
+    edicion(Crear_Accion(this, "AccRellenarDerecha", QStringLiteral("Fill right"), QString(), [this] { Rellenar(false); }))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    Accion("AccBuscar", QStringLiteral("Find..."), QStringLiteral("edit-find"), [this] { Buscar(); })
+    Crear_Accion(this, "AccBuscar", QStringLiteral("Find..."), QStringLiteral("edit-find"), [this] { Buscar(); })
         ->setShortcut(QKeySequence::Find);
 
-    edicion(Accion("AccInsertarCeldas", QStringLiteral("Insert cells"), QStringLiteral("edit-table-insert-row-above"), [this] {
+    edicion(Crear_Accion(this, "AccInsertarCeldas", QStringLiteral("Insert cells"), QStringLiteral("edit-table-insert-row-above"), [this] {
         const QPoint p = QCursor::pos();
         const int e = TFormEditarHojaCalcModif::Elegir(true, this, &p);
         if (e != TFormEditarHojaCalcModif::Cancelado)
             Modificar_Celdas(true, e);
     }));
-    edicion(Accion("AccCeldas", QStringLiteral("Cells..."), QString(), [this] {
+    edicion(Crear_Accion(this, "AccCeldas", QStringLiteral("Cells..."), QString(), [this] {
         const int e = TFormEditarHojaCalcModif::Elegir(true, this);
         if (e != TFormEditarHojaCalcModif::Cancelado)
             Modificar_Celdas(true, e);
     }));
-    edicion(Accion("AccEliminarCeldas", QStringLiteral("Delete cells"), QStringLiteral("edit-table-delete-row"), [this] {
+    edicion(Crear_Accion(this, "AccEliminarCeldas", QStringLiteral("Delete cells"), QStringLiteral("edit-table-delete-row"), [this] {
         const QPoint p = QCursor::pos();
         const int e = TFormEditarHojaCalcModif::Elegir(false, this, &p);
         if (e != TFormEditarHojaCalcModif::Cancelado)
             Modificar_Celdas(false, e);
     }));
-    edicion(Accion("AccFila", QStringLiteral("Row"), QStringLiteral("edit-table-insert-row-below"),
+    edicion(Crear_Accion(this, "AccFila", QStringLiteral("Row"), QStringLiteral("edit-table-insert-row-below"),
                    [this] { Modificar_Celdas(true, TFormEditarHojaCalcModif::FilaEntera); }));
-    edicion(Accion("AccColumna", QStringLiteral("Column"), QStringLiteral("edit-table-insert-column-right"),
+    edicion(Crear_Accion(this, "AccColumna", QStringLiteral("Column"), QStringLiteral("edit-table-insert-column-right"),
                    [this] { Modificar_Celdas(true, TFormEditarHojaCalcModif::ColumnaEntera); }));
-    edicion(Accion("AccNuevaHoja", QStringLiteral("New sheet"), QStringLiteral("list-add"), [this] { Insertar_Hoja(); }));
-    edicion(Accion("AccInsertarHoja", QStringLiteral("&Insert new sheet"), QString(), [this] { Insertar_Hoja(); }));
-    edicion(Accion("AccRenombrarHoja", QStringLiteral("&Rename current sheet"), QString(), [this] { Renombrar_Hoja(); }));
-    edicion(Accion("AccEliminarHoja", QStringLiteral("&Delete current sheet"), QStringLiteral("list-remove"),
+    edicion(Crear_Accion(this, "AccNuevaHoja", QStringLiteral("New sheet"), QStringLiteral("list-add"), [this] { Insertar_Hoja(); }));
+    edicion(Crear_Accion(this, "AccInsertarHoja", QStringLiteral("&Insert new sheet"), QString(), [this] { Insertar_Hoja(); }));
+    edicion(Crear_Accion(this, "AccRenombrarHoja", QStringLiteral("&Rename current sheet"), QString(), [this] { Renombrar_Hoja(); }));
+    edicion(Crear_Accion(this, "AccEliminarHoja", QStringLiteral("&Delete current sheet"), QStringLiteral("list-remove"),
                    [this] { Eliminar_Hoja(); }));
-    edicion(Accion("AccOcultar", QStringLiteral("Hide"), QString(), [this] { Ocultar(true, true, true); }));
-    edicion(Accion("AccMostrar", QStringLiteral("Show"), QString(), [this] { Ocultar(true, true, false); }));
-    edicion(Accion("AccOcultarColumnas", QStringLiteral("Hide columns"), QString(), [this] { Ocultar(true, false, true); }));
-    edicion(Accion("AccMostrarColumnas", QStringLiteral("Unhide columns"), QString(), [this] { Ocultar(true, false, false); }));
-    edicion(Accion("AccOcultarFilas", QStringLiteral("Hide rows"), QString(), [this] { Ocultar(false, true, true); }));
-    edicion(Accion("AccMostrarFilas", QStringLiteral("Unhide rows"), QString(), [this] { Ocultar(false, true, false); }));
-    edicion(Accion("AccFormatoCeldas", QStringLiteral("Format cells..."), QStringLiteral("format-number-percent"),
+    edicion(Crear_Accion(this, "AccOcultar", QStringLiteral("Hide"), QString(), [this] { Ocultar(true, true, true); }));
+    edicion(Crear_Accion(this, "AccMostrar", QStringLiteral("Show"), QString(), [this] { Ocultar(true, true, false); }));
+    edicion(Crear_Accion(this, "AccOcultarColumnas", QStringLiteral("Hide columns"), QString(), [this] { Ocultar(true, false, true); }));
+    edicion(Crear_Accion(this, "AccMostrarColumnas", QStringLiteral("Unhide columns"), QString(), [this] { Ocultar(true, false, false); }));
+    edicion(Crear_Accion(this, "AccOcultarFilas", QStringLiteral("Hide rows"), QString(), [this] { Ocultar(false, true, true); }));
+    edicion(Crear_Accion(this, "AccMostrarFilas", QStringLiteral("Unhide rows"), QString(), [this] { Ocultar(false, true, false); }));
+    edicion(Crear_Accion(this, "AccFormatoCeldas", QStringLiteral("Format cells..."), QStringLiteral("format-number-percent"),
                    [this] { Formato_Celdas(); }));
-    edicion(Accion("AccCombinar", QStringLiteral("Merge and center"), QStringLiteral("merge"), [this] {
+    edicion(Crear_Accion(this, "AccCombinar", QStringLiteral("Merge and center"), QStringLiteral("merge"), [this] {
         const TRango r = Seleccion();
         libro_.Iniciar_Accion(QStringLiteral("Merge cells"));
         libro_.Combinar(Hoja_Activa(), r);
         Alinear(int(TEstiloCelda::Alineacion::Centro), true);
         libro_.Terminar_Accion();
     }));
-    edicion(Accion("AccSeparar", QStringLiteral("Split cells"), QStringLiteral("split"),
+    edicion(Crear_Accion(this, "AccSeparar", QStringLiteral("Split cells"), QStringLiteral("split"),
                    [this] { libro_.Separar(Hoja_Activa(), Seleccion()); }));
 
-    formato(Accion("AccOrdenAsc", QStringLiteral("Sort Ascending"), QStringLiteral("view-sort-ascending"),
+    formato(Crear_Accion(this, "AccOrdenAsc", QStringLiteral("Sort Ascending"), QStringLiteral("view-sort-ascending"),
                    [this] { Ordenar(true); }));
-    formato(Accion("AccOrdenDesc", QStringLiteral("Sort Descending"), QStringLiteral("view-sort-descending"),
+    formato(Crear_Accion(this, "AccOrdenDesc", QStringLiteral("Sort Descending"), QStringLiteral("view-sort-descending"),
                    [this] { Ordenar(false); }));
     const struct {
         const char *nombre;
@@ -344,7 +338,7 @@ void TFormEditarHojaCalc::Crear_Acciones()
                      {"AccMinimo", "M&in", "MIN"},     {"AccResumen", "Summary Information", "SUM"}};
     for (const auto &r : resumenes) {
         const QString funcion = QLatin1String(r.funcion);
-        formato(Accion(r.nombre, QLatin1String(r.texto), QString(), [this, funcion] { Resumen(funcion); }));
+        formato(Crear_Accion(this, r.nombre, QLatin1String(r.texto), QString(), [this, funcion] { Resumen(funcion); }));
     }
     findChild<QAction *>(QStringLiteral("AccResumen"))->setIcon(QIcon::fromTheme(QStringLiteral("sum")));
 
@@ -362,9 +356,9 @@ void TFormEditarHojaCalc::Crear_Acciones()
                      [this](bool si) { Alinear(int(TEstiloCelda::Alineacion::Centro), si); }));
     formato(Alternar("AccDerecha", QStringLiteral("Right align"), QStringLiteral("format-justify-right"),
                      [this](bool si) { Alinear(int(TEstiloCelda::Alineacion::Derecha), si); }));
-    formato(Accion("AccColorFuente", QStringLiteral("Font color"), QStringLiteral("format-text-color"),
+    formato(Crear_Accion(this, "AccColorFuente", QStringLiteral("Font color"), QStringLiteral("format-text-color"),
                    [this] { Color_Fuente(); }));
-    formato(Accion("AccBordes", QStringLiteral("Borders"), QStringLiteral("format-border-set-all"),
+    formato(Crear_Accion(this, "AccBordes", QStringLiteral("Borders"), QStringLiteral("format-border-set-all"),
                    [this] { Menu_Bordes(); }));
 
     // View switches, kept in the settings block.
@@ -390,7 +384,7 @@ void TFormEditarHojaCalc::Crear_Acciones()
             modelo_->Refrescar();
         }
     });
-    Accion("AccRecalcular", QStringLiteral("Recalculate formulas "), QStringLiteral("view-refresh"), [this] {
+    Crear_Accion(this, "AccRecalcular", QStringLiteral("Recalculate formulas "), QStringLiteral("view-refresh"), [this] {
         libro_.Recalcular();
         modelo_->Refrescar();
         Actualizar_Seleccion();

@@ -85,7 +85,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *Accion(const char *nombre, const QString &texto, const QString &icono, std::function<void()> accion);
     QAction *Alternar(const char *nombre, const QString &texto, const QString &icono, std::function<void(bool)> accion);
     void Crear_Acciones();
     void Crear_Barras();

@@ -8,6 +8,7 @@
 #include "engine/Dataset.h"
 #include "formats/image/ImagenRegistro.h"
 #include "formats/image/ZoomImagen.h"
+#include "widgets/Acciones.h"
 #include "widgets/Avisos.h"
 #include "widgets/CursorEspera.h"
 #include "widgets/VentanaGeometria.h"
@@ -85,15 +86,6 @@ void TFormVerImagenes::ShowImageViewer(Dataset &datos, const TParametros &param)
         previo(datos);
 }
 
-QAction *TFormVerImagenes::Accion(const char *nombre, const QString &texto, const QString &icono,
-                                  std::function<void()> accion)
-{
-    auto *a = new QAction(QIcon::fromTheme(icono), texto, this);
-    a->setObjectName(QLatin1String(nombre));
-    connect(a, &QAction::triggered, this, [accion = std::move(accion)] { accion(); });
-    return a;
-}
-
 void TFormVerImagenes::Crear_Disposicion()
 {
     panel_ = new QWidget(this);
@@ -110,9 +102,9 @@ void TFormVerImagenes::Crear_Disposicion()
 
     barra_ = addToolBar(QStringLiteral("Imágenes"));
     barra_->setObjectName(QStringLiteral("dxBarImagenes"));
-    barra_->addAction(Accion("AccAnterior", QStringLiteral("Imagen anterior"), QStringLiteral("go-previous"),
+    barra_->addAction(Crear_Accion(this, "AccAnterior", QStringLiteral("Imagen anterior"), QStringLiteral("go-previous"),
                              [this] { Navegar(false); }));
-    barra_->addAction(Accion("AccSiguiente", QStringLiteral("Imagen siguiente"), QStringLiteral("go-next"),
+    barra_->addAction(Crear_Accion(this, "AccSiguiente", QStringLiteral("Imagen siguiente"), QStringLiteral("go-next"),
                              [this] { Navegar(true); }));
     barra_->addSeparator();
     auto *modos = new QActionGroup(this);
@@ -127,48 +119,48 @@ void TFormVerImagenes::Crear_Disposicion()
         {"AccAjustarProporcion", "Ajustar manteniendo las proporciones", "zoom-fit-page", AjustarProporcional},
     };
     for (const auto &v : vistas) {
-        QAction *a = Accion(v.nombre, QString::fromUtf8(v.texto), QLatin1String(v.icono), [this, m = v.modo] { Poner_Modo(m); });
+        QAction *a = Crear_Accion(this, v.nombre, QString::fromUtf8(v.texto), QLatin1String(v.icono), [this, m = v.modo] { Poner_Modo(m); });
         a->setCheckable(true);
         modos->addAction(a);
         barra_->addAction(a);
     }
-    barra_->addAction(Accion("AccAumentarZoom", QStringLiteral("Aumentar zoom"), QStringLiteral("zoom-in"),
+    barra_->addAction(Crear_Accion(this, "AccAumentarZoom", QStringLiteral("Aumentar zoom"), QStringLiteral("zoom-in"),
                              [this] { Zoom(true); }));
-    barra_->addAction(Accion("AccReducirZoom", QStringLiteral("Reducir zoom"), QStringLiteral("zoom-out"),
+    barra_->addAction(Crear_Accion(this, "AccReducirZoom", QStringLiteral("Reducir zoom"), QStringLiteral("zoom-out"),
                              [this] { Zoom(false); }));
-    barra_->addAction(Accion("AccEliminarZoom", QStringLiteral("Eliminar zoom"), QStringLiteral("zoom-original"),
+    barra_->addAction(Crear_Accion(this, "AccEliminarZoom", QStringLiteral("Eliminar zoom"), QStringLiteral("zoom-original"),
                              [this] { Quitar_Zoom(); }));
-    barra_->addAction(Accion("AccGirarIzquierda", QStringLiteral("Girar a la izquierda"),
+    barra_->addAction(Crear_Accion(this, "AccGirarIzquierda", QStringLiteral("Girar a la izquierda"),
                              QStringLiteral("object-rotate-left"), [this] { Girar(false); }));
-    barra_->addAction(Accion("AccGirarDerecha", QStringLiteral("Girar a la derecha"),
+    barra_->addAction(Crear_Accion(this, "AccGirarDerecha", QStringLiteral("Girar a la derecha"),
                              QStringLiteral("object-rotate-right"), [this] { Girar(true); }));
-    QAction *completa = Accion("AccPantallaCompleta", QStringLiteral("Full screen"), QStringLiteral("view-fullscreen"),
+    QAction *completa = Crear_Accion(this, "AccPantallaCompleta", QStringLiteral("Full screen"), QStringLiteral("view-fullscreen"),
                                [this] { Pantalla_Completa(!completa_); });
     completa->setToolTip(QStringLiteral("View images in full screen"));
     completa->setShortcuts({QKeySequence(Qt::Key_F11)});
     addAction(completa);
     barra_->addAction(completa);
     barra_->addSeparator();
-    barra_->addAction(Accion("AccCopiar", QStringLiteral("Copiar imagen"), QStringLiteral("edit-copy"), [this] { Copiar(); }));
-    barra_->addAction(Accion("AccSalvar", QStringLiteral("Salvar imagen en disco"), QStringLiteral("document-save-as"),
+    barra_->addAction(Crear_Accion(this, "AccCopiar", QStringLiteral("Copiar imagen"), QStringLiteral("edit-copy"), [this] { Copiar(); }));
+    barra_->addAction(Crear_Accion(this, "AccSalvar", QStringLiteral("Salvar imagen en disco"), QStringLiteral("document-save-as"),
                              [this] { Salvar(); }));
-    barra_->addAction(Accion("AccImprimir", QStringLiteral("Imprimir"), QStringLiteral("document-print"),
+    barra_->addAction(Crear_Accion(this, "AccImprimir", QStringLiteral("Imprimir"), QStringLiteral("document-print"),
                              [this] { Imprimir(); }));
-    barra_->addAction(Accion("AccBorrar", QStringLiteral("Borrar imagen"), QStringLiteral("edit-delete"), [] {}));
-    barra_->addAction(Accion("AccCargar", QStringLiteral("Cargar imagen de disco"), QStringLiteral("document-open"), [] {}));
+    barra_->addAction(Crear_Accion(this, "AccBorrar", QStringLiteral("Borrar imagen"), QStringLiteral("edit-delete"), [] {}));
+    barra_->addAction(Crear_Accion(this, "AccCargar", QStringLiteral("Cargar imagen de disco"), QStringLiteral("document-open"), [] {}));
     barra_->addSeparator();
-    barra_->addAction(Accion("AccCerrar", QStringLiteral("Cerrar"), QStringLiteral("window-close"), [this] { close(); }));
+    barra_->addAction(Crear_Accion(this, "AccCerrar", QStringLiteral("Cerrar"), QStringLiteral("window-close"), [this] { close(); }));
 
     // The record navigator moves through every record, with or without a picture.
     navegador_ = addToolBar(QStringLiteral("Registros"));
     navegador_->setObjectName(QStringLiteral("dxBarNavegador"));
-    navegador_->addAction(Accion("AccPrimero", QStringLiteral("Primer registro"), QStringLiteral("go-first"),
+    navegador_->addAction(Crear_Accion(this, "AccPrimero", QStringLiteral("Primer registro"), QStringLiteral("go-first"),
                                  [this] { datos_.Primero(); }));
-    navegador_->addAction(Accion("AccPrevio", QStringLiteral("Registro anterior"), QStringLiteral("go-previous"),
+    navegador_->addAction(Crear_Accion(this, "AccPrevio", QStringLiteral("Registro anterior"), QStringLiteral("go-previous"),
                                  [this] { datos_.Anterior(); }));
-    navegador_->addAction(Accion("AccProximo", QStringLiteral("Registro siguiente"), QStringLiteral("go-next"),
+    navegador_->addAction(Crear_Accion(this, "AccProximo", QStringLiteral("Registro siguiente"), QStringLiteral("go-next"),
                                  [this] { datos_.Siguiente(); }));
-    navegador_->addAction(Accion("AccUltimo", QStringLiteral("Último registro"), QStringLiteral("go-last"),
+    navegador_->addAction(Crear_Accion(this, "AccUltimo", QStringLiteral("Último registro"), QStringLiteral("go-last"),
                                  [this] { datos_.Ultimo(); }));
 
     for (auto [etiqueta, nombre] : {std::pair{&lblTamano_, "lblTamano"}, std::pair{&lblFormato_, "lblFormato"},

@@ -68,7 +68,6 @@ protected:
 
 private:
     void Crear_Disposicion();
-    QAction *Accion(const char *nombre, const QString &texto, const QString &icono, std::function<void()> accion);
     void Colocar();
     void Aplicar_Modo();
     void Colocar_Imagen(const QRect &marco);

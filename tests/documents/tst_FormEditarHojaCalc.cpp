@@ -1,6 +1,7 @@
 #include "documents/FormEditarHojaCalc.h"
 
 #include "../grids/DiarioPrueba.h"
+#include "OpcionesPrueba.h"
 #include "core/Excepciones.h"
 #include "core/FicheroOpciones.h"
 #include "data/HojaCalcRegistro.h"
@@ -95,13 +96,7 @@ class TestFormEditarHojaCalc : public QObject {
 private slots:
     void initTestCase()
     {
-        TEntornoOpciones entorno;
-        entorno.carpetaBase = dir_.path();
-        entorno.nombreEjecutable = QStringLiteral("KweQuillbook.exe");
-        entorno.textoVersion = QStringLiteral("1.00");
-        Opciones_Programa().Asignar_Entorno(entorno);
-        bool nueva = false, obsoleta = false;
-        Opciones_Programa().Leer_Opciones(nueva, obsoleta);
+        Cargar_Opciones_Prueba(dir_.path());
         Opciones_Programa().Registro().ParamVentanas = true;
     }
 
@@ -146,6 +141,55 @@ private slots:
         QVERIFY(avisos.avisos[0].startsWith(QStringLiteral("Invalid formula")));
         Accion(v, "AccDeshacer")->trigger();
         QCOMPARE(Entrada(v, "A1"), QStringLiteral("2"));
+    }
+
+    // A small budget built with the window's commands; KQ_CAPTURA_HOJA names
+    // a file for a screenshot of it.
+    void presupuesto_de_ejemplo()
+    {
+        const QByteArray captura = qgetenv("KQ_CAPTURA_HOJA");
+        if (!captura.isEmpty()) {
+            QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});  // the offscreen platform sets none
+            QIcon::setThemeName(QStringLiteral("breeze"));
+        }
+        TParamHojaCalc p;
+        p.Titulo = QStringLiteral("Presupuesto");
+        TFormEditarHojaCalc v(p);
+        v.resize(1100, 640);
+        v.show();
+        const QStringList filas = {"Concepto\tEnero\tFebrero\tMarzo", "Alquiler\t650\t650\t650",
+                                   "Comida\t312.4\t298.75\t335.1", "Transporte\t48\t52.5\t61.2",
+                                   "Libros\t23.9\t0\t41.5"};
+        QApplication::clipboard()->setText(filas.join(u'\n'));
+        Ir(v, "B2");
+        Accion(v, "AccPegar")->trigger();
+        for (const char *columna : {"C3:C6", "D3:D6", "E3:E6"}) {
+            Ir(v, QLatin1String(columna));
+            Accion(v, "AccSuma")->trigger();
+        }
+        Teclear(v, "B7", "Total");
+        Ir(v, "B2:E2");
+        Accion(v, "AccNegrita")->trigger();
+        Accion(v, "AccCentro")->trigger();
+        v.Aplicar_Borde(11);
+        Ir(v, "C3:E7");
+        v.Libro().Cambiar_Estilo(0, v.Seleccion(), [](TEstiloCelda &e) { e.formato = QStringLiteral("#,##0.00"); });
+        Ir(v, "B7:E7");
+        v.Aplicar_Borde(10);
+        Teclear(v, "F2", "Media");
+        Teclear(v, "F3", "=AVERAGE(C3:E3)");
+        Ir(v, "F3:F6");
+        Accion(v, "AccRellenarAbajo")->trigger();
+        QCOMPARE(Mostrado(v, "E7"), QStringLiteral("1,087.80"));
+        QCOMPARE(Entrada(v, "F6"), QStringLiteral("=AVERAGE(C6:E6)"));
+        QCOMPARE(Mostrado(v, "F6"), QStringLiteral("21.8"));
+        Ir(v, "F3");
+        if (!captura.isEmpty()) {
+            for (int c = 1; c <= 5; ++c)
+                v.Libro().Establecer_Ancho(0, c, 11 * 256);
+            v.resize(1100, 640);
+            QVERIFY(v.grab().save(QString::fromLocal8Bit(captura)));
+        }
     }
 
     void texto_de_seleccion_data()

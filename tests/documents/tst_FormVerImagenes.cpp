@@ -1,20 +1,31 @@
 #include "documents/FormVerImagenes.h"
 
 #include "../grids/DiarioPrueba.h"
+#include "OpcionesPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "formats/image/ImagenRegistro.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
 
+// A picture with something to see: a gradient sky and a sun.
 QByteArray Jpeg(int ancho, int alto, Qt::GlobalColor color)
 {
     QImage imagen(ancho, alto, QImage::Format_RGB32);
-    imagen.fill(color);
+    QPainter pintor(&imagen);
+    QLinearGradient cielo(0, 0, 0, alto);
+    cielo.setColorAt(0, QColor(color).lighter(170));
+    cielo.setColorAt(1, QColor(color).darker(150));
+    pintor.fillRect(imagen.rect(), cielo);
+    pintor.setBrush(QColor(255, 220, 90));
+    pintor.setPen(Qt::NoPen);
+    pintor.drawEllipse(QPoint(ancho * 2 / 3, alto / 3), alto / 6, alto / 6);
+    pintor.end();
     QByteArray datos;
     QBuffer buffer(&datos);
     buffer.open(QIODevice::WriteOnly);
@@ -40,20 +51,18 @@ class TestFormVerImagenes : public QObject {
 private slots:
     void initTestCase()
     {
-        TEntornoOpciones entorno;
-        entorno.carpetaBase = dir_.path();
-        entorno.nombreEjecutable = QStringLiteral("KweQuillbook.exe");
-        entorno.textoVersion = QStringLiteral("1.00");
-        Opciones_Programa().Asignar_Entorno(entorno);
-        bool nueva = false, obsoleta = false;
-        Opciones_Programa().Leer_Opciones(nueva, obsoleta);
+        if (!qEnvironmentVariableIsEmpty("KQ_CAPTURA_VISOR")) {
+            QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});  // the offscreen platform sets none
+            QIcon::setThemeName(QStringLiteral("breeze"));
+        }
+        Cargar_Opciones_Prueba(dir_.path());
         TOpciones &o = Opciones_Programa().Registro();
         o.ParamVentanas = true;
         o.PosicionVentanas = true;
 
         // Entries 1 and 3 have no picture, 4 holds bytes that are no picture.
-        const QList<QVariant> imagenes = {QVariant(), Jpeg(200, 100, Qt::red), QVariant(),
-                                          QByteArray("not a picture at all"), Jpeg(40, 80, Qt::blue)};
+        const QList<QVariant> imagenes = {QVariant(), Jpeg(200, 100, Qt::blue), QVariant(),
+                                          QByteArray("not a picture at all"), Jpeg(40, 80, Qt::darkGreen)};
         for (int i = 0; i < imagenes.size(); ++i)
             diario_.dm->SesionBds().Ejecutar(
                 QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba, Imagen) values (?, ?, 0, ?)"),
@@ -146,6 +155,13 @@ private slots:
         const QRect marco = v.Marco_Imagen();
         QCOMPARE(marco.height(), v.Tamano_Panel().height() - 1);
         QCOMPARE(marco.width(), qRound(0.5 * v.Tamano_Panel().height()));
+        // KQ_CAPTURA_VISOR names a file for a screenshot of the viewer.
+        if (const QByteArray captura = qgetenv("KQ_CAPTURA_VISOR"); !captura.isEmpty()) {
+            Accion(v, "AccGirarIzquierda")->trigger();
+            v.resize(960, 640);
+            v.Poner_Modo(TFormVerImagenes::AjustarProporcional);
+            QVERIFY(v.grab().save(QString::fromLocal8Bit(captura)));
+        }
         v.close();
     }
 
