@@ -6,7 +6,7 @@
 // A colour as 0xFFrrggbb; kColorAuto (0) is "automatic".
 using TColor = quint32;
 constexpr TColor kColorAuto = 0;
-constexpr TColor Color_Rgb(int r, int g, int b) { return 0xFF000000u | quint32(r) << 16 | quint32(g) << 8 | quint32(b); }
+constexpr TColor Color_Celda(int r, int g, int b) { return 0xFF000000u | quint32(r) << 16 | quint32(g) << 8 | quint32(b); }
 
 // The look of a cell: font, alignment, wrap, number format, borders and
 // fill.

@@ -229,7 +229,7 @@ private:
                 for (int i = 0; i < n; ++i) {
                     const int rr = c.u8(), g = c.u8(), b = c.u8();
                     c.saltar(1);
-                    paleta_[i] = Color_Rgb(rr, g, b);
+                    paleta_[i] = Color_Celda(rr, g, b);
                 }
                 break;
             }

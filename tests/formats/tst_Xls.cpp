@@ -46,7 +46,7 @@ TLibroCalculo Libro_Completo()
         e.fuente = QStringLiteral("Courier New");
         e.tamanoDecimas = 145;
         e.negrita = e.cursiva = e.subrayado = e.tachado = true;
-        e.color = Color_Rgb(0x12, 0x34, 0x56);
+        e.color = Color_Celda(0x12, 0x34, 0x56);
         e.alineacion = TEstiloCelda::Alineacion::Centro;
         e.vertical = TEstiloCelda::AlineacionVertical::Arriba;
         e.ajustar = true;
@@ -56,13 +56,13 @@ TLibroCalculo Libro_Completo()
         e.bordes[TEstiloCelda::BordeIzquierdo] = TEstiloCelda::Linea::Fina;
         e.bordes[TEstiloCelda::BordeSuperior] = TEstiloCelda::Linea::Gruesa;
         e.bordes[TEstiloCelda::BordeInferior] = TEstiloCelda::Linea::Doble;
-        e.colorBordes[TEstiloCelda::BordeInferior] = Color_Rgb(0xFF, 0, 0);
-        e.colorBordes[TEstiloCelda::BordeIzquierdo] = Color_Rgb(0, 0, 0);
-        e.colorBordes[TEstiloCelda::BordeSuperior] = Color_Rgb(0, 0, 0);
-        e.relleno = Color_Rgb(0xFF, 0xFF, 0x00);
+        e.colorBordes[TEstiloCelda::BordeInferior] = Color_Celda(0xFF, 0, 0);
+        e.colorBordes[TEstiloCelda::BordeIzquierdo] = Color_Celda(0, 0, 0);
+        e.colorBordes[TEstiloCelda::BordeSuperior] = Color_Celda(0, 0, 0);
+        e.relleno = Color_Celda(0xFF, 0xFF, 0x00);
     });
     l.Cambiar_Estilo(0, {3, 3, 3, 3}, [](TEstiloCelda &e) { e.formato = QStringLiteral("0.00%"); });
-    l.Cambiar_Estilo(0, {20, 4, 20, 4}, [](TEstiloCelda &e) { e.relleno = Color_Rgb(1, 2, 3); });
+    l.Cambiar_Estilo(0, {20, 4, 20, 4}, [](TEstiloCelda &e) { e.relleno = Color_Celda(1, 2, 3); });
     l.Combinar(0, {16, 0, 17, 2});
     l.Combinar(otra, {0, 3, 0, 6});
     l.Establecer_Ancho(0, 0, 6000);
