@@ -112,6 +112,7 @@ class tst_FormEditarDocRtf : public QObject
 
 private slots:
     void init();
+    void abrir_documento();
     void escribir_formatear_y_leer();
     void registro_editar_y_grabar();
     void registro_solo_lectura_data();
@@ -139,6 +140,42 @@ void tst_FormEditarDocRtf::init()
     QFile::remove(TFormEditarDocRtf::Fichero_AutoGuardado());
     Opciones_Programa().Registro().DocRtfEditorSettings.Asignar_Defecto();
     Opciones_Programa().Registro().ParamVentanas = true;
+}
+
+void tst_FormEditarDocRtf::abrir_documento()
+{
+    // KQ_CAPTURA_EDITOR names a file for a screenshot, with the desktop's icon theme.
+    const QByteArray captura = qgetenv("KQ_CAPTURA_EDITOR");
+    if (!captura.isEmpty()) {
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    }
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    const QString carta = QStringLiteral(KQ_TEST_DATA "/carta.rtf");
+    QVERIFY(e.ventana.Abrir_Fichero(carta));
+    QCOMPARE(e.ventana.windowTitle(), QStringLiteral("Edit file document [%1]").arg(QFileInfo(carta).absoluteFilePath()));
+    QVERIFY(e.Texto()->toPlainText().startsWith(QStringLiteral("Trip to Bilbao\n")));
+    QVERIFY(e.Texto()->toPlainText().contains(QStringLiteral("Luis García")));
+    QVERIFY(!e.ventana.Estado().Modificado());
+    QVERIFY(!Accion(&e.ventana, "AccSave")->isEnabled());
+    QCOMPARE(Panel(&e.ventana, 0), QStringLiteral("100%"));
+    QCOMPARE(Panel(&e.ventana, 1), QStringLiteral("Body"));
+    QCOMPARE(Panel(&e.ventana, 2), QStringLiteral("1/1"));
+
+    // The header is edited in its own area and kept with the document.
+    Accion(&e.ventana, "AccShowTabs")->trigger();
+    e.ventana.Cambiar_Area(TFormEditarDocRtf::AreaCabecera);
+    QCOMPARE(Panel(&e.ventana, 1), QStringLiteral("Header"));
+    QCOMPARE(e.Texto()->toPlainText(), QStringLiteral("Family diary"));
+    e.ventana.Cambiar_Area(TFormEditarDocRtf::AreaCuerpo);
+    QVERIFY(e.Texto()->toPlainText().startsWith(QStringLiteral("Trip to Bilbao")));
+
+    if (!captura.isEmpty()) {
+        e.ventana.resize(1200, 800);
+        QTest::qWait(200);
+        QVERIFY(e.ventana.grab().save(QString::fromLocal8Bit(captura)));
+    }
 }
 
 void tst_FormEditarDocRtf::escribir_formatear_y_leer()
