@@ -547,16 +547,10 @@ void TFormEditarDocRtf::Crear_Barra_Estado()
 
 void TFormEditarDocRtf::Documento_Nuevo()
 {
-    Poner_Cuerpo(new QTextDocument(this));
-    cargando_ = true;
-    cabecera_->clear();
-    pie_->clear();
-    props_ = TPropiedadesDocRtf();
-    Pagina_Impresora(props_);
-    area_ = AreaCuerpo;
-    tabsArea_->setCurrentIndex(AreaCuerpo);
+    TPropiedadesDocRtf props;
+    Pagina_Impresora(props);
+    Poner_Cuerpo(new QTextDocument(this), props);
     grpCabeceras_->actions()[int(TCabeceraImpresion::TodasPaginas)]->setChecked(true);
-    cargando_ = false;
 }
 
 // ---- opening ----------------------------------------------------------------
@@ -588,19 +582,12 @@ void TFormEditarDocRtf::Cargar_Registro()
     QTextDocument doc;
     TPropiedadesDocRtf props;
     QString error;
-    cargando_ = true;
     bool bien = true;
-    if (Es_Rtf(*datos)) {
+    if (Es_Rtf(*datos))
         bien = Leer_Rtf(*datos, doc, props, &error);
-    } else {
+    else
         doc.setPlainText(QString::fromUtf8(*datos));
-    }
-    Poner_Cuerpo(doc.clone(this));
-    cargando_ = true;
-    props_ = props;
-    cabecera_->setHtml(props.cabeceraHtml);
-    pie_->setHtml(props.pieHtml);
-    cargando_ = false;
+    Poner_Cuerpo(doc.clone(this), props);
     if (!bien)
         Avisar(windowTitle(), error, 2);
 }
@@ -806,23 +793,25 @@ void TFormEditarDocRtf::Actualizar_Formato()
     cbTamano_->setEditText(QString::number(texto_->currentFont().pointSizeF()));
 }
 
-int TFormEditarDocRtf::Numero_Paginas() const
+qreal TFormEditarDocRtf::Alto_Pagina_Pantalla() const
 {
-    const QTextDocument *doc = texto_->document();
+    // The page's text area at the control's wrapping width.
     const qreal anchoPagina = qMax(1, props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho);
     const qreal altoPagina = qMax(1, props_.altoPagina - props_.margenSuperior - props_.margenInferior);
-    const qreal alto = doc->textWidth() > 0 ? doc->textWidth() * altoPagina / anchoPagina : 1;
-    return qMax(1, int(std::ceil(doc->documentLayout()->documentSize().height() / alto)));
+    const qreal ancho = texto_->document()->textWidth();
+    return ancho > 0 ? ancho * altoPagina / anchoPagina : 1;
+}
+
+int TFormEditarDocRtf::Numero_Paginas() const
+{
+    const qreal alto = texto_->document()->documentLayout()->documentSize().height();
+    return qMax(1, int(std::ceil(alto / Alto_Pagina_Pantalla())));
 }
 
 int TFormEditarDocRtf::Pagina_Actual() const
 {
-    const QTextDocument *doc = texto_->document();
-    const qreal anchoPagina = qMax(1, props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho);
-    const qreal altoPagina = qMax(1, props_.altoPagina - props_.margenSuperior - props_.margenInferior);
-    const qreal alto = doc->textWidth() > 0 ? doc->textWidth() * altoPagina / anchoPagina : 1;
-    const QRectF bloque = doc->documentLayout()->blockBoundingRect(texto_->textCursor().block());
-    return qBound(0, int(bloque.top() / alto), Numero_Paginas() - 1);
+    const QRectF bloque = texto_->document()->documentLayout()->blockBoundingRect(texto_->textCursor().block());
+    return qBound(0, int(bloque.top() / Alto_Pagina_Pantalla()), Numero_Paginas() - 1);
 }
 
 void TFormEditarDocRtf::Cambiar_Pagina(int paso)
@@ -918,9 +907,12 @@ QString TFormEditarDocRtf::Titulo_Impresion()
 
 // ---- documents in and out ----------------------------------------------------------
 
-void TFormEditarDocRtf::Poner_Cuerpo(QTextDocument *doc)
+void TFormEditarDocRtf::Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRtf &props)
 {
     cargando_ = true;
+    props_ = props;
+    cabecera_->setHtml(props.cabeceraHtml);
+    pie_->setHtml(props.pieHtml);
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
     doc->setUndoRedoEnabled(true);
     if (area_ != AreaCuerpo) {
@@ -950,19 +942,23 @@ void TFormEditarDocRtf::Cambiar_Area(TArea area)
     Aplicar_Vista();
 }
 
-QByteArray TFormEditarDocRtf::Documento_Rtf() const
+TPropiedadesDocRtf TFormEditarDocRtf::Propiedades_Completas() const
 {
     TPropiedadesDocRtf props = props_;
-    props.cabeceraHtml = Documento_Area(AreaCabecera).isEmpty() ? QString() : Documento_Area(AreaCabecera).toHtml();
-    props.pieHtml = Documento_Area(AreaPie).isEmpty() ? QString() : Documento_Area(AreaPie).toHtml();
+    props.cabeceraHtml = cabecera_->isEmpty() ? QString() : cabecera_->toHtml();
+    props.pieHtml = pie_->isEmpty() ? QString() : pie_->toHtml();
+    return props;
+}
+
+QByteArray TFormEditarDocRtf::Documento_Rtf() const
+{
+    const TPropiedadesDocRtf props = Propiedades_Completas();
     return Escribir_Rtf(Documento_Area(AreaCuerpo), props);
 }
 
 bool TFormEditarDocRtf::Escribir_Fichero(const QString &ruta, QString *error) const
 {
-    TPropiedadesDocRtf props = props_;
-    props.cabeceraHtml = Documento_Area(AreaCabecera).isEmpty() ? QString() : Documento_Area(AreaCabecera).toHtml();
-    props.pieHtml = Documento_Area(AreaPie).isEmpty() ? QString() : Documento_Area(AreaPie).toHtml();
+    const TPropiedadesDocRtf props = Propiedades_Completas();
     if (Formato_Por_Extension(ruta) == TFormatoDocumento::Desconocido) {
         // Any other name (the auto-save file among them) holds RTF.
         QSaveFile f(ruta);
@@ -986,13 +982,8 @@ bool TFormEditarDocRtf::Abrir_Fichero(const QString &ruta)
         Avisar(windowTitle(), error, 0);
         return false;
     }
-    Poner_Cuerpo(doc.release());
-    cuerpo_->setParent(this);
-    cargando_ = true;
-    props_ = props;
-    cabecera_->setHtml(props.cabeceraHtml);
-    pie_->setHtml(props.pieHtml);
-    cargando_ = false;
+    doc->setParent(this);
+    Poner_Cuerpo(doc.release(), props);
     fichero_ = QFileInfo(ruta).absoluteFilePath();
     carpetaActual_ = QFileInfo(ruta).absolutePath();
     texto_->moveCursor(QTextCursor::Start);
@@ -1164,9 +1155,7 @@ QPrinter &TFormEditarDocRtf::Impresora()
 bool TFormEditarDocRtf::Imprimir(const TOpcionesImpresion &opciones)
 {
     TCursorEspera espera;
-    TPropiedadesDocRtf props = props_;
-    props.cabeceraHtml = cabecera_->isEmpty() ? QString() : cabecera_->toHtml();
-    props.pieHtml = pie_->isEmpty() ? QString() : pie_->toHtml();
+    const TPropiedadesDocRtf props = Propiedades_Completas();
     TOpcionesImpresion o = opciones;
     const int cabeceras = int(grpCabeceras_->actions().indexOf(grpCabeceras_->checkedAction()));
     o.cabeceras = TCabeceraImpresion(qMax(0, cabeceras));
@@ -1209,9 +1198,7 @@ bool TFormEditarDocRtf::Crear_Pdf_En(const QString &ruta)
     QElapsedTimer reloj;
     reloj.start();
     QString error;
-    TPropiedadesDocRtf props = props_;
-    props.cabeceraHtml = cabecera_->isEmpty() ? QString() : cabecera_->toHtml();
-    props.pieHtml = pie_->isEmpty() ? QString() : pie_->toHtml();
+    const TPropiedadesDocRtf props = Propiedades_Completas();
     if (!Guardar_Documento(ruta, *cuerpo_, props, &error)) {
         paneles_[3]->clear();
         Avisar(windowTitle(), error, 0);
@@ -1232,9 +1219,7 @@ void TFormEditarDocRtf::Crear_Pdf()
 
 void TFormEditarDocRtf::Vista_Previa()
 {
-    TPropiedadesDocRtf props = props_;
-    props.cabeceraHtml = cabecera_->isEmpty() ? QString() : cabecera_->toHtml();
-    props.pieHtml = pie_->isEmpty() ? QString() : pie_->toHtml();
+    const TPropiedadesDocRtf props = Propiedades_Completas();
     ShowDocRtfPreview(cuerpo_, props, this);
 }
 

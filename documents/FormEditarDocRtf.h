@@ -124,8 +124,12 @@ private:
     bool Preguntar_Descartar(const QString &accion);
     bool Escribir_Fichero(const QString &ruta, QString *error) const;
     QTextDocument &Documento_Area(TArea area) const;
-    // Puts a new body (owned by the window) into the control.
-    void Poner_Cuerpo(QTextDocument *doc);
+    // The page set-up with the header and footer as they stand.
+    TPropiedadesDocRtf Propiedades_Completas() const;
+    qreal Alto_Pagina_Pantalla() const;
+    // Puts a new body (owned by the window) into the control, with its page
+    // set-up, header and footer.
+    void Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRtf &props);
 
     int modo_;
     TFuenteDocRtf *fuente_;
