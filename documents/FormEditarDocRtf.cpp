@@ -390,6 +390,8 @@ void TFormEditarDocRtf::Crear_Acciones()
         f.setIndent(qMax(0, f.indent() - 1));
         c.setBlockFormat(f);
     });
+    Accion("AccTOC", QStringLiteral("Create/update Table of Contents"), QStringLiteral("format-list-ordered"),
+           [this] { Tabla_Contenido(); });
     // Outline
     Accion("AccLegalOutline", QStringLiteral("Legal outline style"), QString(), [this] { Estilo_Esquema(true); });
     Accion("AccDefaultOutline", QStringLiteral("Default outline style"), QString(), [this] { Estilo_Esquema(false); });
@@ -443,7 +445,7 @@ void TFormEditarDocRtf::Crear_Menus()
     poner(vista, {"-", "AccPriorPage", "AccNextPage"});
 
     QMenu *insertar = menuBar()->addMenu(QStringLiteral("&Insert"));
-    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccLink", "AccGraphicEmbedded"});
+    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccLink", "AccGraphicEmbedded", "-", "AccTOC"});
     QMenu *formato = menuBar()->addMenu(QStringLiteral("F&ormat"));
     poner(formato, {"AccFont", "AccTextColor", "AccHighlight", "-", "AccBold", "AccItalic", "AccUnderline", "AccStrikeOut",
                     "AccSuperscript", "AccSubscript", "-", "AccAlignLeft", "AccAlignCenter", "AccAlignRight",
@@ -1378,6 +1380,71 @@ void TFormEditarDocRtf::Estilo_Esquema(bool legal)
         f.setNumberSuffix(!legal && (nivel == 4 || nivel == 5 || nivel == 6) ? QStringLiteral(")") : QStringLiteral("."));
         lista->setFormat(f);
     }
+    Marcar_Cambiado();
+}
+
+// The table of contents is a run of paragraphs with the styles "toc" (its
+// heading) and "toc N" (an entry of level N), so it is found again after the
+// document has been stored.
+void TFormEditarDocRtf::Tabla_Contenido()
+{
+    if (Solo_Lectura())
+        return;
+    const auto de_tabla = [](const QTextBlock &b) {
+        const QString estilo = b.blockFormat().stringProperty(PropEstilo);
+        return estilo == u"toc" || estilo.startsWith(QStringLiteral("toc "));
+    };
+    QTextBlock primera, ultima;
+    QList<std::pair<int, QString>> titulos;
+    for (QTextBlock b = cuerpo_->begin(); b.isValid(); b = b.next()) {
+        if (de_tabla(b)) {
+            if (!primera.isValid())
+                primera = b;
+            ultima = b;
+        } else if (const int nivel = b.blockFormat().headingLevel(); nivel > 0 && !b.text().trimmed().isEmpty()) {
+            titulos.append({nivel, b.text().trimmed()});
+        }
+    }
+    const bool crear = !primera.isValid();
+    if (!Preguntar(windowTitle(),
+                   crear ? QStringLiteral("Do you want to create the Table of Contents at the beginning of the document?")
+                         : QStringLiteral("Do you want to update the Table of Contents"),
+                   false, 0, 3))
+        return;
+    if (area_ != AreaCuerpo)
+        Cambiar_Area(AreaCuerpo);
+    QTextCursor c(cuerpo_);
+    c.beginEditBlock();
+    if (crear) {
+        // The old start goes to a page of its own after the table.
+        c.insertBlock();
+        QTextCursor siguiente(c.block());
+        QTextBlockFormat salto = siguiente.blockFormat();
+        salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        siguiente.setBlockFormat(salto);
+        c.movePosition(QTextCursor::Start);
+    } else {
+        c.setPosition(primera.position());
+        c.setPosition(ultima.position() + ultima.length() - 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    QTextBlockFormat cabecera;
+    cabecera.setProperty(PropEstilo, QStringLiteral("toc"));
+    c.setBlockFormat(cabecera);
+    QTextCharFormat negrita;
+    negrita.setFontWeight(QFont::Bold);
+    c.setCharFormat(negrita);
+    c.insertText(QStringLiteral("Table Of Contents:"));
+    for (const auto &[nivel, titulo] : titulos) {
+        QTextBlockFormat entrada;
+        entrada.setProperty(PropEstilo, QStringLiteral("toc %1").arg(nivel));
+        entrada.setIndent(nivel - 1);
+        entrada.setRightMargin(2880 / 20.0);
+        c.insertBlock(entrada, QTextCharFormat());
+        c.insertText(titulo);
+    }
+    c.endEditBlock();
+    texto_->moveCursor(QTextCursor::Start);
     Marcar_Cambiado();
 }
 

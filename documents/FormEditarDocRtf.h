@@ -116,6 +116,7 @@ private:
     void Insertar_Tabla();
     void Buscar(bool reemplazar);
     void Estilo_Esquema(bool legal);
+    void Tabla_Contenido();
     void Cambiar_Pagina(int paso);
     void Cambiar_Zoom(int zoom);
     void Poner_Lista(int estilo);

@@ -128,6 +128,7 @@ private slots:
     void titulo_data();
     void titulo();
     void un_solo_editor();
+    void tabla_de_contenido();
 
 private:
     QTemporaryDir tmp_;
@@ -521,6 +522,56 @@ void tst_FormEditarDocRtf::un_solo_editor()
     QVERIFY(!segundo);
     QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Posted"));
     QCOMPARE(registro.grabaciones, 0);  // the caller posts
+}
+
+void tst_FormEditarDocRtf::tabla_de_contenido()
+{
+    TAvisosGrabados avisos;
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    e.Texto()->setHtml(QStringLiteral("<h1>Spring</h1><p>Walks.</p><h2>April</h2><p>Rain.</p>"));
+    const auto saltos = [&] {
+        int n = 0;
+        for (QTextBlock b = e.Texto()->document()->begin(); b.isValid(); b = b.next())
+            n += b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? 1 : 0;
+        return n;
+    };
+
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to create the Table of Contents at the beginning of the document?"));
+    QCOMPARE(e.Texto()->toPlainText(),
+             QStringLiteral("Table Of Contents:\nSpring\nApril\nSpring\nWalks.\nApril\nRain."));
+    QCOMPARE(saltos(), 1);
+    QVERIFY(e.Texto()->document()->findBlockByNumber(3).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    QVERIFY(e.ventana.Estado().Modificado());
+
+    // Stored and read again, the table is found and replaced, not added.
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    const QString ruta = tmp_.filePath(QStringLiteral("indice.rtf"));
+    QVERIFY(Guardar_Documento(ruta, leido, props, nullptr));
+    QVERIFY(e.ventana.Abrir_Fichero(ruta));
+    QTextCursor fin(e.Texto()->document());
+    fin.movePosition(QTextCursor::End);
+    QTextBlockFormat titulo;
+    titulo.setHeadingLevel(1);
+    fin.insertBlock(titulo);
+    fin.insertText(QStringLiteral("Summer"));
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to update the Table of Contents"));
+    QVERIFY2(e.Texto()->toPlainText().startsWith(QStringLiteral("Table Of Contents:\nSpring\nApril\nSummer\nSpring\n")),
+             qPrintable(e.Texto()->toPlainText()));
+    QCOMPARE(e.Texto()->toPlainText().count(QStringLiteral("Table Of Contents:")), 1);
+    QCOMPARE(saltos(), 1);
+
+    // No leaves the document as it is.
+    const QString antes = e.Texto()->toPlainText();
+    avisos.respuestas = {false};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(e.Texto()->toPlainText(), antes);
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)
