@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QTimer>
 
 namespace {
@@ -124,6 +125,8 @@ private slots:
     void pdf_con_el_texto();
     void imprimir_paginas_elegidas();
     void auto_guardado();
+    void auto_guardado_fallido();
+    void estilos_de_esquema();
     void configuracion_guardada();
     void titulo_data();
     void titulo();
@@ -435,6 +438,67 @@ void tst_FormEditarDocRtf::auto_guardado()
     avisos.respuestas = {true};
     e.ventana.close();
     QVERIFY(!QFileInfo::exists(copia));
+}
+
+void tst_FormEditarDocRtf::auto_guardado_fallido()
+{
+    TAvisosGrabados avisos;
+    const QString copia = TFormEditarDocRtf::Fichero_AutoGuardado();
+    QVERIFY(QDir().mkpath(copia));  // a folder where the file should go
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    QTest::keyClicks(e.Texto(), QStringLiteral("Cannot be kept"));
+    auto *reloj = e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"));
+    reloj->start(10);
+    QTRY_COMPARE(avisos.avisos.size(), 1);
+    QCOMPARE(avisos.avisos[0], QStringLiteral("Cannot save %1\r\rAuto-Save disabled!").arg(QDir::toNativeSeparators(copia)));
+    QVERIFY(Accion(&e.ventana, "AccAutoSave0")->isChecked());
+    QVERIFY(!reloj->isActive());
+    QCOMPARE(e.ventana.findChild<QMenu *>(QStringLiteral("MnuAutoSave"))->title(), QStringLiteral("Auto save (disabled)"));
+    QVERIFY(e.ventana.Estado().Pendiente());
+    avisos.respuestas = {true};
+    e.ventana.close();
+    QCOMPARE(qint32(Opciones_Programa().Registro().DocRtfEditorSettings.AutoSaveInterval), 0);
+    QVERIFY(QDir(copia).removeRecursively());
+}
+
+void tst_FormEditarDocRtf::estilos_de_esquema()
+{
+    TAvisosGrabados avisos;
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    for (int nivel = 1; nivel <= 9; ++nivel) {
+        if (nivel > 1)
+            c.insertBlock();
+        QTextListFormat f;
+        f.setIndent(nivel);
+        f.setStyle(QTextListFormat::ListDisc);
+        c.createList(f);
+        c.insertText(QStringLiteral("Level %1").arg(nivel));
+    }
+    const auto estilos = [&] {
+        QList<int> lista;
+        for (QTextBlock b = e.Texto()->document()->begin(); b.isValid(); b = b.next())
+            lista << (b.textList() ? int(b.textList()->format().style()) : 1);
+        return lista;
+    };
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccDefaultOutline")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to restore the outline format to its default structure?"));
+    using F = QTextListFormat;
+    QCOMPARE(estilos(), (QList<int>{F::ListLowerRoman, F::ListLowerAlpha, F::ListDecimal, F::ListLowerRoman, F::ListLowerAlpha,
+                                    F::ListDecimal, F::ListStyleUndefined, F::ListStyleUndefined, F::ListStyleUndefined}));
+    QCOMPARE(e.Texto()->document()->firstBlock().textList()->format().numberSuffix(), QStringLiteral("."));
+    QCOMPARE(e.Texto()->document()->findBlockByNumber(3).textList()->format().numberSuffix(), QStringLiteral(")"));
+
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccLegalOutline")->trigger();
+    QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
+    avisos.respuestas = {false};
+    Accion(&e.ventana, "AccDefaultOutline")->trigger();
+    QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
 }
 
 void tst_FormEditarDocRtf::configuracion_guardada()
