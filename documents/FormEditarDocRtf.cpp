@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -559,7 +560,6 @@ void TFormEditarDocRtf::Documento_Nuevo()
 
 void TFormEditarDocRtf::Al_Mostrar()
 {
-    QApplication::instance()->installEventFilter(this);
     Aplicar_Configuracion();
     if (fuente_) {
         if (modo_ == emEdit || modo_ == emAdd)
@@ -1496,7 +1496,6 @@ void TFormEditarDocRtf::closeEvent(QCloseEvent *event)
     }
     tmrTitulo_->stop();
     tmrAutoGuardado_->stop();
-    QApplication::instance()->removeEventFilter(this);
     Guardar_Configuracion();
     estado_.Marcar_No_Modificado();
     QFile::remove(Fichero_AutoGuardado());
@@ -1546,7 +1545,8 @@ void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props
     dialogo.setObjectName(QStringLiteral("PrintPreview"));
     dialogo.setWindowTitle(QStringLiteral("Print preview"));
     dialogo.setMinimumSize(450, 350);
-    const QRect monitor = Rect_Monitor(owner ? owner->window() : nullptr);
+    const QRect monitor = owner ? Rect_Monitor(owner->window())
+                                : Monitor_Principal() ? Monitor_Principal()->geometry() : QRect(0, 0, 1024, 768);
     QRect marco(0, 0, qRound(monitor.width() * 0.9), qRound(monitor.height() * 0.9));
     marco.moveCenter(monitor.center());
     if (o.PosicionVentanas && c.PreviewWidth + c.PreviewHeight > 0)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
@@ -132,6 +134,7 @@ private slots:
     void titulo();
     void un_solo_editor();
     void tabla_de_contenido();
+    void vista_previa();
 
 private:
     QTemporaryDir tmp_;
@@ -636,6 +639,32 @@ void tst_FormEditarDocRtf::tabla_de_contenido()
     avisos.respuestas = {false};
     Accion(&e.ventana, "AccTOC")->trigger();
     QCOMPARE(e.Texto()->toPlainText(), antes);
+}
+
+void tst_FormEditarDocRtf::vista_previa()
+{
+    TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
+    Opciones_Programa().Registro().PosicionVentanas = true;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Previewed"));
+    QString titulo;
+    int paginas = -1;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QPrintPreviewDialog *>(w); d && d->isVisible()) {
+                titulo = d->windowTitle();
+                QTRY_VERIFY(d->findChild<QPrintPreviewWidget *>()->pageCount() > 0);
+                paginas = d->findChild<QPrintPreviewWidget *>()->pageCount();
+                d->setGeometry(40, 50, 700, 500);
+                d->findChild<QPrintPreviewWidget *>()->fitInView();
+                d->reject();
+            }
+    });
+    ShowDocRtfPreview(&doc, TPropiedadesDocRtf());
+    QCOMPARE(titulo, QStringLiteral("Print preview"));
+    QCOMPARE(paginas, 1);
+    QCOMPARE(QRect(c.PreviewLeft, c.PreviewTop, c.PreviewWidth, c.PreviewHeight).size(), QSize(700, 500));
+    QCOMPARE(qint32(c.PreviewZoom), 1);
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)
