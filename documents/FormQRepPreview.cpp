@@ -1,7 +1,7 @@
 #include "documents/FormQRepPreview.h"
 
 #include "core/Carpetas.h"
-#include "core/FicheroOpciones.h"
+#include "documents/DialogoPdf.h"
 #include "formats/report/ExportarInforme.h"
 #include "formats/report/FicheroInforme.h"
 #include "widgets/Avisos.h"
@@ -527,30 +527,11 @@ bool TFormQRepPreview::Pdf_En(const QString &fichero)
 
 void TFormQRepPreview::Pdf()
 {
-    auto &carpetaPdf = Opciones_Programa().Registro().CarpetaPdf;
-    QFileDialog dialogo(this, QStringLiteral("Select a PDF file"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setNameFilter(QStringLiteral("*.pdf"));
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
-    if (QDir(carpetaPdf.Texto()).exists() && !carpetaPdf.Texto().isEmpty())
-        dialogo.setDirectory(carpetaPdf.Texto());
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) {
+    const QString fichero = Pedir_Fichero_Pdf(this);
+    if (fichero.isEmpty()) {
         escapeArmado_ = false;
         return;
     }
-    const QString fichero = dialogo.selectedFiles().first();
-    const QString carpeta = QFileInfo(fichero).absolutePath();
-    // A folder cut to the field's length would name another one: keep the old.
-    if (carpeta.size() <= 255)
-        carpetaPdf = carpeta;
-    if (QFileInfo::exists(fichero)
-        && !Preguntar(QString(),
-                      QStringLiteral("The selected PDF file already exists:\r%1\r\rDo you want to save the report in "
-                                     "this PDF file?")
-                          .arg(fichero),
-                      false, 0, 3))
-        return;
     if (Pdf_En(fichero))
         QDesktopServices::openUrl(QUrl::fromLocalFile(fichero));
 }

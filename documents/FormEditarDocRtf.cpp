@@ -1,0 +1,1582 @@
+#include "documents/FormEditarDocRtf.h"
+
+#include "core/Carpetas.h"
+#include "core/ConstantesPrograma.h"
+#include "core/FicheroOpciones.h"
+#include "core/Rutas.h"
+#include "documents/DialogoPdf.h"
+#include "documents/FormEditarDocRtfPages.h"
+#include "documents/FuenteDocRtf.h"
+#include "formats/rtf/ArchivoDocumento.h"
+#include "formats/rtf/EscritorRtf.h"
+#include "formats/rtf/LectorRtf.h"
+#include "widgets/Avisos.h"
+#include "widgets/CopiaFicherosAvisos.h"
+#include "widgets/CursorEspera.h"
+#include "widgets/UtilControles.h"
+#include "widgets/VentanaGeometria.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextList>
+#include <QTextTable>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCaptionMs = 60000;
+constexpr int kReintentoMs = 10000;
+constexpr int kMinutosAutoGuardado[] = {2, 5, 10, 15, 20, 25, 30};
+const char *const kBarras[TDocRtfEditorSettings::NumBarras] = {
+    "dxBarFile", "dxBarEdit", "dxBarView", "dxBarLinks", "dxBarTables",
+    "dxBarStyle", "dxBarFont", "dxBarFontStyle", "dxBarParagraph", "dxBarBookmark"};
+const char *const kTitulosBarras[TDocRtfEditorSettings::NumBarras] = {
+    "File", "Edit", "View", "Links", "Tables", "Style", "Font", "Font style", "Paragraph", "Bookmark"};
+// Dock rows are kept as the tool bar area (top, bottom, left, right) times
+// 100 plus the break count before the bar.
+constexpr int kFilasPorArea = 100;
+
+QPointer<TFormEditarDocRtf> &Editor_Abierto()
+{
+    static QPointer<TFormEditarDocRtf> editor;
+    return editor;
+}
+
+int &Contador_Marcadores()
+{
+    static int contador = 0;
+    return contador;
+}
+
+// Page set-up of a new document: the default printer's paper when it has one.
+void Pagina_Impresora(TPropiedadesDocRtf &props)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return;
+    const QSizeF mm = info.defaultPageSize().size(QPageSize::Millimeter);
+    if (mm.isEmpty())
+        return;
+    props.anchoPagina = qRound(mm.width() / 10 * 566.929);
+    props.altoPagina = qRound(mm.height() / 10 * 566.929);
+}
+
+TDocRtfEditorSettings &Configuracion()
+{
+    return Opciones_Programa().Registro().DocRtfEditorSettings;
+}
+
+bool Recordar_Configuracion()
+{
+    return Opciones_Programa().Registro().ParamVentanas;
+}
+
+// A list style of the outline table by level, 1 to 9.
+QTextListFormat::Style Estilo_Esquema_Defecto(int nivel)
+{
+    static const QTextListFormat::Style estilos[] = {
+        QTextListFormat::ListLowerRoman, QTextListFormat::ListLowerAlpha, QTextListFormat::ListDecimal,
+        QTextListFormat::ListLowerRoman, QTextListFormat::ListLowerAlpha, QTextListFormat::ListDecimal};
+    return nivel <= 6 ? estilos[nivel - 1] : QTextListFormat::ListStyleUndefined;
+}
+
+} // namespace
+
+TFormEditarDocRtf::TFormEditarDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+                                     bool dobleClicCierra, QWidget *owner)
+    : tFormBase(owner)
+    , modo_(modo)
+    , fuente_(fuente)
+    , campo_(campo.isEmpty() ? QStringLiteral("mDocRtf") : campo)
+    , titulo_(titulo)
+    , dobleClicCierra_(dobleClicCierra)
+    , cabecera_(new QTextDocument)
+    , pie_(new QTextDocument)
+{
+    setObjectName(QStringLiteral("FormEditarDocRtf"));
+    Poner_Contexto_Ayuda(470);
+    Sin_Posicion(true);
+    fIgnorarIdioma = true;
+
+    auto *centro = new QWidget(this);
+    auto *caja = new QVBoxLayout(centro);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->setSpacing(0);
+    tabsArea_ = new QTabBar(centro);
+    tabsArea_->setObjectName(QStringLiteral("TabsArea"));
+    for (const char *t : {"Body", "Header", "Footer"})
+        tabsArea_->addTab(QLatin1String(t));
+    texto_ = new QTextEdit(centro);
+    texto_->setObjectName(QStringLiteral("WPRichText"));
+    texto_->viewport()->installEventFilter(this);
+    caja->addWidget(tabsArea_);
+    caja->addWidget(texto_);
+    setCentralWidget(centro);
+    connect(tabsArea_, &QTabBar::currentChanged, this, [this](int i) { Cambiar_Area(TArea(i)); });
+
+    tmrTitulo_ = new QTimer(this);
+    tmrTitulo_->setObjectName(QStringLiteral("TmrCaption"));
+    tmrTitulo_->setInterval(kCaptionMs);
+    connect(tmrTitulo_, &QTimer::timeout, this, &TFormEditarDocRtf::Actualizar_Titulo);
+    tmrAutoGuardado_ = new QTimer(this);
+    tmrAutoGuardado_->setObjectName(QStringLiteral("TmrAutoSave"));
+    tmrAutoGuardado_->setSingleShot(true);
+    connect(tmrAutoGuardado_, &QTimer::timeout, this, &TFormEditarDocRtf::Tick_AutoGuardado);
+
+    Crear_Acciones();
+    Crear_Menus();
+    Crear_Barras();
+    Crear_Barra_Estado();
+    Documento_Nuevo();
+
+    connect(texto_, &QTextEdit::textChanged, this, [this] {
+        if (!cargando_)
+            Marcar_Cambiado();
+    });
+    connect(texto_, &QTextEdit::cursorPositionChanged, this, [this] {
+        Actualizar_Formato();
+        Actualizar_Barra_Estado();
+    });
+    connect(texto_, &QTextEdit::currentCharFormatChanged, this, [this] { Actualizar_Formato(); });
+}
+
+TFormEditarDocRtf::~TFormEditarDocRtf() = default;
+
+// ---- building the window ---------------------------------------------------
+
+QAction *TFormEditarDocRtf::Accion(const char *nombre, const QString &texto, const QString &icono,
+                                   std::function<void()> hacer)
+{
+    auto *a = new QAction(QIcon::fromTheme(icono), texto, this);
+    a->setObjectName(QLatin1String(nombre));
+    if (hacer)
+        connect(a, &QAction::triggered, this, std::move(hacer));
+    return a;
+}
+
+QAction *TFormEditarDocRtf::Conmutador(const char *nombre, const QString &texto, const QString &icono)
+{
+    QAction *a = Accion(nombre, texto, icono, [this] { Aplicar_Vista(); });
+    a->setCheckable(true);
+    return a;
+}
+
+void TFormEditarDocRtf::Crear_Acciones()
+{
+    // File
+    Accion("AccNew", QStringLiteral("New"), QStringLiteral("document-new"), [this] { Nuevo(); })->setShortcut(QKeySequence::New);
+    Accion("AccOpen", QStringLiteral("Open..."), QStringLiteral("document-open"), [this] { Abrir(); })->setShortcut(QKeySequence::Open);
+    Accion("AccInsertFile", QStringLiteral("Insert file..."), QStringLiteral("insert-text"), [this] { Insertar_Fichero(); });
+    Accion("AccSave", QStringLiteral("Save"), QStringLiteral("document-save"), [this] { Guardar(); })->setShortcut(QKeySequence::Save);
+    Accion("AccSaveAs", QStringLiteral("Save As..."), QStringLiteral("document-save-as"), [this] { Guardar_Como_Dialogo(); });
+    Accion("AccSaveExit", QStringLiteral("Save and exit"), QStringLiteral("document-save-all"), [this] { Guardar_Y_Salir(); });
+    QAction *pdf = Accion("AccCreatePdf", QStringLiteral("Create PDF"), QStringLiteral("application-pdf"), [this] { Crear_Pdf(); });
+    pdf->setToolTip(QStringLiteral("Create PDF file"));
+    pdf->setStatusTip(pdf->toolTip());
+    Accion("AccPreview", QStringLiteral("Preview"), QStringLiteral("document-print-preview"), [this] { Vista_Previa(); });
+    Accion("AccPrinterSetup", QStringLiteral("Printer Setup..."), QStringLiteral("configure"), [this] { Configurar_Impresora(); });
+    Accion("AccPrint", QStringLiteral("Print"), QStringLiteral("document-print"), [this] { Imprimir_Todo(); })->setShortcut(QKeySequence::Print);
+    Accion("AccPrintPages", QStringLiteral("Print selected pages..."), QStringLiteral("document-print"), [this] { Imprimir_Paginas(); });
+    Accion("AccExit", QStringLiteral("Exit"), QStringLiteral("application-exit"), [this] { close(); });
+    Accion("AccHeaderLoad", QStringLiteral("Load"), QString(), [this] { Fichero_Cabecera(AreaCabecera, false); });
+    Accion("AccHeaderSave", QStringLiteral("Save"), QString(), [this] { Fichero_Cabecera(AreaCabecera, true); });
+    Accion("AccFooterLoad", QStringLiteral("Load"), QString(), [this] { Fichero_Cabecera(AreaPie, false); });
+    Accion("AccFooterSave", QStringLiteral("Save"), QString(), [this] { Fichero_Cabecera(AreaPie, true); });
+
+    // Edit
+    Accion("AccUndo", QStringLiteral("Undo"), QStringLiteral("edit-undo"), [this] { texto_->undo(); })->setShortcut(QKeySequence::Undo);
+    Accion("AccRedo", QStringLiteral("Redo"), QStringLiteral("edit-redo"), [this] { texto_->redo(); })->setShortcut(QKeySequence::Redo);
+    Accion("AccSelectAll", QStringLiteral("Select All"), QStringLiteral("edit-select-all"), [this] { texto_->selectAll(); });
+    Accion("AccHideSelection", QStringLiteral("Hide Selection"), QString(), [this] {
+        QTextCursor c = texto_->textCursor();
+        c.clearSelection();
+        texto_->setTextCursor(c);
+    });
+    Accion("AccCopy", QStringLiteral("Copy"), QStringLiteral("edit-copy"), [this] { texto_->copy(); });
+    Accion("AccCut", QStringLiteral("Cut"), QStringLiteral("edit-cut"), [this] { texto_->cut(); });
+    Accion("AccPaste", QStringLiteral("Paste"), QStringLiteral("edit-paste"), [this] { texto_->paste(); });
+    Accion("AccDeleteText", QStringLiteral("Delete Text"), QStringLiteral("edit-delete"),
+           [this] { texto_->textCursor().removeSelectedText(); });
+    Accion("AccFind", QStringLiteral("Find..."), QStringLiteral("edit-find"), [this] { Buscar(false); })->setShortcut(QKeySequence::Find);
+    Accion("AccReplace", QStringLiteral("Replace..."), QStringLiteral("edit-find-replace"), [this] { Buscar(true); });
+
+    // View toggles, in the order of the settings block.
+    Conmutador("AccShowBookmarks", QStringLiteral("Show bookmarks"));
+    Conmutador("AccShowGridlines", QStringLiteral("Show gridlines"));
+    Conmutador("AccShowSpecialChars", QStringLiteral("Show special characters"), QStringLiteral("format-text-symbol"));
+    Conmutador("AccShowAnchors", QStringLiteral("Show anchors"));
+    Conmutador("AccWordWrap", QStringLiteral("Word wrap"), QStringLiteral("format-text-wrap"));
+    Conmutador("AccShowWatermark", QStringLiteral("Show watermark"));
+    Conmutador("AccShowBack", QStringLiteral("Show background"));
+    Conmutador("AccShowRulers", QStringLiteral("Show rulers"));
+    Conmutador("AccShowPages", QStringLiteral("Show pages"));
+    Conmutador("AccShowGutter", QStringLiteral("Show gutter"));
+    Conmutador("AccShowTabs", QStringLiteral("Show edition-area tabs"));
+    QAction *tags = Accion("AccShowTags", QStringLiteral("Show tags"), QStringLiteral("view-visible"), {});
+    tags->setCheckable(true);
+    tags->setToolTip(QStringLiteral("Show special characters, bookmarks and anchors"));
+    connect(tags, &QAction::triggered, this, [this](bool marcado) {
+        for (const char *n : {"AccShowSpecialChars", "AccShowBookmarks", "AccShowAnchors"})
+            findChild<QAction *>(QLatin1String(n))->setChecked(marcado);
+        Aplicar_Vista();
+    });
+    Conmutador("AccShowHiddenText", QStringLiteral("Show hidden text"));
+    Conmutador("AccImgEmbedded", QStringLiteral("Embedded graphics"));
+    Conmutador("AccWysiwyg", QStringLiteral("WYSIWYG"));
+
+    const auto grupo = [this](std::initializer_list<std::pair<const char *, const char *>> entradas) {
+        auto *g = new QActionGroup(this);
+        for (const auto &[nombre, texto] : entradas)
+            g->addAction(Conmutador(nombre, QLatin1String(texto)));
+        return g;
+    };
+    grpLayout_ = grupo({{"AccLayoutNormal", "Normal layout"}, {"AccLayoutPageBreaks", "Normal layout with page breaks"},
+                        {"AccLayoutPage", "Page layout"}, {"AccLayoutFullPage", "Full page layout"}});
+    grpZoom_ = grupo({{"AccZoom100", "Zoom 100%"}, {"AccZoomPageWidth", "Zoom page width"}, {"AccZoomFullPage", "Zoom full page"}});
+    grpUnidades_ = grupo({{"AccUnitsInches", "Inches"}, {"AccUnitsCentimeters", "Centimeters"}});
+    grpCabeceras_ = grupo({{"AccHFNever", "Never"}, {"AccHFAll", "On all pages"}, {"AccHFNotFirst", "Not on first page"},
+                           {"AccHFOnlyFirst", "Only on first page"}});
+    for (QAction *a : grpCabeceras_->actions())
+        connect(a, &QAction::triggered, this, &TFormEditarDocRtf::Marcar_Cambiado);
+    Accion("AccZoomIn", QStringLiteral("Zoom In"), QStringLiteral("zoom-in"), [this] { Cambiar_Zoom(zoom_ + 10); });
+    Accion("AccZoomOut", QStringLiteral("Zoom Out"), QStringLiteral("zoom-out"), [this] { Cambiar_Zoom(zoom_ - 10); });
+    Accion("AccPriorPage", QStringLiteral("Prior Page"), QStringLiteral("go-previous"), [this] { Cambiar_Pagina(-1); });
+    Accion("AccNextPage", QStringLiteral("Next Page"), QStringLiteral("go-next"), [this] { Cambiar_Pagina(1); });
+
+    // Auto-save
+    grpAutoGuardado_ = new QActionGroup(this);
+    QAction *no = Accion("AccAutoSave0", QStringLiteral("Disabled"), QString(), [this] { Elegir_AutoGuardado(0); });
+    no->setCheckable(true);
+    grpAutoGuardado_->addAction(no);
+    for (int m : kMinutosAutoGuardado) {
+        QAction *a = Accion(QStringLiteral("AccAutoSave%1").arg(m).toLatin1().constData(), QStringLiteral("%1 min").arg(m),
+                            QString(), [this, m] { Elegir_AutoGuardado(m); });
+        a->setCheckable(true);
+        a->setData(m);
+        grpAutoGuardado_->addAction(a);
+    }
+
+    // Insert
+    Accion("AccPageBreak", QStringLiteral("Page break"), QStringLiteral("insert-page-break"), [this] {
+        QTextCursor c = texto_->textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        c.insertBlock();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(f);
+    });
+    Accion("AccHorzLine", QStringLiteral("Horizontal line"), QStringLiteral("insert-horizontal-rule"),
+           [this] { texto_->textCursor().insertHtml(QStringLiteral("<hr/>")); });
+    Accion("AccBookmark", QStringLiteral("Bookmark..."), QStringLiteral("bookmark-new"), [this] { Insertar_Marcador(); });
+    Accion("AccGraphicEmbedded", QStringLiteral("Graphic (embedded)..."), QStringLiteral("insert-image"), [this] { Insertar_Imagen(); });
+    Accion("AccInsertTable", QStringLiteral("Insert table..."), QStringLiteral("insert-table"), [this] { Insertar_Tabla(); });
+    const auto tabla = [this](const char *nombre, const char *texto, void (QTextTable::*op)(int, int), bool filas) {
+        Accion(nombre, QLatin1String(texto), QString(), [this, op, filas] {
+            QTextTable *t = texto_->textCursor().currentTable();
+            if (!t)
+                return;
+            const QTextTableCell celda = t->cellAt(texto_->textCursor());
+            (t->*op)(filas ? celda.row() : celda.column(), 1);
+        });
+    };
+    tabla("AccInsertRow", "Insert row", &QTextTable::insertRows, true);
+    tabla("AccDeleteRow", "Delete row", &QTextTable::removeRows, true);
+    tabla("AccInsertColumn", "Insert column", &QTextTable::insertColumns, false);
+    tabla("AccDeleteColumn", "Delete column", &QTextTable::removeColumns, false);
+    Accion("AccMergeCells", QStringLiteral("Merge cells"), QString(), [this] {
+        if (QTextTable *t = texto_->textCursor().currentTable())
+            t->mergeCells(texto_->textCursor());
+    });
+    Accion("AccLink", QStringLiteral("Hyperlink..."), QStringLiteral("insert-link"), [this] {
+        bool ok = false;
+        const QString destino = QInputDialog::getText(this, QStringLiteral("Hyperlink"), QStringLiteral("Address or #bookmark"),
+                                                      QLineEdit::Normal, QString(), &ok);
+        if (ok && !destino.isEmpty())
+            Pasar_Formato([&](QTextCharFormat &f) {
+                f.setAnchor(true);
+                f.setAnchorHref(destino);
+                f.setForeground(Qt::blue);
+                f.setFontUnderline(true);
+            });
+    });
+
+    // Format
+    const auto formato = [this](const char *nombre, const char *texto, const char *icono,
+                                std::function<void(QTextCharFormat &, bool)> poner) {
+        QAction *a = Accion(nombre, QLatin1String(texto), QLatin1String(icono), {});
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, poner](bool marcado) {
+            Pasar_Formato([&](QTextCharFormat &f) { poner(f, marcado); });
+        });
+    };
+    formato("AccBold", "Bold", "format-text-bold", [](QTextCharFormat &f, bool m) { f.setFontWeight(m ? QFont::Bold : QFont::Normal); });
+    formato("AccItalic", "Italic", "format-text-italic", [](QTextCharFormat &f, bool m) { f.setFontItalic(m); });
+    formato("AccUnderline", "Underline", "format-text-underline", [](QTextCharFormat &f, bool m) { f.setFontUnderline(m); });
+    formato("AccStrikeOut", "Strike out", "format-text-strikethrough", [](QTextCharFormat &f, bool m) { f.setFontStrikeOut(m); });
+    formato("AccSuperscript", "Superscript", "format-text-superscript", [](QTextCharFormat &f, bool m) {
+        f.setVerticalAlignment(m ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+    });
+    formato("AccSubscript", "Subscript", "format-text-subscript", [](QTextCharFormat &f, bool m) {
+        f.setVerticalAlignment(m ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+    });
+    Accion("AccFont", QStringLiteral("Font..."), QStringLiteral("preferences-desktop-font"), [this] {
+        bool ok = false;
+        const QFont fuente = QFontDialog::getFont(&ok, texto_->currentFont(), this);
+        if (ok)
+            Pasar_Formato([&](QTextCharFormat &f) { f.setFont(fuente, QTextCharFormat::FontPropertiesSpecifiedOnly); });
+    });
+    Accion("AccTextColor", QStringLiteral("Text colour..."), QStringLiteral("format-text-color"), [this] {
+        const QColor color = QColorDialog::getColor(texto_->textColor(), this);
+        if (color.isValid())
+            Pasar_Formato([&](QTextCharFormat &f) { f.setForeground(color); });
+    });
+    Accion("AccHighlight", QStringLiteral("Highlight..."), QStringLiteral("format-fill-color"), [this] {
+        const QColor color = QColorDialog::getColor(Qt::yellow, this);
+        if (color.isValid())
+            Pasar_Formato([&](QTextCharFormat &f) { f.setBackground(color); });
+    });
+    auto *alineacion = new QActionGroup(this);
+    for (const auto &[nombre, texto, icono, valor] :
+         {std::tuple{"AccAlignLeft", "Align left", "format-justify-left", Qt::AlignLeft | Qt::AlignAbsolute},
+          std::tuple{"AccAlignCenter", "Center", "format-justify-center", Qt::Alignment(Qt::AlignHCenter)},
+          std::tuple{"AccAlignRight", "Align right", "format-justify-right", Qt::AlignRight | Qt::AlignAbsolute},
+          std::tuple{"AccAlignJustify", "Justify", "format-justify-fill", Qt::Alignment(Qt::AlignJustify)}}) {
+        QAction *a = Accion(nombre, QLatin1String(texto), QLatin1String(icono), [this, v = valor] { texto_->setAlignment(v); });
+        a->setCheckable(true);
+        alineacion->addAction(a);
+    }
+    Accion("AccBullets", QStringLiteral("Bullets"), QStringLiteral("format-list-unordered"), [this] { Poner_Lista(QTextListFormat::ListDisc); });
+    Accion("AccNumbers", QStringLiteral("Numbering"), QStringLiteral("format-list-ordered"), [this] { Poner_Lista(QTextListFormat::ListDecimal); });
+    Accion("AccIndent", QStringLiteral("Increase indent"), QStringLiteral("format-indent-more"), [this] {
+        QTextCursor c = texto_->textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        f.setIndent(f.indent() + 1);
+        c.setBlockFormat(f);
+    });
+    Accion("AccOutdent", QStringLiteral("Decrease indent"), QStringLiteral("format-indent-less"), [this] {
+        QTextCursor c = texto_->textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        f.setIndent(qMax(0, f.indent() - 1));
+        c.setBlockFormat(f);
+    });
+    Accion("AccTOC", QStringLiteral("Create/update Table of Contents"), QStringLiteral("format-list-ordered"),
+           [this] { Tabla_Contenido(); });
+    // Outline
+    Accion("AccLegalOutline", QStringLiteral("Legal outline style"), QString(), [this] { Estilo_Esquema(true); });
+    Accion("AccDefaultOutline", QStringLiteral("Default outline style"), QString(), [this] { Estilo_Esquema(false); });
+
+    // Tool bars on and off.
+    for (int i = 0; i < TDocRtfEditorSettings::NumBarras; ++i) {
+        QAction *a = new QAction(QLatin1String(kTitulosBarras[i]), this);
+        a->setObjectName(QStringLiteral("AccBarra%1").arg(i));
+        a->setCheckable(true);
+        accBarras_ << a;
+    }
+}
+
+void TFormEditarDocRtf::Crear_Menus()
+{
+    const auto acc = [this](const char *n) { return findChild<QAction *>(QLatin1String(n)); };
+    const auto poner = [&](QMenu *menu, std::initializer_list<const char *> nombres) {
+        for (const char *n : nombres)
+            if (n[0] == '-')
+                menu->addSeparator();
+            else
+                menu->addAction(acc(n));
+    };
+    QMenu *fichero = menuBar()->addMenu(QStringLiteral("&File"));
+    poner(fichero, {"AccNew", "AccOpen", "AccInsertFile", "-"});
+    QMenu *cabecera = fichero->addMenu(QStringLiteral("Header"));
+    poner(cabecera, {"AccHeaderLoad", "AccHeaderSave"});
+    QMenu *pie = fichero->addMenu(QStringLiteral("Footer"));
+    poner(pie, {"AccFooterLoad", "AccFooterSave"});
+    poner(fichero, {"-", "AccSave", "AccSaveAs", "AccSaveExit", "AccCreatePdf", "-"});
+    mnuAutoGuardado_ = fichero->addMenu(QStringLiteral("Auto save"));
+    mnuAutoGuardado_->setObjectName(QStringLiteral("MnuAutoSave"));
+    mnuAutoGuardado_->addActions(grpAutoGuardado_->actions());
+    poner(fichero, {"-", "AccPreview", "AccPrinterSetup", "AccPrint", "AccPrintPages", "-", "AccExit"});
+
+    QMenu *edicion = menuBar()->addMenu(QStringLiteral("&Edit"));
+    poner(edicion, {"AccUndo", "AccRedo", "-", "AccSelectAll", "AccHideSelection", "-", "AccCopy", "AccCut", "AccPaste",
+                    "AccDeleteText", "-", "AccFind", "AccReplace"});
+
+    QMenu *vista = menuBar()->addMenu(QStringLiteral("&View"));
+    poner(vista, {"AccShowTags", "AccShowSpecialChars", "AccShowBookmarks", "AccShowAnchors", "AccShowGridlines",
+                  "AccShowHiddenText", "AccShowWatermark", "AccShowBack", "AccWordWrap", "AccWysiwyg", "AccImgEmbedded",
+                  "-", "AccShowRulers", "AccShowPages", "AccShowGutter", "AccShowTabs", "-"});
+    vista->addMenu(QStringLiteral("Layout"))->addActions(grpLayout_->actions());
+    QMenu *zoom = vista->addMenu(QStringLiteral("Zoom"));
+    zoom->addActions(grpZoom_->actions());
+    poner(zoom, {"-", "AccZoomIn", "AccZoomOut"});
+    vista->addMenu(QStringLiteral("Header and footer printing"))->addActions(grpCabeceras_->actions());
+    vista->addMenu(QStringLiteral("Units"))->addActions(grpUnidades_->actions());
+    vista->addMenu(QStringLiteral("Toolbars"))->addActions(accBarras_);
+    poner(vista, {"-", "AccPriorPage", "AccNextPage"});
+
+    QMenu *insertar = menuBar()->addMenu(QStringLiteral("&Insert"));
+    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccLink", "AccGraphicEmbedded", "-", "AccTOC"});
+    QMenu *formato = menuBar()->addMenu(QStringLiteral("F&ormat"));
+    poner(formato, {"AccFont", "AccTextColor", "AccHighlight", "-", "AccBold", "AccItalic", "AccUnderline", "AccStrikeOut",
+                    "AccSuperscript", "AccSubscript", "-", "AccAlignLeft", "AccAlignCenter", "AccAlignRight",
+                    "AccAlignJustify", "-", "AccBullets", "AccNumbers", "AccIndent", "AccOutdent"});
+    QMenu *esquema = menuBar()->addMenu(QStringLiteral("O&utline"));
+    poner(esquema, {"AccLegalOutline", "AccDefaultOutline"});
+    QMenu *tablas = menuBar()->addMenu(QStringLiteral("&Tables"));
+    poner(tablas, {"AccInsertTable", "-", "AccInsertRow", "AccDeleteRow", "AccInsertColumn", "AccDeleteColumn", "AccMergeCells"});
+}
+
+void TFormEditarDocRtf::Crear_Barras()
+{
+    const auto acc = [this](const char *n) { return findChild<QAction *>(QLatin1String(n)); };
+    const std::initializer_list<const char *> contenido[TDocRtfEditorSettings::NumBarras] = {
+        {"AccNew", "AccOpen", "AccSave", "AccSaveExit", "AccCreatePdf", "AccPreview", "AccPrint"},
+        {"AccUndo", "AccRedo", "AccCut", "AccCopy", "AccPaste", "AccFind", "AccReplace"},
+        {"AccShowTags", "AccZoomOut", "AccZoomIn", "AccPriorPage", "AccNextPage"},
+        {"AccLink", "AccBookmark", "AccGraphicEmbedded", "AccHorzLine", "AccPageBreak"},
+        {"AccInsertTable", "AccInsertRow", "AccInsertColumn", "AccMergeCells"},
+        {},
+        {},
+        {"AccBold", "AccItalic", "AccUnderline", "AccStrikeOut", "AccSuperscript", "AccSubscript", "AccTextColor", "AccHighlight"},
+        {"AccAlignLeft", "AccAlignCenter", "AccAlignRight", "AccAlignJustify", "AccBullets", "AccNumbers", "AccOutdent", "AccIndent"},
+        {}};
+    for (int i = 0; i < TDocRtfEditorSettings::NumBarras; ++i) {
+        QToolBar *b = addToolBar(QLatin1String(kTitulosBarras[i]));
+        b->setObjectName(QLatin1String(kBarras[i]));
+        for (const char *n : contenido[i])
+            b->addAction(acc(n));
+        barras_ << b;
+        connect(accBarras_[i], &QAction::toggled, b, &QWidget::setVisible);
+        if (i == 4)
+            addToolBarBreak();
+    }
+    auto *estilo = new QComboBox(barras_[5]);
+    estilo->setObjectName(QStringLiteral("cbStyle"));
+    estilo->addItems({QStringLiteral("Normal"), QStringLiteral("Heading 1"), QStringLiteral("Heading 2"), QStringLiteral("Heading 3")});
+    barras_[5]->addWidget(estilo);
+    connect(estilo, &QComboBox::activated, this, [this](int nivel) {
+        QTextCursor c = texto_->textCursor();
+        c.beginEditBlock();
+        QTextBlockFormat b = c.blockFormat();
+        b.setHeadingLevel(nivel);
+        b.setProperty(PropEstilo, nivel ? QStringLiteral("heading %1").arg(nivel) : QString());
+        c.setBlockFormat(b);
+        c.select(QTextCursor::BlockUnderCursor);
+        QTextCharFormat f;
+        f.setFontWeight(nivel ? QFont::Bold : QFont::Normal);
+        f.setFontPointSize(nivel ? 20 - 3 * nivel : 11);
+        c.mergeCharFormat(f);
+        c.endEditBlock();
+    });
+    cbFuente_ = new QFontComboBox(barras_[6]);
+    cbFuente_->setObjectName(QStringLiteral("cbFont"));
+    barras_[6]->addWidget(cbFuente_);
+    connect(static_cast<QFontComboBox *>(cbFuente_), &QFontComboBox::currentFontChanged, this, [this](const QFont &fuente) {
+        if (fuente.family() != texto_->currentFont().family())
+            Pasar_Formato([&](QTextCharFormat &f) { f.setFontFamilies({fuente.family()}); });
+    });
+    cbTamano_ = new QComboBox(barras_[6]);
+    cbTamano_->setObjectName(QStringLiteral("cbFontSize"));
+    cbTamano_->setEditable(true);
+    for (int t : QFontDatabase::standardSizes())
+        cbTamano_->addItem(QString::number(t));
+    barras_[6]->addWidget(cbTamano_);
+    connect(cbTamano_, &QComboBox::textActivated, this, [this](const QString &t) {
+        const double puntos = t.toDouble();
+        if (puntos > 0 && puntos <= 1638)
+            Pasar_Formato([&](QTextCharFormat &f) { f.setFontPointSize(puntos); });
+    });
+    cbMarcadores_ = new QComboBox(barras_[9]);
+    cbMarcadores_->setObjectName(QStringLiteral("cbBookmarks"));
+    cbMarcadores_->setMinimumContentsLength(16);
+    cbMarcadores_->installEventFilter(this);
+    barras_[9]->addWidget(cbMarcadores_);
+    connect(cbMarcadores_, &QComboBox::activated, this, &TFormEditarDocRtf::Ir_A_Marcador);
+}
+
+void TFormEditarDocRtf::Crear_Barra_Estado()
+{
+    const int anchos[] = {50, 75, 75, 0};
+    for (int i = 0; i < 4; ++i) {
+        paneles_[i] = new QLabel(this);
+        paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (anchos[i]) {
+            paneles_[i]->setFixedWidth(anchos[i]);
+            paneles_[i]->setAlignment(Qt::AlignCenter);
+            statusBar()->addWidget(paneles_[i]);
+        } else {
+            statusBar()->addWidget(paneles_[i], 1);
+        }
+    }
+    // Long hints go to the last panel.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &m) {
+        if (!m.isEmpty()) {
+            paneles_[3]->setText(m);
+            statusBar()->clearMessage();
+        }
+    });
+}
+
+void TFormEditarDocRtf::Documento_Nuevo()
+{
+    TPropiedadesDocRtf props;
+    Pagina_Impresora(props);
+    Poner_Cuerpo(new QTextDocument(this), props);
+    grpCabeceras_->actions()[int(TCabeceraImpresion::TodasPaginas)]->setChecked(true);
+}
+
+// ---- opening ----------------------------------------------------------------
+
+void TFormEditarDocRtf::Al_Mostrar()
+{
+    Aplicar_Configuracion();
+    if (fuente_) {
+        if (modo_ == emEdit || modo_ == emAdd)
+            fuente_->Actualizar_Registro();
+        Cargar_Registro();
+    }
+    const bool soloLectura = Solo_Lectura();
+    texto_->setReadOnly(soloLectura);
+    Poner_Color_Control(texto_, modo_ == emView ? Color_Estado(0) : modo_ == emDelete ? Color_Estado(2) : Qt::white);
+    Centrar_Ventana(this, 90);
+    texto_->moveCursor(QTextCursor::Start);
+    Marcar_No_Modificado(true);
+    Aplicar_Vista();
+    texto_->setFocus();
+}
+
+void TFormEditarDocRtf::Cargar_Registro()
+{
+    const std::optional<QByteArray> datos = fuente_->Leer_Campo(campo_);
+    if (!datos || datos->isEmpty())
+        return;
+    QTextDocument doc;
+    TPropiedadesDocRtf props;
+    QString error;
+    bool bien = true;
+    if (Es_Rtf(*datos))
+        bien = Leer_Rtf(*datos, doc, props, &error);
+    else
+        doc.setPlainText(QString::fromUtf8(*datos));
+    Poner_Cuerpo(doc.clone(this), props);
+    if (!bien)
+        Avisar(windowTitle(), error, 2);
+}
+
+bool TFormEditarDocRtf::Solo_Lectura() const
+{
+    return modo_ != emEdit && modo_ != emAdd;
+}
+
+void TFormEditarDocRtf::paintEvent(QPaintEvent *event)
+{
+    tFormBase::paintEvent(event);
+    if (!primeraPintura_) {
+        primeraPintura_ = true;
+        QTimer::singleShot(0, this, &TFormEditarDocRtf::Recuperar_AutoGuardado);
+    }
+}
+
+void TFormEditarDocRtf::Recuperar_AutoGuardado()
+{
+    const QString copia = Fichero_AutoGuardado();
+    if (!QFileInfo::exists(copia))
+        return;
+    while (Preguntar(windowTitle(),
+                     QStringLiteral("There is a previous text document not saved.\r\rDo you want to save it to disk in "
+                                    "order to edit it later?"),
+                     false, 0, 3)) {
+        const QString destino = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("RTF Files (*.rtf)"),
+                                                             nullptr, QFileDialog::DontConfirmOverwrite);
+        if (!destino.isEmpty() && Copiar_Fichero(copia, destino, true))
+            break;
+    }
+    QFile::remove(copia);
+}
+
+// ---- settings -----------------------------------------------------------------
+
+void TFormEditarDocRtf::Aplicar_Configuracion()
+{
+    TDocRtfEditorSettings defecto;
+    defecto.Asignar_Defecto();
+    const TDocRtfEditorSettings &c = Recordar_Configuracion() ? Configuracion() : defecto;
+    for (int i = 0; i < TDocRtfEditorSettings::NumBarras; ++i) {
+        const int fila = c.Barras[i].Fila, posicion = c.Barras[i].Posicion;
+        if (fila + posicion > 0) {
+            const int area = qBound(0, fila / kFilasPorArea, 3);
+            const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                             Qt::RightToolBarArea};
+            addToolBar(areas[area], barras_[i]);
+        }
+        accBarras_[i]->setChecked(c.Barras[i].Visible);
+        barras_[i]->setVisible(c.Barras[i].Visible);
+    }
+    const auto marcar = [this](const char *n, bool v) { findChild<QAction *>(QLatin1String(n))->setChecked(v); };
+    marcar("AccShowBookmarks", c.ShowBookmarks);
+    marcar("AccShowGridlines", c.ShowGridlines);
+    marcar("AccShowSpecialChars", c.ShowSpecialChars);
+    marcar("AccShowAnchors", c.ShowAnchors);
+    marcar("AccWordWrap", c.WordWrap);
+    marcar("AccShowWatermark", c.ShowWatermark);
+    marcar("AccShowBack", c.ShowBackground);
+    marcar("AccShowRulers", c.ShowRulers);
+    marcar("AccShowPages", c.ShowPages);
+    marcar("AccShowGutter", c.ShowGutter);
+    marcar("AccShowTabs", c.ShowTabs);
+    marcar("AccShowHiddenText", c.ShowHiddenText);
+    marcar("AccImgEmbedded", c.EmbeddedGraphics);
+    marcar("AccWysiwyg", c.Wysiwyg);
+    const int minutos = TEstadoDocRtf::Minutos_AutoGuardado(c.AutoSaveInterval);
+    findChild<QAction *>(QStringLiteral("AccAutoSave%1").arg(minutos))->setChecked(true);
+    const int layout = qint32(c.Layout) & 0x7f;
+    if (layout < 4)
+        grpLayout_->actions()[layout]->setChecked(true);
+    const int zoom = c.Zoom;
+    const int zooms[] = {0, 1, 2};  // 100 %, page width, full page: the menu's order
+    if (zoom >= 0 && zoom < 3)
+        grpZoom_->actions()[zooms[zoom]]->setChecked(true);
+    grpUnidades_->actions()[c.Units == TDocRtfEditorSettings::UnidadCentimetros ? 1 : 0]->setChecked(true);
+}
+
+void TFormEditarDocRtf::Guardar_Configuracion()
+{
+    TDocRtfEditorSettings &c = Configuracion();
+    for (int i = 0; i < TDocRtfEditorSettings::NumBarras; ++i) {
+        const Qt::ToolBarArea area = toolBarArea(barras_[i]);
+        const int indice = area == Qt::BottomToolBarArea ? 1 : area == Qt::LeftToolBarArea ? 2 : area == Qt::RightToolBarArea ? 3 : 0;
+        c.Barras[i].Visible = accBarras_[i]->isChecked();
+        c.Barras[i].Fila = indice * kFilasPorArea + (toolBarBreak(barras_[i]) ? 1 : 0);
+        c.Barras[i].Posicion = barras_[i]->pos().x() + barras_[i]->pos().y();
+    }
+    const auto marcado = [this](const char *n) { return findChild<QAction *>(QLatin1String(n))->isChecked(); };
+    c.ShowBookmarks = marcado("AccShowBookmarks");
+    c.ShowGridlines = marcado("AccShowGridlines");
+    c.ShowSpecialChars = marcado("AccShowSpecialChars");
+    c.ShowAnchors = marcado("AccShowAnchors");
+    c.WordWrap = marcado("AccWordWrap");
+    c.ShowWatermark = marcado("AccShowWatermark");
+    c.ShowBackground = marcado("AccShowBack");
+    c.ShowRulers = marcado("AccShowRulers");
+    c.ShowPages = marcado("AccShowPages");
+    c.ShowGutter = marcado("AccShowGutter");
+    c.ShowTabs = marcado("AccShowTabs");
+    c.ShowTags = marcado("AccShowTags");
+    c.ShowHiddenText = marcado("AccShowHiddenText");
+    c.EmbeddedGraphics = marcado("AccImgEmbedded");
+    c.Wysiwyg = marcado("AccWysiwyg");
+    const QAction *auto_ = grpAutoGuardado_->checkedAction();
+    c.AutoSaveInterval = auto_ ? auto_->data().toInt() * 60000 : 0;
+    const QAction *layout = grpLayout_->checkedAction();
+    if (layout)
+        c.Layout = int(grpLayout_->actions().indexOf(layout));
+    const QAction *zoom = grpZoom_->checkedAction();
+    if (zoom)
+        c.Zoom = int(grpZoom_->actions().indexOf(zoom));
+    c.Units = marcado("AccUnitsCentimeters") ? TDocRtfEditorSettings::UnidadCentimetros : TDocRtfEditorSettings::UnidadPulgadas;
+}
+
+// ---- view and states -------------------------------------------------------------
+
+void TFormEditarDocRtf::Aplicar_Vista()
+{
+    const auto marcado = [this](const char *n) { return findChild<QAction *>(QLatin1String(n))->isChecked(); };
+    QTextOption opcion = texto_->document()->defaultTextOption();
+    QTextOption::Flags flags;
+    if (marcado("AccShowSpecialChars"))
+        flags |= QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                 | QTextOption::ShowDocumentTerminator;
+    opcion.setFlags(flags);
+    texto_->document()->setDefaultTextOption(opcion);
+    findChild<QAction *>(QStringLiteral("AccShowTags"))
+        ->setChecked(marcado("AccShowSpecialChars") && marcado("AccShowBookmarks") && marcado("AccShowAnchors"));
+    tabsArea_->setVisible(marcado("AccShowTabs"));
+    paneles_[1]->setText(tabsArea_->tabText(area_));
+
+    // Layouts with pages wrap at the page's text width, the others at the window.
+    const bool paginas = marcado("AccLayoutPage") || marcado("AccLayoutFullPage");
+    if (!marcado("AccWordWrap") && !paginas) {
+        texto_->setLineWrapMode(QTextEdit::NoWrap);
+    } else if (paginas) {
+        const qreal anchoTexto = (props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho) / 1440.0;
+        texto_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        texto_->setLineWrapColumnOrWidth(qMax(72, qRound(anchoTexto * logicalDpiX() * zoom_ / 100.0)));
+    } else {
+        texto_->setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+
+    if (!tmrAutoGuardado_->isActive()) {
+        const QAction *a = grpAutoGuardado_->checkedAction();
+        const int minutos = a ? a->data().toInt() : 0;
+        tmrAutoGuardado_->setInterval(minutos * 60000);
+        if (minutos)
+            tmrAutoGuardado_->start();
+    }
+    const int minutos = tmrAutoGuardado_->interval() / 60000;
+    mnuAutoGuardado_->setTitle(QStringLiteral("Auto save") + (minutos && tmrAutoGuardado_->isActive()
+                                                                   ? QStringLiteral(" (%1 min)").arg(minutos)
+                                                                   : QStringLiteral(" (disabled)")));
+
+    if (marcado("AccZoom100"))
+        Cambiar_Zoom(100);
+    Actualizar_Estados();
+    Actualizar_Titulo();
+    Actualizar_Barra_Estado();
+}
+
+void TFormEditarDocRtf::Actualizar_Estados()
+{
+    const bool soloLectura = Solo_Lectura();
+    const bool existe = !fichero_.isEmpty() && QFileInfo::exists(fichero_);
+    const bool guardar = !fuente_ && !soloLectura && existe && estado_.Modificado();
+    const auto habilitar = [this](const char *n, bool v) { findChild<QAction *>(QLatin1String(n))->setEnabled(v); };
+    habilitar("AccSave", guardar);
+    habilitar("AccSaveExit", fuente_ ? !soloLectura && estado_.Modificado() : guardar);
+    for (const char *n : {"AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad"})
+        habilitar(n, !soloLectura);
+}
+
+void TFormEditarDocRtf::Actualizar_Titulo()
+{
+    setWindowTitle(TEstadoDocRtf::Titulo(fuente_, Solo_Lectura(), titulo_, fichero_)
+                   + estado_.Sufijo_Titulo(QDateTime::currentDateTime()));
+}
+
+void TFormEditarDocRtf::Actualizar_Barra_Estado()
+{
+    paneles_[0]->setText(QStringLiteral("%1%").arg(zoom_));
+    const int total = Numero_Paginas();
+    paneles_[2]->setText(QStringLiteral("%1/%2").arg(Pagina_Actual() + 1).arg(qMax(1, total)));
+}
+
+void TFormEditarDocRtf::Actualizar_Formato()
+{
+    const QTextCharFormat f = texto_->currentCharFormat();
+    const auto marcar = [this](const char *n, bool v) { findChild<QAction *>(QLatin1String(n))->setChecked(v); };
+    marcar("AccBold", f.fontWeight() >= QFont::Bold);
+    marcar("AccItalic", f.fontItalic());
+    marcar("AccUnderline", f.fontUnderline());
+    marcar("AccStrikeOut", f.fontStrikeOut());
+    marcar("AccSuperscript", f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+    marcar("AccSubscript", f.verticalAlignment() == QTextCharFormat::AlignSubScript);
+    const QSignalBlocker bloqueo(cbFuente_);
+    static_cast<QFontComboBox *>(cbFuente_)->setCurrentFont(texto_->currentFont());
+    cbTamano_->setEditText(QString::number(texto_->currentFont().pointSizeF()));
+}
+
+qreal TFormEditarDocRtf::Alto_Pagina_Pantalla() const
+{
+    // The page's text area at the control's wrapping width.
+    const qreal anchoPagina = qMax(1, props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho);
+    const qreal altoPagina = qMax(1, props_.altoPagina - props_.margenSuperior - props_.margenInferior);
+    const qreal ancho = texto_->document()->textWidth();
+    return ancho > 0 ? ancho * altoPagina / anchoPagina : 1;
+}
+
+int TFormEditarDocRtf::Numero_Paginas() const
+{
+    const qreal alto = texto_->document()->documentLayout()->documentSize().height();
+    return qMax(1, int(std::ceil(alto / Alto_Pagina_Pantalla())));
+}
+
+int TFormEditarDocRtf::Pagina_Actual() const
+{
+    const QRectF bloque = texto_->document()->documentLayout()->blockBoundingRect(texto_->textCursor().block());
+    return qBound(0, int(bloque.top() / Alto_Pagina_Pantalla()), Numero_Paginas() - 1);
+}
+
+void TFormEditarDocRtf::Cambiar_Pagina(int paso)
+{
+    const QTextDocument *doc = texto_->document();
+    const int destino = qBound(0, Pagina_Actual() + paso, Numero_Paginas() - 1);
+    const qreal alto = doc->documentLayout()->documentSize().height() / Numero_Paginas();
+    const int pos = doc->documentLayout()->hitTest(QPointF(1, destino * alto + 1), Qt::FuzzyHit);
+    QTextCursor c = texto_->textCursor();
+    c.setPosition(qMax(0, pos));
+    texto_->setTextCursor(c);
+    texto_->ensureCursorVisible();
+}
+
+void TFormEditarDocRtf::Cambiar_Zoom(int zoom)
+{
+    zoom = qBound(10, zoom, 500);
+    if (zoom != zoom_) {
+        texto_->zoomIn(qRound((zoom - zoom_) / 10.0));
+        zoom_ = zoom;
+    }
+    const bool cien = zoom_ == 100;
+    for (QAction *a : grpZoom_->actions())
+        a->setChecked(cien && a->objectName() == u"AccZoom100");
+    paneles_[0]->setText(QStringLiteral("%1%").arg(zoom_));
+}
+
+// ---- modified bookkeeping ------------------------------------------------------
+
+void TFormEditarDocRtf::Marcar_Cambiado()
+{
+    if (estado_.Marcar_Cambiado(QDateTime::currentDateTime())) {
+        tmrTitulo_->start();
+        Actualizar_Titulo();
+        Actualizar_Estados();
+    }
+}
+
+void TFormEditarDocRtf::Marcar_No_Modificado(bool abriendo)
+{
+    estado_.Marcar_No_Modificado();
+    tmrTitulo_->stop();
+    texto_->document()->setModified(false);
+    Actualizar_Titulo();
+    if (!abriendo)
+        QFile::remove(Fichero_AutoGuardado());
+}
+
+void TFormEditarDocRtf::Tick_AutoGuardado()
+{
+    if (!estado_.Pendiente()) {
+        Aplicar_Vista();
+        return;
+    }
+    if (!isActiveWindow()) {
+        tmrAutoGuardado_->start(kReintentoMs);
+        Actualizar_Titulo();
+        return;
+    }
+    TCursorEspera espera;
+    const QString copia = Fichero_AutoGuardado();
+    paneles_[3]->setText(QStringLiteral("Saving file %1").arg(QFileInfo(copia).fileName()));
+    QString error;
+    if (Escribir_Fichero(copia, &error)) {
+        estado_.Marcar_AutoGuardado(QDateTime::currentDateTime());
+    } else {
+        Avisar(windowTitle(), QStringLiteral("Cannot save %1\r\rAuto-Save disabled!").arg(QDir::toNativeSeparators(copia)), 2);
+        findChild<QAction *>(QStringLiteral("AccAutoSave0"))->setChecked(true);
+    }
+    Aplicar_Vista();
+    paneles_[3]->clear();
+}
+
+void TFormEditarDocRtf::Elegir_AutoGuardado(int minutos)
+{
+    tmrAutoGuardado_->stop();
+    findChild<QAction *>(QStringLiteral("AccAutoSave%1").arg(TEstadoDocRtf::Minutos_AutoGuardado(minutos * 60000)))
+        ->setChecked(true);
+    Aplicar_Vista();
+}
+
+QString TFormEditarDocRtf::Fichero_AutoGuardado()
+{
+    // The base folder: the program's own folder is read-only once installed.
+    return Unir_Ruta(Carpeta_Base(), QStringLiteral("DocRtf.tmp"));
+}
+
+QString TFormEditarDocRtf::Titulo_Impresion()
+{
+    const QString producto = Nombre_Producto();
+    return producto.isEmpty() ? QStringLiteral("Text document") : QStringLiteral("%1 document").arg(producto);
+}
+
+// ---- documents in and out ----------------------------------------------------------
+
+void TFormEditarDocRtf::Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRtf &props)
+{
+    cargando_ = true;
+    props_ = props;
+    cabecera_->setHtml(props.cabeceraHtml);
+    pie_->setHtml(props.pieHtml);
+    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+    doc->setUndoRedoEnabled(true);
+    if (area_ != AreaCuerpo) {
+        area_ = AreaCuerpo;
+        tabsArea_->setCurrentIndex(AreaCuerpo);
+    }
+    texto_->setDocument(doc);
+    delete cuerpo_;
+    cuerpo_ = doc;
+    cargando_ = false;
+}
+
+QTextDocument &TFormEditarDocRtf::Documento_Area(TArea area) const
+{
+    return area == AreaCabecera ? *cabecera_ : area == AreaPie ? *pie_ : *cuerpo_;
+}
+
+void TFormEditarDocRtf::Cambiar_Area(TArea area)
+{
+    if (area == area_)
+        return;
+    cargando_ = true;
+    texto_->setDocument(&Documento_Area(area));
+    area_ = area;
+    tabsArea_->setCurrentIndex(area);
+    cargando_ = false;
+    Aplicar_Vista();
+}
+
+TPropiedadesDocRtf TFormEditarDocRtf::Propiedades_Completas() const
+{
+    TPropiedadesDocRtf props = props_;
+    props.cabeceraHtml = cabecera_->isEmpty() ? QString() : cabecera_->toHtml();
+    props.pieHtml = pie_->isEmpty() ? QString() : pie_->toHtml();
+    return props;
+}
+
+QByteArray TFormEditarDocRtf::Documento_Rtf() const
+{
+    const TPropiedadesDocRtf props = Propiedades_Completas();
+    return Escribir_Rtf(Documento_Area(AreaCuerpo), props);
+}
+
+bool TFormEditarDocRtf::Escribir_Fichero(const QString &ruta, QString *error) const
+{
+    const TPropiedadesDocRtf props = Propiedades_Completas();
+    if (Formato_Por_Extension(ruta) == TFormatoDocumento::Desconocido) {
+        // Any other name (the auto-save file among them) holds RTF.
+        QSaveFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Escribir_Rtf(Documento_Area(AreaCuerpo), props)) < 0 || !f.commit()) {
+            if (error)
+                *error = QStringLiteral("Cannot write %1: %2").arg(ruta, f.errorString());
+            return false;
+        }
+        return true;
+    }
+    return Guardar_Documento(ruta, Documento_Area(AreaCuerpo), props, error);
+}
+
+bool TFormEditarDocRtf::Abrir_Fichero(const QString &ruta)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    TPropiedadesDocRtf props;
+    QString error;
+    const bool bien = Cargar_Documento(ruta, *doc, props, &error);
+    if (!bien && doc->isEmpty()) {
+        Avisar(windowTitle(), error, 0);
+        return false;
+    }
+    doc->setParent(this);
+    Poner_Cuerpo(doc.release(), props);
+    fichero_ = QFileInfo(ruta).absoluteFilePath();
+    carpetaActual_ = QFileInfo(ruta).absolutePath();
+    texto_->moveCursor(QTextCursor::Start);
+    Marcar_No_Modificado();
+    Aplicar_Vista();
+    if (!bien) {
+        // What could be read is shown under no name, so that saving never
+        // overwrites the damaged file with a part of it.
+        fichero_.clear();
+        Actualizar_Titulo();
+        Actualizar_Estados();
+        Avisar(windowTitle(), QStringLiteral("%1\r\r%2").arg(error, QStringLiteral("Only the text that could be read is shown.")), 2);
+    }
+    return bien;
+}
+
+bool TFormEditarDocRtf::Guardar_Como(const QString &ruta)
+{
+    TCursorEspera espera;
+    QString error;
+    if (area_ != AreaCuerpo)
+        Cambiar_Area(AreaCuerpo);
+    if (!Escribir_Fichero(ruta, &error)) {
+        Avisar(windowTitle(), error, 0);
+        return false;
+    }
+    fichero_ = QFileInfo(ruta).absoluteFilePath();
+    carpetaActual_ = QFileInfo(ruta).absolutePath();
+    if (!fuente_)
+        Marcar_No_Modificado();
+    Aplicar_Vista();
+    return true;
+}
+
+bool TFormEditarDocRtf::Preguntar_Descartar(const QString &accion)
+{
+    return !estado_.Modificado()
+        || Preguntar(windowTitle(),
+                     QStringLiteral("The document has been modified.\r\rDo you want to DISCARD the changes and %1?").arg(accion),
+                     true, 0, 2);
+}
+
+void TFormEditarDocRtf::Nuevo()
+{
+    if (Solo_Lectura() || !Preguntar_Descartar(QStringLiteral("edit a new document")))
+        return;
+    Documento_Nuevo();
+    fichero_.clear();
+    Marcar_No_Modificado();
+    Aplicar_Vista();
+    Poner_Color_Control(texto_, Qt::white);
+    texto_->setFocus();
+}
+
+void TFormEditarDocRtf::Abrir()
+{
+    if (Solo_Lectura() || !Preguntar_Descartar(QStringLiteral("load a document from disk")))
+        return;
+    const QString ruta = QFileDialog::getOpenFileName(
+        this, QString(), carpetaActual_,
+        QStringLiteral("Documents (*.rtf *.txt *.htm *.html);;RTF Files (*.rtf);;Text Files (*.txt);;HTML Files (*.htm *.html);;All files (*)"));
+    if (!ruta.isEmpty())
+        Abrir_Fichero(ruta);
+}
+
+void TFormEditarDocRtf::Insertar_Fichero()
+{
+    if (Solo_Lectura())
+        return;
+    const QString ruta = QFileDialog::getOpenFileName(this, QString(), carpetaActual_,
+                                                      QStringLiteral("Documents (*.rtf *.txt *.htm *.html);;All files (*)"));
+    if (ruta.isEmpty())
+        return;
+    QTextDocument doc;
+    TPropiedadesDocRtf props;
+    QString error;
+    if (!Cargar_Documento(ruta, doc, props, &error) && doc.isEmpty()) {
+        Avisar(windowTitle(), error, 0);
+        return;
+    }
+    texto_->textCursor().insertFragment(QTextDocumentFragment(&doc));
+    Aplicar_Vista();
+}
+
+void TFormEditarDocRtf::Guardar()
+{
+    if (!findChild<QAction *>(QStringLiteral("AccSave"))->isEnabled())
+        return;
+    const QString ext = QFileInfo(fichero_).suffix().toLower();
+    if (ext != u"rtf" && ext != u"txt"
+        && !Preguntar(windowTitle(),
+                      QStringLiteral("The format of the file you are going to save is not one of the default formats of this "
+                                     "wordprocessor (Rtf or Txt):\r%1\r\rIt is advisable to save the document to another file "
+                                     "using the option \"Save As\".\r\rDo you want to save the document to current file "
+                                     "although the format of the information could be changed?")
+                          .arg(fichero_),
+                      true, 0, 3))
+        return;
+    Guardar_Como(fichero_);
+}
+
+void TFormEditarDocRtf::Guardar_Como_Dialogo()
+{
+    const QString ruta = QFileDialog::getSaveFileName(
+        this, QString(), fichero_.isEmpty() ? carpetaActual_ : fichero_,
+        QStringLiteral("RTF Files (*.rtf);;Text Files (*.txt);;HTML Files (*.htm *.html);;PDF Files (*.pdf)"));
+    if (!ruta.isEmpty())
+        Guardar_Como(ruta);
+}
+
+void TFormEditarDocRtf::Guardar_Y_Salir()
+{
+    if (!fuente_) {
+        Guardar();
+        if (QFileInfo::exists(fichero_) && !estado_.Modificado())
+            Aceptar_Modal();
+        return;
+    }
+    if (Solo_Lectura() || !fuente_->Editando())
+        return;
+    if (area_ != AreaCuerpo)
+        Cambiar_Area(AreaCuerpo);
+    fuente_->Escribir_Campo(campo_, Documento_Rtf());
+    Marcar_No_Modificado();
+    Aceptar_Modal();
+}
+
+void TFormEditarDocRtf::Fichero_Cabecera(TArea area, bool guardar)
+{
+    const QString filtro = QStringLiteral("RTF Files (*.rtf)");
+    if (guardar) {
+        QFileDialog dialogo(this);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setNameFilter(filtro);
+        dialogo.setDefaultSuffix(QStringLiteral("rtf"));
+        QString error;
+        if (dialogo.exec() == QDialog::Accepted
+            && !Guardar_Documento(dialogo.selectedFiles().value(0), Documento_Area(area), TPropiedadesDocRtf(), &error))
+            Avisar(windowTitle(), error, 0);
+        return;
+    }
+    if (Solo_Lectura())
+        return;
+    const QString ruta = QFileDialog::getOpenFileName(this, QString(), carpetaActual_, filtro);
+    if (ruta.isEmpty())
+        return;
+    QTextDocument doc;
+    TPropiedadesDocRtf props;
+    QString error;
+    if (!Cargar_Documento(ruta, doc, props, &error))
+        Avisar(windowTitle(), error, 0);
+    if (!doc.isEmpty()) {
+        Documento_Area(area).setHtml(doc.toHtml());
+        Marcar_Cambiado();
+    }
+}
+
+// ---- printing and PDF ----------------------------------------------------------------
+
+QPrinter &TFormEditarDocRtf::Impresora()
+{
+    if (!impresora_) {
+        impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impresora_->setDocName(Titulo_Impresion());
+    }
+    return *impresora_;
+}
+
+bool TFormEditarDocRtf::Imprimir(const TOpcionesImpresion &opciones)
+{
+    TCursorEspera espera;
+    const TPropiedadesDocRtf props = Propiedades_Completas();
+    TOpcionesImpresion o = opciones;
+    const int cabeceras = int(grpCabeceras_->actions().indexOf(grpCabeceras_->checkedAction()));
+    o.cabeceras = TCabeceraImpresion(qMax(0, cabeceras));
+    QPrinter &impresora = Impresora();
+    impresora.setCopyCount(1);
+    QString error;
+    if (!TPaginasDocumento(*cuerpo_, props, impresora).Imprimir(o, &error)) {
+        Avisar(windowTitle(), error, 0);
+        return false;
+    }
+    return true;
+}
+
+void TFormEditarDocRtf::Imprimir_Todo()
+{
+    QPrintDialog dialogo(&Impresora(), this);
+    if (dialogo.exec() == QDialog::Accepted)
+        Imprimir(TOpcionesImpresion());
+}
+
+void TFormEditarDocRtf::Imprimir_Paginas()
+{
+    TFormEditarDocRtfPages dialogo(this);
+    dialogo.Poner_Paginas(Pagina_Actual(), Numero_Paginas());
+    if (dialogo.Ejecutar_Modal() == mrAceptar)
+        Imprimir(dialogo.Opciones());
+}
+
+void TFormEditarDocRtf::Configurar_Impresora()
+{
+    QPrintDialog dialogo(&Impresora(), this);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile);
+    dialogo.exec();
+}
+
+bool TFormEditarDocRtf::Crear_Pdf_En(const QString &ruta)
+{
+    TCursorEspera espera;
+    paneles_[3]->setText(QStringLiteral("Creating PDF file: %1").arg(ruta));
+    QElapsedTimer reloj;
+    reloj.start();
+    QString error;
+    const TPropiedadesDocRtf props = Propiedades_Completas();
+    if (!Guardar_Documento(ruta, *cuerpo_, props, &error)) {
+        paneles_[3]->clear();
+        Avisar(windowTitle(), error, 0);
+        return false;
+    }
+    paneles_[3]->setText(QStringLiteral("Created PDF file in %1 seconds").arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
+    if (abrirVisor_)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+    return true;
+}
+
+void TFormEditarDocRtf::Crear_Pdf()
+{
+    const QString ruta = Pedir_Fichero_Pdf(this);
+    if (!ruta.isEmpty())
+        Crear_Pdf_En(ruta);
+}
+
+void TFormEditarDocRtf::Vista_Previa()
+{
+    const TPropiedadesDocRtf props = Propiedades_Completas();
+    ShowDocRtfPreview(cuerpo_, props, this);
+}
+
+// ---- insert, find, outline ----------------------------------------------------------
+
+void TFormEditarDocRtf::Pasar_Formato(const std::function<void(QTextCharFormat &)> &cambio)
+{
+    QTextCharFormat f;
+    cambio(f);
+    // The selection, or what is typed next.
+    texto_->mergeCurrentCharFormat(f);
+}
+
+void TFormEditarDocRtf::Poner_Lista(int estilo)
+{
+    QTextCursor c = texto_->textCursor();
+    if (QTextList *lista = c.currentList(); lista && lista->format().style() == estilo) {
+        lista->remove(c.block());
+        QTextBlockFormat b = c.blockFormat();
+        b.setIndent(0);
+        c.setBlockFormat(b);
+        return;
+    }
+    QTextListFormat f;
+    f.setStyle(QTextListFormat::Style(estilo));
+    c.createList(f);
+}
+
+void TFormEditarDocRtf::Insertar_Marcador()
+{
+    bool ok = false;
+    const QString nombre = QInputDialog::getText(this, QStringLiteral("Insert Bookmark"), QStringLiteral("Bookmark name"),
+                                                 QLineEdit::Normal, QStringLiteral("Book%1").arg(Contador_Marcadores()), &ok);
+    if (!ok || nombre.trimmed().isEmpty())
+        return;
+    QTextCursor c = texto_->textCursor();
+    QTextCharFormat f;
+    f.setAnchor(true);
+    f.setAnchorNames({nombre.trimmed()});
+    if (!c.hasSelection())
+        c.insertText(QStringLiteral("\u200b"), f);
+    else
+        c.mergeCharFormat(f);
+    ++Contador_Marcadores();
+}
+
+void TFormEditarDocRtf::Ir_A_Marcador(int indice)
+{
+    const QString nombre = cbMarcadores_->itemText(indice);
+    for (QTextBlock b = texto_->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(nombre)) {
+                QTextCursor c(texto_->document());
+                c.setPosition(it.fragment().position());
+                texto_->setTextCursor(c);
+                texto_->ensureCursorVisible();
+                texto_->setFocus();
+                return;
+            }
+}
+
+void TFormEditarDocRtf::Insertar_Imagen()
+{
+    if (Solo_Lectura())
+        return;
+    const QString ruta = QFileDialog::getOpenFileName(this, QString(), carpetaActual_,
+                                                      QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.emf *.wmf *.gif *.png)"));
+    if (ruta.isEmpty())
+        return;
+    QImageReader lector(ruta);
+    const QImage imagen = lector.read();
+    if (imagen.isNull()) {
+        Avisar(windowTitle(), QStringLiteral("Cannot read the picture %1: %2").arg(ruta, lector.errorString()), 0);
+        return;
+    }
+    const QUrl nombre(QStringLiteral("kq-imagen:%1").arg(QDateTime::currentMSecsSinceEpoch()));
+    texto_->document()->addResource(QTextDocument::ImageResource, nombre, imagen);
+    QTextImageFormat f;
+    f.setName(nombre.toString());
+    f.setWidth(imagen.width());
+    f.setHeight(imagen.height());
+    texto_->textCursor().insertImage(f);
+}
+
+void TFormEditarDocRtf::Insertar_Tabla()
+{
+    if (Solo_Lectura())
+        return;
+    bool ok = false;
+    const QString medida = QInputDialog::getText(this, QStringLiteral("Insert table"), QStringLiteral("Columns x rows"),
+                                                 QLineEdit::Normal, QStringLiteral("3x2"), &ok);
+    const QStringList partes = medida.split(u'x');
+    if (!ok || partes.size() != 2)
+        return;
+    const int columnas = qBound(1, partes[0].trimmed().toInt(), 64);
+    const int filas = qBound(1, partes[1].trimmed().toInt(), 500);
+    QTextTableFormat f;
+    f.setBorder(1);
+    f.setCellPadding(3);
+    f.setBorderCollapse(true);
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    texto_->textCursor().insertTable(filas, columnas, f);
+}
+
+void TFormEditarDocRtf::Buscar(bool reemplazar)
+{
+    bool ok = false;
+    const QString buscado = QInputDialog::getText(this, reemplazar ? QStringLiteral("Replace") : QStringLiteral("Find"),
+                                                  QStringLiteral("Text to find"), QLineEdit::Normal,
+                                                  texto_->textCursor().selectedText(), &ok);
+    if (!ok || buscado.isEmpty())
+        return;
+    QString nuevo;
+    if (reemplazar) {
+        nuevo = QInputDialog::getText(this, QStringLiteral("Replace"), QStringLiteral("Replace with"), QLineEdit::Normal,
+                                      QString(), &ok);
+        if (!ok || Solo_Lectura())
+            return;
+        QTextCursor c(texto_->document());
+        c.beginEditBlock();
+        int cambios = 0;
+        for (QTextCursor h = texto_->document()->find(buscado); !h.isNull(); h = texto_->document()->find(buscado, h)) {
+            h.insertText(nuevo);
+            ++cambios;
+        }
+        c.endEditBlock();
+        paneles_[3]->setText(QStringLiteral("%1 replaced").arg(cambios));
+        return;
+    }
+    if (!texto_->find(buscado)) {
+        texto_->moveCursor(QTextCursor::Start);
+        if (!texto_->find(buscado))
+            paneles_[3]->setText(QStringLiteral("\"%1\" not found").arg(buscado));
+    }
+}
+
+void TFormEditarDocRtf::Estilo_Esquema(bool legal)
+{
+    if (Solo_Lectura())
+        return;
+    const QString pregunta = legal
+        ? QStringLiteral("Do you want to change the outline format to a legal structure (eg: 1.2.1.4)?")
+        : QStringLiteral("Do you want to restore the outline format to its default structure?");
+    if (!Preguntar(windowTitle(), pregunta, false, 0, 3))
+        return;
+    // Every list of the document gets the outline style of its level.
+    QSet<QTextList *> listas;
+    for (QTextBlock b = texto_->document()->begin(); b.isValid(); b = b.next())
+        if (b.textList())
+            listas.insert(b.textList());
+    for (QTextList *lista : listas) {
+        QTextListFormat f = lista->format();
+        const int nivel = qBound(1, f.indent(), 9);
+        f.setStyle(legal ? QTextListFormat::ListDecimal : Estilo_Esquema_Defecto(nivel));
+        f.setNumberPrefix(QString());
+        f.setNumberSuffix(!legal && (nivel == 4 || nivel == 5 || nivel == 6) ? QStringLiteral(")") : QStringLiteral("."));
+        lista->setFormat(f);
+    }
+    Marcar_Cambiado();
+}
+
+// The table of contents is a run of paragraphs with the styles "toc" (its
+// heading) and "toc N" (an entry of level N), so it is found again after the
+// document has been stored.
+void TFormEditarDocRtf::Tabla_Contenido()
+{
+    if (Solo_Lectura())
+        return;
+    const auto de_tabla = [](const QTextBlock &b) {
+        const QString estilo = b.blockFormat().stringProperty(PropEstilo);
+        return estilo == u"toc" || estilo.startsWith(QStringLiteral("toc "));
+    };
+    QTextBlock primera, ultima;
+    QList<std::pair<int, QString>> titulos;
+    for (QTextBlock b = cuerpo_->begin(); b.isValid(); b = b.next()) {
+        if (de_tabla(b)) {
+            if (!primera.isValid())
+                primera = b;
+            ultima = b;
+        } else if (const int nivel = b.blockFormat().headingLevel(); nivel > 0 && !b.text().trimmed().isEmpty()) {
+            titulos.append({nivel, b.text().trimmed()});
+        }
+    }
+    const bool crear = !primera.isValid();
+    if (!Preguntar(windowTitle(),
+                   crear ? QStringLiteral("Do you want to create the Table of Contents at the beginning of the document?")
+                         : QStringLiteral("Do you want to update the Table of Contents"),
+                   false, 0, 3))
+        return;
+    if (area_ != AreaCuerpo)
+        Cambiar_Area(AreaCuerpo);
+    QTextCursor c(cuerpo_);
+    c.beginEditBlock();
+    if (crear) {
+        // The old start goes to a page of its own after the table.
+        c.insertBlock();
+        QTextCursor siguiente(c.block());
+        QTextBlockFormat salto = siguiente.blockFormat();
+        salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        siguiente.setBlockFormat(salto);
+        c.movePosition(QTextCursor::Start);
+    } else {
+        c.setPosition(primera.position());
+        c.setPosition(ultima.position() + ultima.length() - 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    QTextBlockFormat cabecera;
+    cabecera.setProperty(PropEstilo, QStringLiteral("toc"));
+    c.setBlockFormat(cabecera);
+    QTextCharFormat negrita;
+    negrita.setFontWeight(QFont::Bold);
+    c.setCharFormat(negrita);
+    c.insertText(QStringLiteral("Table Of Contents:"));
+    for (const auto &[nivel, titulo] : titulos) {
+        QTextBlockFormat entrada;
+        entrada.setProperty(PropEstilo, QStringLiteral("toc %1").arg(nivel));
+        entrada.setIndent(nivel - 1);
+        entrada.setRightMargin(2880 / 20.0);
+        c.insertBlock(entrada, QTextCharFormat());
+        c.insertText(titulo);
+    }
+    c.endEditBlock();
+    texto_->moveCursor(QTextCursor::Start);
+    Marcar_Cambiado();
+}
+
+// ---- window events ---------------------------------------------------------------
+
+bool TFormEditarDocRtf::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonDblClick && dobleClicCierra_ && fuente_) {
+        QTimer::singleShot(0, this, [this] { close(); });
+        return false;
+    }
+    if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonRelease) {
+        const QString destino = texto_->anchorAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
+        if (destino.startsWith(u'#')) {
+            cbMarcadores_->clear();
+            cbMarcadores_->addItem(destino.mid(1));
+            Ir_A_Marcador(0);
+        } else if (!destino.isEmpty()) {
+            QDesktopServices::openUrl(QUrl::fromUserInput(destino));
+        }
+    }
+    if (objeto == cbMarcadores_ && evento->type() == QEvent::MouseButtonPress) {
+        // The list is filled when it drops down.
+        QStringList nombres;
+        for (QTextBlock b = texto_->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                nombres << it.fragment().charFormat().anchorNames();
+        cbMarcadores_->clear();
+        cbMarcadores_->addItems(nombres);
+    }
+    return tFormBase::eventFilter(objeto, evento);
+}
+
+void TFormEditarDocRtf::changeEvent(QEvent *event)
+{
+    tFormBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && estado_.Pendiente()
+        && tmrAutoGuardado_->interval() == kReintentoMs && !tmrAutoGuardado_->isActive())
+        tmrAutoGuardado_->start(kReintentoMs);
+}
+
+void TFormEditarDocRtf::closeEvent(QCloseEvent *event)
+{
+    if (estado_.Modificado()
+        && !Preguntar(windowTitle(), QStringLiteral("The document has been modified.\r\rDo you want to DISCARD the changes and exit?"),
+                      true, 0, 2)) {
+        event->ignore();
+        return;
+    }
+    tmrTitulo_->stop();
+    tmrAutoGuardado_->stop();
+    Guardar_Configuracion();
+    estado_.Marcar_No_Modificado();
+    QFile::remove(Fichero_AutoGuardado());
+    tFormBase::closeEvent(event);
+}
+
+// ---- entries ---------------------------------------------------------------------
+
+bool ShowDocRtfEditor(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+                      bool grabarAlAceptar, bool dobleClicCierra)
+{
+    if (Editor_Abierto())
+        return false;
+    auto *editor = new TFormEditarDocRtf(modo, fuente, campo, titulo, dobleClicCierra);
+    Editor_Abierto() = editor;
+    const bool aceptado = editor->Ejecutar_Modal() == tFormBase::mrAceptar;
+    delete editor;
+    Editor_Abierto() = nullptr;
+    if (aceptado && fuente && fuente->Editando() && grabarAlAceptar)
+        fuente->Grabar();
+    return aceptado;
+}
+
+bool OpenRecordDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo)
+{
+    QString titulo;
+    if (fuente) {
+        try {
+            const QString modulo = fuente->Nombre_Modulo();
+            const QString valor = fuente->Valor_Descriptivo();
+            titulo = modulo.isEmpty() ? valor : QStringLiteral("%1: %2").arg(modulo, valor);
+        } catch (...) {
+            titulo.clear();  // a title that cannot be built is left out
+        }
+    }
+    return ShowDocRtfEditor(modo, fuente, campo, titulo, false, Opciones_Programa().Registro().MaximizarMemos);
+}
+
+void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props, QWidget *owner)
+{
+    if (!doc)
+        return;
+    TDocRtfEditorSettings &c = Configuracion();
+    const TOpciones &o = Opciones_Programa().Registro();
+    QPrinter impresora(QPrinter::HighResolution);
+    QPrintPreviewDialog dialogo(&impresora, owner);
+    dialogo.setObjectName(QStringLiteral("PrintPreview"));
+    dialogo.setWindowTitle(QStringLiteral("Print preview"));
+    dialogo.setMinimumSize(450, 350);
+    const QRect monitor = owner ? Rect_Monitor(owner->window())
+                                : Monitor_Principal() ? Monitor_Principal()->geometry() : QRect(0, 0, 1024, 768);
+    QRect marco(0, 0, qRound(monitor.width() * 0.9), qRound(monitor.height() * 0.9));
+    marco.moveCenter(monitor.center());
+    if (o.PosicionVentanas && c.PreviewWidth + c.PreviewHeight > 0)
+        marco = QRect(c.PreviewLeft, c.PreviewTop, c.PreviewWidth, c.PreviewHeight);
+    dialogo.setGeometry(marco);
+    auto *vista = dialogo.findChild<QPrintPreviewWidget *>();
+    const int zoom = o.ParamVentanas && c.PreviewWidth + c.PreviewHeight > 0 ? qint32(c.PreviewZoom) : 2;
+    if (vista) {
+        if (zoom == 0)
+            vista->setZoomFactor(1);
+        else if (zoom == 1)
+            vista->fitInView();
+        else
+            vista->fitToWidth();
+        if (zoom == 3)
+            vista->setFacingPagesViewMode();
+    }
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter *p) {
+        TPaginasDocumento(*doc, props, *p).Imprimir(TOpcionesImpresion(), nullptr);
+    });
+    dialogo.exec();
+    const QRect g = dialogo.geometry();
+    c.PreviewLeft = g.left();
+    c.PreviewTop = g.top();
+    c.PreviewWidth = g.width();
+    c.PreviewHeight = g.height();
+    c.PreviewState = dialogo.isMaximized() ? 2 : dialogo.isMinimized() ? 1 : 0;
+    if (vista)
+        c.PreviewZoom = vista->viewMode() == QPrintPreviewWidget::FacingPagesView ? 3
+                      : vista->zoomMode() == QPrintPreviewWidget::FitInView   ? 1
+                      : vista->zoomMode() == QPrintPreviewWidget::FitToWidth  ? 2
+                                                                              : 0;
+}

@@ -1,0 +1,671 @@
+#include "documents/FormEditarDocRtf.h"
+
+#include "core/Carpetas.h"
+#include "core/FicheroOpciones.h"
+#include "documents/FuenteDocRtf.h"
+#include "formats/rtf/ArchivoDocumento.h"
+#include "formats/rtf/LectorRtf.h"
+#include "tests/FicherosPrueba.h"
+#include "tests/data/CarpetaPrueba.h"
+#include "widgets/UtilControles.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QTimer>
+
+namespace {
+
+// A record in memory: its document field and its state.
+class TRegistroPrueba : public TFuenteDocRtf {
+public:
+    std::optional<QByteArray> campo;
+    bool editando = true;
+    int actualizaciones = 0;
+    int grabaciones = 0;
+
+    bool Editando() const override { return editando; }
+    void Actualizar_Registro() override { ++actualizaciones; }
+    std::optional<QByteArray> Leer_Campo(const QString &nombre) const override
+    {
+        return nombre == u"mDocRtf" ? campo : std::nullopt;
+    }
+    void Escribir_Campo(const QString &nombre, const QByteArray &datos) override
+    {
+        if (nombre == u"mDocRtf")
+            campo = datos;
+    }
+    void Grabar() override { ++grabaciones; }
+    QString Nombre_Modulo() const override { return QStringLiteral("Diary"); }
+    QString Valor_Descriptivo() const override { return QStringLiteral("Trip to Bilbao"); }
+};
+
+QAction *Accion(QWidget *ventana, const char *nombre)
+{
+    auto *a = ventana->findChild<QAction *>(QLatin1String(nombre));
+    if (!a)
+        qFatal("no action %s", nombre);
+    return a;
+}
+
+QString Panel(QWidget *ventana, int n)
+{
+    return ventana->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+}
+
+QString Texto_Rtf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    TPropiedadesDocRtf props;
+    Leer_Rtf(rtf, doc, props);
+    return doc.toPlainText();
+}
+
+QString Texto_Pdf(const QString &pdf, int primera = 0, int ultima = 0)
+{
+    QStringList args;
+    if (primera)
+        args << QStringLiteral("-f") << QString::number(primera) << QStringLiteral("-l") << QString::number(ultima);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args << QStringLiteral("-layout") << pdf << QStringLiteral("-"));
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int Paginas_Pdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype i = info.indexOf(QStringLiteral("Pages:"));
+    return i < 0 ? -1 : info.mid(i + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+// A window shown and active, as the user sees it.
+struct TEditor {
+    TFormEditarDocRtf ventana;
+    TEditor(int modo, TFuenteDocRtf *fuente) : ventana(modo, fuente, QStringLiteral("mDocRtf"), QString(), false)
+    {
+        ventana.Abrir_Visor_Pdf(false);
+        ventana.show();
+        ventana.activateWindow();
+    }
+    QTextEdit *Texto() { return ventana.Texto(); }
+    bool Listo() { return QTest::qWaitForWindowExposed(&ventana); }
+};
+
+} // namespace
+
+class tst_FormEditarDocRtf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void abrir_documento();
+    void escribir_formatear_y_leer();
+    void registro_editar_y_grabar();
+    void registro_solo_lectura_data();
+    void registro_solo_lectura();
+    void pregunta_al_cerrar_data();
+    void pregunta_al_cerrar();
+    void fichero_danado();
+    void formato_ajeno_pide_permiso();
+    void pdf_con_el_texto();
+    void imprimir_paginas_elegidas();
+    void auto_guardado();
+    void auto_guardado_fallido();
+    void estilos_de_esquema();
+    void configuracion_guardada();
+    void titulo_data();
+    void titulo();
+    void un_solo_editor();
+    void tabla_de_contenido();
+    void vista_previa();
+
+private:
+    QTemporaryDir tmp_;
+};
+
+void tst_FormEditarDocRtf::init()
+{
+    // The auto-save file goes to the base folder: a folder of the test's own.
+    QVERIFY(Fijar_Carpeta_Base(tmp_.path()));
+    QFile::remove(TFormEditarDocRtf::Fichero_AutoGuardado());
+    Opciones_Programa().Registro().DocRtfEditorSettings.Asignar_Defecto();
+    Opciones_Programa().Registro().ParamVentanas = true;
+}
+
+void tst_FormEditarDocRtf::abrir_documento()
+{
+    // KQ_CAPTURA_EDITOR names a file for a screenshot, with the desktop's icon theme.
+    const QByteArray captura = qgetenv("KQ_CAPTURA_EDITOR");
+    if (!captura.isEmpty()) {
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    }
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    const QString carta = QStringLiteral(KQ_TEST_DATA "/carta.rtf");
+    QVERIFY(e.ventana.Abrir_Fichero(carta));
+    QCOMPARE(e.ventana.windowTitle(), QStringLiteral("Edit file document [%1]").arg(QFileInfo(carta).absoluteFilePath()));
+    QVERIFY(e.Texto()->toPlainText().startsWith(QStringLiteral("Trip to Bilbao\n")));
+    QVERIFY(e.Texto()->toPlainText().contains(QStringLiteral("Luis García")));
+    QVERIFY(!e.ventana.Estado().Modificado());
+    QVERIFY(!Accion(&e.ventana, "AccSave")->isEnabled());
+    QCOMPARE(Panel(&e.ventana, 0), QStringLiteral("100%"));
+    QCOMPARE(Panel(&e.ventana, 1), QStringLiteral("Body"));
+    QCOMPARE(Panel(&e.ventana, 2), QStringLiteral("1/1"));
+
+    // The header is edited in its own area and kept with the document.
+    Accion(&e.ventana, "AccShowTabs")->trigger();
+    e.ventana.Cambiar_Area(TFormEditarDocRtf::AreaCabecera);
+    QCOMPARE(Panel(&e.ventana, 1), QStringLiteral("Header"));
+    QCOMPARE(e.Texto()->toPlainText(), QStringLiteral("Family diary"));
+    e.ventana.Cambiar_Area(TFormEditarDocRtf::AreaCuerpo);
+    QVERIFY(e.Texto()->toPlainText().startsWith(QStringLiteral("Trip to Bilbao")));
+
+    if (!captura.isEmpty()) {
+        e.ventana.resize(1200, 800);
+        QTest::qWait(200);
+        QVERIFY(e.ventana.grab().save(QString::fromLocal8Bit(captura)));
+    }
+}
+
+void tst_FormEditarDocRtf::escribir_formatear_y_leer()
+{
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(e.ventana.windowTitle().startsWith(QStringLiteral("Edit file document")));
+    QTest::keyClicks(e.Texto(), QStringLiteral("Plain start "));
+    Accion(&e.ventana, "AccBold")->trigger();
+    QTest::keyClicks(e.Texto(), QStringLiteral("strong"));
+    Accion(&e.ventana, "AccBold")->trigger();
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    Accion(&e.ventana, "AccAlignCenter")->trigger();
+    QTest::keyClicks(e.Texto(), QStringLiteral("Centred a"));
+    QKeyEvent enye(QEvent::KeyPress, Qt::Key_Ntilde, Qt::NoModifier, QStringLiteral("ñ"));
+    QApplication::sendEvent(e.Texto(), &enye);
+    QTest::keyClicks(e.Texto(), QStringLiteral("o"));
+    QVERIFY(e.ventana.Estado().Modificado());
+    QVERIFY(e.ventana.windowTitle().endsWith(QStringLiteral(" - (modified)")));
+
+    const QString ruta = tmp_.filePath(QStringLiteral("escrito.rtf"));
+    QVERIFY(e.ventana.Guardar_Como(ruta));
+    QVERIFY(!e.ventana.Estado().Modificado());
+    QCOMPARE(e.ventana.windowTitle(), QStringLiteral("Edit file document [%1]").arg(ruta));
+    QVERIFY(!Accion(&e.ventana, "AccSave")->isEnabled());
+    QTest::keyClicks(e.Texto(), QStringLiteral("!"));
+    QVERIFY(Accion(&e.ventana, "AccSave")->isEnabled());
+
+    QTextDocument doc;
+    TPropiedadesDocRtf props;
+    QString error;
+    QVERIFY2(Leer_Rtf(Leer(ruta), doc, props, &error), qPrintable(error));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Plain start strong\nCentred año"));
+    const QTextBlock primero = doc.begin();
+    QStringList negritas;
+    for (auto it = primero.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+            negritas << it.fragment().text();
+    QCOMPARE(negritas, QStringList{QStringLiteral("strong")});
+    QCOMPARE(primero.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+void tst_FormEditarDocRtf::registro_editar_y_grabar()
+{
+    TAvisosGrabados avisos;
+    TRegistroPrueba registro;  // mDocRtf null
+    TEditor e(emEdit, &registro);
+    QVERIFY(e.Listo());
+    QCOMPARE(registro.actualizaciones, 1);
+    QVERIFY(e.Texto()->document()->isEmpty());
+    QVERIFY(!e.ventana.Estado().Modificado());
+    QCOMPARE(e.ventana.windowTitle(), QStringLiteral("Edit database document"));
+    QVERIFY(!Accion(&e.ventana, "AccSaveExit")->isEnabled());
+
+    QTest::keyClicks(e.Texto(), QStringLiteral("Dear diary"));
+    QVERIFY(Accion(&e.ventana, "AccSaveExit")->isEnabled());
+    Accion(&e.ventana, "AccSaveExit")->trigger();
+    QVERIFY(!e.ventana.isVisible());
+    QCOMPARE(e.ventana.Resultado_Modal(), int(tFormBase::mrAceptar));
+    QVERIFY(avisos.preguntas.isEmpty());
+    QVERIFY(registro.campo);
+    QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Dear diary"));
+
+    // Opened again, the stored document shows unmodified.
+    TEditor otra(emEdit, &registro);
+    QVERIFY(otra.Listo());
+    QCOMPARE(otra.Texto()->toPlainText(), QStringLiteral("Dear diary"));
+    QVERIFY(!otra.ventana.Estado().Modificado());
+}
+
+void tst_FormEditarDocRtf::registro_solo_lectura_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<int>("estadoColor");
+    QTest::newRow("view") << int(emView) << 0;
+    QTest::newRow("delete") << int(emDelete) << 2;
+}
+
+void tst_FormEditarDocRtf::registro_solo_lectura()
+{
+    QFETCH(int, modo);
+    QFETCH(int, estadoColor);
+    TRegistroPrueba registro;
+    registro.campo = QByteArray("{\\rtf1\\ansi Kept {\\b as} it was\\par}");
+    registro.editando = false;
+    TEditor e(modo, &registro);
+    QVERIFY(e.Listo());
+    QCOMPARE(registro.actualizaciones, 0);
+    QVERIFY(e.Texto()->isReadOnly());
+    QCOMPARE(e.Texto()->toPlainText(), QStringLiteral("Kept as it was"));
+    QCOMPARE(Color_Control(e.Texto()), Color_Estado(estadoColor));
+    QCOMPARE(e.ventana.windowTitle(), QStringLiteral("View database document"));
+    for (const char *n : {"AccSave", "AccSaveExit", "AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad"})
+        QVERIFY2(!Accion(&e.ventana, n)->isEnabled(), n);
+    Accion(&e.ventana, "AccSaveExit")->trigger();
+    QVERIFY(e.ventana.isVisible());
+}
+
+void tst_FormEditarDocRtf::pregunta_al_cerrar_data()
+{
+    QTest::addColumn<bool>("descartar");
+    QTest::newRow("yes: discarded and closed") << true;
+    QTest::newRow("no: the window stays") << false;
+}
+
+void tst_FormEditarDocRtf::pregunta_al_cerrar()
+{
+    QFETCH(bool, descartar);
+    TAvisosGrabados avisos;
+    avisos.respuestas = {descartar};
+    TRegistroPrueba registro;
+    registro.campo = QByteArray("{\\rtf1\\ansi Before\\par}");
+    TEditor e(emEdit, &registro);
+    QVERIFY(e.Listo());
+    e.Texto()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e.Texto(), QStringLiteral(" and after"));
+    Accion(&e.ventana, "AccExit")->trigger();
+    QCOMPARE(avisos.preguntas,
+             QStringList{QStringLiteral("The document has been modified.\r\rDo you want to DISCARD the changes and exit?")});
+    QCOMPARE(e.ventana.isVisible(), !descartar);
+    QCOMPARE(e.ventana.Resultado_Modal(), int(tFormBase::mrCancelar));
+    QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Before"));
+    QCOMPARE(e.ventana.Estado().Modificado(), !descartar);
+    // Unmodified, it closes without asking.
+    if (!descartar) {
+        avisos.respuestas = {true};
+        Accion(&e.ventana, "AccNew")->trigger();
+        QVERIFY(e.Texto()->document()->isEmpty());
+        avisos.preguntas.clear();
+        e.ventana.close();
+        QVERIFY(avisos.preguntas.isEmpty());
+        QVERIFY(!e.ventana.isVisible());
+    }
+}
+
+void tst_FormEditarDocRtf::fichero_danado()
+{
+    TAvisosGrabados avisos;
+    const QString buena = tmp_.filePath(QStringLiteral("buena.rtf"));
+    Escribir(buena, "{\\rtf1\\ansi Good text\\par}");
+    const QString truncada = tmp_.filePath(QStringLiteral("truncada.rtf"));
+    const QByteArray bytes("{\\rtf1\\ansi Readable part {\\b bold");
+    Escribir(truncada, bytes);
+    const QString falsa = tmp_.filePath(QStringLiteral("falsa.rtf"));
+    Escribir(falsa, "this is no RTF");
+
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(e.ventana.Abrir_Fichero(buena));
+
+    // Not RTF at all: the open document stays as it was.
+    QVERIFY(!e.ventana.Abrir_Fichero(falsa));
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Not an RTF document")});
+    QCOMPARE(e.Texto()->toPlainText(), QStringLiteral("Good text"));
+    QCOMPARE(e.ventana.Fichero(), QFileInfo(buena).absoluteFilePath());
+
+    // Truncated: what could be read is shown, under no name.
+    avisos.avisos.clear();
+    QVERIFY(!e.ventana.Abrir_Fichero(truncada));
+    QCOMPARE(avisos.avisos.size(), 1);
+    QVERIFY2(avisos.avisos[0].startsWith(QStringLiteral("The RTF document is truncated")), qPrintable(avisos.avisos[0]));
+    QCOMPARE(e.Texto()->toPlainText(), QStringLiteral("Readable part bold"));
+    QVERIFY(e.ventana.Fichero().isEmpty());
+    QTest::keyClicks(e.Texto(), QStringLiteral("x"));
+    QVERIFY(!Accion(&e.ventana, "AccSave")->isEnabled());
+    QCOMPARE(Leer(truncada), bytes);
+}
+
+void tst_FormEditarDocRtf::formato_ajeno_pide_permiso()
+{
+    TAvisosGrabados avisos;
+    const QString html = tmp_.filePath(QStringLiteral("pagina.htm"));
+    const QByteArray original("<html><body><p>Web page</p></body></html>");
+    Escribir(html, original);
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(e.ventana.Abrir_Fichero(html));
+    QTest::keyClicks(e.Texto(), QStringLiteral("Changed "));
+    avisos.respuestas = {false};
+    Accion(&e.ventana, "AccSave")->trigger();
+    QCOMPARE(avisos.preguntas.size(), 1);
+    QVERIFY(avisos.preguntas[0].startsWith(QStringLiteral("The format of the file you are going to save is not one of")));
+    QCOMPARE(Leer(html), original);
+    QVERIFY(e.ventana.Estado().Modificado());
+
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccSave")->trigger();
+    QVERIFY(!e.ventana.Estado().Modificado());
+    QVERIFY(QString::fromUtf8(Leer(html)).contains(QStringLiteral("Changed Web page")));
+}
+
+void tst_FormEditarDocRtf::pdf_con_el_texto()
+{
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QTest::keyClicks(e.Texto(), QStringLiteral("Printed words in a PDF"));
+    const QString pdf = tmp_.filePath(QStringLiteral("salida.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdf));
+    QVERIFY(Leer(pdf).startsWith("%PDF-"));
+    QVERIFY2(Texto_Pdf(pdf).contains(QStringLiteral("Printed words in a PDF")), qPrintable(Texto_Pdf(pdf)));
+    QVERIFY(Panel(&e.ventana, 3).startsWith(QStringLiteral("Created PDF file in ")));
+    QVERIFY(Panel(&e.ventana, 3).endsWith(QStringLiteral(" seconds")));
+}
+
+void tst_FormEditarDocRtf::imprimir_paginas_elegidas()
+{
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1)
+            Accion(&e.ventana, "AccPageBreak")->trigger();
+        QTest::keyClicks(e.Texto(), QStringLiteral("Text of page %1").arg(i));
+    }
+    const QString pdf = tmp_.filePath(QStringLiteral("impreso.pdf"));
+    QPrinter &impresora = e.ventana.Impresora();
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(pdf);
+
+    TOpcionesImpresion opciones;
+    opciones.paginas = QList<int>{2, 0};
+    opciones.copias = 2;
+    QVERIFY(e.ventana.Imprimir(opciones));
+    QCOMPARE(Paginas_Pdf(pdf), 4);
+    QVERIFY(Texto_Pdf(pdf, 1, 1).contains(QStringLiteral("Text of page 3")));
+    QVERIFY(Texto_Pdf(pdf, 2, 2).contains(QStringLiteral("Text of page 1")));
+    QVERIFY2(!Texto_Pdf(pdf).contains(QStringLiteral("Text of page 2")), qPrintable(Texto_Pdf(pdf)));
+
+    QVERIFY(e.ventana.Imprimir(TOpcionesImpresion()));
+    QCOMPARE(Paginas_Pdf(pdf), 3);
+}
+
+void tst_FormEditarDocRtf::auto_guardado()
+{
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    Accion(&e.ventana, "AccAutoSave2")->trigger();
+    auto *reloj = e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"));
+    QVERIFY(reloj->isActive());
+    QCOMPARE(reloj->interval(), 120000);
+    QCOMPARE(e.ventana.findChild<QMenu *>(QStringLiteral("MnuAutoSave"))->title(), QStringLiteral("Auto save (2 min)"));
+
+    QTest::keyClicks(e.Texto(), QStringLiteral("Unsaved thoughts"));
+    QVERIFY(e.ventana.Estado().Pendiente());
+    reloj->start(10);
+    const QString copia = TFormEditarDocRtf::Fichero_AutoGuardado();
+    QTRY_VERIFY(QFileInfo::exists(copia));
+    QCOMPARE(QFileInfo(copia).absolutePath(), QFileInfo(tmp_.path()).absoluteFilePath());
+    QVERIFY(e.ventana.Estado().AutoGuardado() && !e.ventana.Estado().Pendiente());
+    QVERIFY(e.ventana.windowTitle().endsWith(QStringLiteral(" - (autosaved)")));
+    QCOMPARE(Texto_Rtf(Leer(copia)), QStringLiteral("Unsaved thoughts"));
+    QTRY_COMPARE(reloj->interval(), 120000);
+
+    // A normal close drops the auto-save file.
+    TAvisosGrabados avisos;
+    avisos.respuestas = {true};
+    e.ventana.close();
+    QVERIFY(!QFileInfo::exists(copia));
+}
+
+void tst_FormEditarDocRtf::auto_guardado_fallido()
+{
+    TAvisosGrabados avisos;
+    const QString copia = TFormEditarDocRtf::Fichero_AutoGuardado();
+    QVERIFY(QDir().mkpath(copia));  // a folder where the file should go
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    QTest::keyClicks(e.Texto(), QStringLiteral("Cannot be kept"));
+    auto *reloj = e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"));
+    reloj->start(10);
+    QTRY_COMPARE(avisos.avisos.size(), 1);
+    QCOMPARE(avisos.avisos[0], QStringLiteral("Cannot save %1\r\rAuto-Save disabled!").arg(QDir::toNativeSeparators(copia)));
+    QVERIFY(Accion(&e.ventana, "AccAutoSave0")->isChecked());
+    QVERIFY(!reloj->isActive());
+    QCOMPARE(e.ventana.findChild<QMenu *>(QStringLiteral("MnuAutoSave"))->title(), QStringLiteral("Auto save (disabled)"));
+    QVERIFY(e.ventana.Estado().Pendiente());
+    avisos.respuestas = {true};
+    e.ventana.close();
+    QCOMPARE(qint32(Opciones_Programa().Registro().DocRtfEditorSettings.AutoSaveInterval), 0);
+    QVERIFY(QDir(copia).removeRecursively());
+}
+
+void tst_FormEditarDocRtf::estilos_de_esquema()
+{
+    TAvisosGrabados avisos;
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    for (int nivel = 1; nivel <= 9; ++nivel) {
+        if (nivel > 1)
+            c.insertBlock();
+        QTextListFormat f;
+        f.setIndent(nivel);
+        f.setStyle(QTextListFormat::ListDisc);
+        c.createList(f);
+        c.insertText(QStringLiteral("Level %1").arg(nivel));
+    }
+    const auto estilos = [&] {
+        QList<int> lista;
+        for (QTextBlock b = e.Texto()->document()->begin(); b.isValid(); b = b.next())
+            lista << (b.textList() ? int(b.textList()->format().style()) : 1);
+        return lista;
+    };
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccDefaultOutline")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to restore the outline format to its default structure?"));
+    using F = QTextListFormat;
+    QCOMPARE(estilos(), (QList<int>{F::ListLowerRoman, F::ListLowerAlpha, F::ListDecimal, F::ListLowerRoman, F::ListLowerAlpha,
+                                    F::ListDecimal, F::ListStyleUndefined, F::ListStyleUndefined, F::ListStyleUndefined}));
+    QCOMPARE(e.Texto()->document()->firstBlock().textList()->format().numberSuffix(), QStringLiteral("."));
+    QCOMPARE(e.Texto()->document()->findBlockByNumber(3).textList()->format().numberSuffix(), QStringLiteral(")"));
+
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccLegalOutline")->trigger();
+    QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
+    avisos.respuestas = {false};
+    Accion(&e.ventana, "AccDefaultOutline")->trigger();
+    QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
+}
+
+void tst_FormEditarDocRtf::configuracion_guardada()
+{
+    TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
+    c.AutoSaveInterval = 45 * 60000;  // not in the menu
+    c.ShowPages = false;
+    {
+        TEditor e(emEdit, nullptr);
+        QVERIFY(e.Listo());
+        QVERIFY(Accion(&e.ventana, "AccAutoSave0")->isChecked());
+        QVERIFY(!e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"))->isActive());
+        QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
+        QVERIFY(Accion(&e.ventana, "AccLayoutFullPage")->isChecked());
+        Accion(&e.ventana, "AccShowPages")->trigger();
+        Accion(&e.ventana, "AccBarra3")->trigger();  // the Links tool bar off
+        e.ventana.close();
+    }
+    QCOMPARE(qint32(c.AutoSaveInterval), 0);
+    QVERIFY(c.ShowPages);
+    QVERIFY(!c.Barras[3].Visible && c.Barras[2].Visible);
+
+    // Without the remember-configuration switch the defaults apply.
+    Opciones_Programa().Registro().ParamVentanas = false;
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    QVERIFY(Accion(&e.ventana, "AccAutoSave5")->isChecked());
+    QVERIFY(!Accion(&e.ventana, "AccShowPages")->isChecked());
+}
+
+void tst_FormEditarDocRtf::titulo_data()
+{
+    QTest::addColumn<int>("pasos");  // 0 modified, 1 auto-saved, 2 auto-saved then changed
+    QTest::addColumn<int>("segundos");
+    QTest::addColumn<QString>("sufijo");
+    QTest::newRow("modified, first minute") << 0 << 59 << QStringLiteral(" - (modified)");
+    QTest::newRow("modified three minutes ago") << 0 << 180 << QStringLiteral(" - (modified 3 min. ago)");
+    QTest::newRow("autosaved") << 1 << 300 << QStringLiteral(" - (autosaved)");
+    QTest::newRow("autosaved, changed again at once") << 2 << 20 << QStringLiteral(" - (autosaved)");
+    QTest::newRow("autosaved two minutes ago, changed") << 2 << 120 << QStringLiteral(" - (autosaved 2 min. ago)");
+}
+
+void tst_FormEditarDocRtf::titulo()
+{
+    QFETCH(int, pasos);
+    QFETCH(int, segundos);
+    QFETCH(QString, sufijo);
+    const QDateTime t0(QDate(2026, 12, 14), QTime(10, 0));
+    TEstadoDocRtf estado;
+    QCOMPARE(estado.Sufijo_Titulo(t0), QString());
+    QVERIFY(estado.Marcar_Cambiado(t0));
+    QVERIFY(!estado.Marcar_Cambiado(t0));
+    if (pasos >= 1)
+        estado.Marcar_AutoGuardado(t0);
+    if (pasos == 2)
+        estado.Marcar_Cambiado(t0.addSecs(1));
+    QCOMPARE(estado.Sufijo_Titulo(t0.addSecs(segundos)), sufijo);
+    estado.Marcar_No_Modificado();
+    QCOMPARE(estado.Sufijo_Titulo(t0.addSecs(segundos)), QString());
+
+    QCOMPARE(TEstadoDocRtf::Titulo(true, false, QStringLiteral("Diary: Trip"), QString()),
+             QStringLiteral("Edit database document [Diary: Trip]"));
+    QCOMPARE(TEstadoDocRtf::Titulo(false, false, QStringLiteral("Notes"), QStringLiteral("/tmp/a.rtf")),
+             QStringLiteral("Edit file document Notes [/tmp/a.rtf]"));
+    for (auto [ms, minutos] : {std::pair{120000, 2}, {1800000, 30}, {2700000, 0}, {0, 0}, {90000, 0}})
+        QCOMPARE(TEstadoDocRtf::Minutos_AutoGuardado(ms), minutos);
+}
+
+void tst_FormEditarDocRtf::un_solo_editor()
+{
+    TRegistroPrueba registro;
+    bool segundo = true;
+    QTimer::singleShot(0, this, [&] {
+        segundo = ShowDocRtfEditor(emEdit, nullptr, QString(), QString(), false, false);
+        auto *abierto = qobject_cast<TFormEditarDocRtf *>(QApplication::activeWindow());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TFormEditarDocRtf *>(w); f && f->isVisible())
+                abierto = f;
+        QVERIFY(abierto);
+        QCOMPARE(abierto->windowTitle(), QStringLiteral("Edit database document [Diary: Trip to Bilbao]"));
+        QTest::keyClicks(abierto->Texto(), QStringLiteral("Posted"));
+        Accion(abierto, "AccSaveExit")->trigger();
+    });
+    QVERIFY(OpenRecordDocRtf(emEdit, &registro, QStringLiteral("mDocRtf")));
+    QVERIFY(!segundo);
+    QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Posted"));
+    QCOMPARE(registro.grabaciones, 0);  // the caller posts
+}
+
+void tst_FormEditarDocRtf::tabla_de_contenido()
+{
+    TAvisosGrabados avisos;
+    TEditor e(emEdit, nullptr);
+    QVERIFY(e.Listo());
+    e.Texto()->setHtml(QStringLiteral("<h1>Spring</h1><p>Walks.</p><h2>April</h2><p>Rain.</p>"));
+    const auto saltos = [&] {
+        int n = 0;
+        for (QTextBlock b = e.Texto()->document()->begin(); b.isValid(); b = b.next())
+            n += b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? 1 : 0;
+        return n;
+    };
+
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to create the Table of Contents at the beginning of the document?"));
+    QCOMPARE(e.Texto()->toPlainText(),
+             QStringLiteral("Table Of Contents:\nSpring\nApril\nSpring\nWalks.\nApril\nRain."));
+    QCOMPARE(saltos(), 1);
+    QVERIFY(e.Texto()->document()->findBlockByNumber(3).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    QVERIFY(e.ventana.Estado().Modificado());
+
+    // Stored and read again, the table is found and replaced, not added.
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    const QString ruta = tmp_.filePath(QStringLiteral("indice.rtf"));
+    QVERIFY(Guardar_Documento(ruta, leido, props, nullptr));
+    QVERIFY(e.ventana.Abrir_Fichero(ruta));
+    QTextCursor fin(e.Texto()->document());
+    fin.movePosition(QTextCursor::End);
+    QTextBlockFormat titulo;
+    titulo.setHeadingLevel(1);
+    fin.insertBlock(titulo);
+    fin.insertText(QStringLiteral("Summer"));
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(avisos.preguntas.last(), QStringLiteral("Do you want to update the Table of Contents"));
+    QVERIFY2(e.Texto()->toPlainText().startsWith(QStringLiteral("Table Of Contents:\nSpring\nApril\nSummer\nSpring\n")),
+             qPrintable(e.Texto()->toPlainText()));
+    QCOMPARE(e.Texto()->toPlainText().count(QStringLiteral("Table Of Contents:")), 1);
+    QCOMPARE(saltos(), 1);
+
+    // No leaves the document as it is.
+    const QString antes = e.Texto()->toPlainText();
+    avisos.respuestas = {false};
+    Accion(&e.ventana, "AccTOC")->trigger();
+    QCOMPARE(e.Texto()->toPlainText(), antes);
+}
+
+void tst_FormEditarDocRtf::vista_previa()
+{
+    TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
+    Opciones_Programa().Registro().PosicionVentanas = true;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("Previewed"));
+    QString titulo;
+    int paginas = -1;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QPrintPreviewDialog *>(w); d && d->isVisible()) {
+                titulo = d->windowTitle();
+                QTRY_VERIFY(d->findChild<QPrintPreviewWidget *>()->pageCount() > 0);
+                paginas = d->findChild<QPrintPreviewWidget *>()->pageCount();
+                d->setGeometry(40, 50, 700, 500);
+                d->findChild<QPrintPreviewWidget *>()->fitInView();
+                d->reject();
+            }
+    });
+    ShowDocRtfPreview(&doc, TPropiedadesDocRtf());
+    QCOMPARE(titulo, QStringLiteral("Print preview"));
+    QCOMPARE(paginas, 1);
+    QCOMPARE(QRect(c.PreviewLeft, c.PreviewTop, c.PreviewWidth, c.PreviewHeight).size(), QSize(700, 500));
+    QCOMPARE(qint32(c.PreviewZoom), 1);
+}
+
+QTEST_MAIN(tst_FormEditarDocRtf)
+#include "tst_FormEditarDocRtf.moc"
