@@ -130,4 +130,24 @@ inline void Sin_Medir(benchmark::State &estado, Paso paso)
     estado.ResumeTiming();
 }
 
+// Each iteration goes to the last row of `ds` and reads the screen that ends
+// there; opening and closing are left out.
+inline void Medir_Ultimo(benchmark::State &estado, Dataset &ds)
+{
+    for (auto _ : estado) {
+        Sin_Medir(estado, [&] { ds.Abrir(); });
+        ds.Ultimo();
+        Leer_Pantalla_Actual(ds);
+        Sin_Medir(estado, [&] { ds.Cerrar(); });
+    }
+}
+
+// Arguments of the grid's operations: the enciphered 1,000-row table (the
+// size baseline) and the 1,000,000-row one.
+inline void Tamanos(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace bench_diario

@@ -55,12 +55,7 @@ void BM_AbrirPrimeraPantalla(benchmark::State &estado)
 void BM_Ultimo(benchmark::State &estado)
 {
     Modulo m(estado);
-    for (auto _ : estado) {
-        Sin_Medir(estado, [&] { m.Qry().Abrir(); });
-        m.Qry().Ultimo();
-        Leer_Pantalla_Actual(m.Qry());
-        Sin_Medir(estado, [&] { m.Qry().Cerrar(); });
-    }
+    Medir_Ultimo(estado, m.Qry());
 }
 
 void BM_AnadirGrabar(benchmark::State &estado)
@@ -185,13 +180,6 @@ void BM_RecorrerTabla(benchmark::State &estado)
 void Casos(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1})->Args({1000000, 0});
-    b->Unit(benchmark::kMillisecond);
-}
-
-// The grid's operations: the size baseline only.
-void Tamanos(benchmark::internal::Benchmark *b)
-{
-    b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1});
     b->Unit(benchmark::kMillisecond);
 }
 

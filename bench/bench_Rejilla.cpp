@@ -63,12 +63,7 @@ void BM_PrimeraPantalla(benchmark::State &estado)
 void BM_IrAlFinal(benchmark::State &estado)
 {
     Rejilla r(estado);
-    for (auto _ : estado) {
-        Sin_Medir(estado, [&] { r.Qry().Abrir(); });
-        r.Qry().Ultimo();
-        Leer_Pantalla_Actual(r.Qry());
-        Sin_Medir(estado, [&] { r.Qry().Cerrar(); });
-    }
+    Medir_Ultimo(estado, r.Qry());
 }
 
 void BM_OrdenPorMiembro(benchmark::State &estado)
@@ -116,12 +111,6 @@ void BM_ContarMotor(benchmark::State &estado)
     Rejilla r(estado);
     for (auto _ : estado)
         benchmark::DoNotOptimize(r.dm.SesionBds().Ejecutar(QStringLiteral("select count(*) from BdPpal")).filas);
-}
-
-void Tamanos(benchmark::internal::Benchmark *b)
-{
-    b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1});
-    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
