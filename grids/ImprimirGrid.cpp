@@ -59,7 +59,8 @@ QString Texto_Barra_Filtro(const tInfocxGrid &info)
         return {};
     QStringList partes;
     for (const TCondicionFiltro &c : info.estado.filtro)
-        partes << Texto_Condicion(info, c);
+        if (const TColumnaVista *columna = info.estado.Columna(c.campo); !columna || columna->filtrable)
+            partes << Texto_Condicion(info, c); // columns that cannot be filtered do not filter
     return partes.join(QStringLiteral(" and "));
 }
 

@@ -55,8 +55,12 @@ private slots:
         TEstadoVista &e = Info()->estado;
         e.filtro << TCondicionFiltro{QStringLiteral("Entero"), QStringLiteral(">"), 5};
         e.sumarios << TSumario{QStringLiteral("Entero"), TipoSumario::Suma, {}};
+        // A condition on a column that cannot be filtered is neither applied nor shown.
+        e.Columna(QStringLiteral("sNombre"))->filtrable = false;
+        e.filtro << TCondicionFiltro{QStringLiteral("sNombre"), QStringLiteral("="), QStringLiteral("Nada")};
         p->vista->Agrupar(QStringLiteral("sMiembro"));
         Info()->Filtro_Cambiado();
+        QCOMPARE(Texto_Barra_Filtro(*Info()), QStringLiteral("Entero > 5"));
         TImpresoraGrid impresora;
         impresora.cabecera = QStringLiteral("Casa Ruiz");
         impresora.pie = QStringLiteral("Usuario Ana");
