@@ -10,132 +10,15 @@
 // The tables are built once under KQ_BENCH_DIR (default: the system's
 // temporary folder) and reused by later runs.
 
-#include "data/EstructuraBd.h"
+#include "DiarioBench.h"
 #include "data/ModuloDatos.h"
-#include "core/Secretos.h"
 #include "engine/Campo.h"
-#include "engine/FicherosTabla.h"
-#include "engine/Sesion.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QRandomGenerator>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int FilasPantalla = 40;
-constexpr int Miembros = 200;
-constexpr int Grupos = 20;
-constexpr int Contactos = 50;
-// The member the filter asks for has the same entries at every size: a
-// screen and a half in the filter's year, none elsewhere.
-constexpr int MiembroFiltro = 17;
-constexpr int AnoFiltro = 2020;
-constexpr int EntradasFiltro = 60;
-
-QString Carpeta_Base()
-{
-    const auto base = qEnvironmentVariable("KQ_BENCH_DIR", QDir::tempPath() + QStringLiteral("/kq_bench"));
-    QDir().mkpath(base);
-    return base;
-}
-
-QByteArray Password() { return TSecretos::Actuales().Password_Tablas_Defecto(); }
-
-// Any member but the filter's.
-int Miembro_Al_Azar(QRandomGenerator &azar)
-{
-    const int m = int(1 + azar.bounded(Miembros - 1));
-    return m >= MiembroFiltro ? m + 1 : m;
-}
-
-void Llenar(Sesion &s, int filas)
-{
-    static const char *palabras[] = {"Walk", "Park", "Lunch", "Meeting", "Trip", "Call", "Doctor", "Party"};
-    QRandomGenerator azar(7);
-    // Dates come in random order: the indexes stay in memory until the commit.
-    s.Ejecutar("pragma BdPpal.cache_size = -400000");
-    s.Iniciar_Transaccion();
-    for (int m = 1; m <= Miembros; ++m)
-        s.Ejecutar("insert into BdMiembros (sNombre, fPrueba) values (?, 0)",
-                   {QStringLiteral("Member %1").arg(quint32(azar.generate()) % 100000, 5, 10, QChar('0'))});
-    for (int g = 1; g <= Grupos; ++g)
-        s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (14, ?)", {QStringLiteral("Event %1").arg(g)});
-    for (int c = 1; c <= Contactos; ++c)
-        s.Ejecutar("insert into BdAgenda (pFuncion, sNombre) values (15, ?)", {QStringLiteral("Contact %1").arg(c)});
-    constexpr int Lote = 100; // rows per statement, within the bound-variable limit
-    QString sql = QStringLiteral("insert into BdPpal (Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba) values ");
-    for (int i = 0; i < Lote; ++i)
-        sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, 0)") : QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
-    const QDateTime inicio(QDate(2000, 1, 1), QTime(8, 0));
-    for (int hechas = 0; hechas < filas; hechas += Lote) {
-        QVariantList p;
-        for (int i = 0; i < Lote; ++i) {
-            p << inicio.addSecs(qint64(azar.bounded(25 * 365)) * 86400 + azar.bounded(36000))
-              << Miembro_Al_Azar(azar) << int(1 + azar.bounded(Grupos)) << int(1 + azar.bounded(Contactos))
-              << QStringLiteral("%1 %2").arg(QLatin1String(palabras[azar.bounded(8)]), QLatin1String(palabras[azar.bounded(8)]))
-              << QStringLiteral("Notes of entry %1").arg(hechas + i);
-        }
-        s.Ejecutar(sql, p);
-    }
-    for (int i = 0; i < EntradasFiltro; ++i)
-        s.Ejecutar("insert into BdPpal (Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba) values (?, ?, 1, 1, 'Filter', '', 0)",
-                   {QDateTime(QDate(AnoFiltro, 1, 1).addDays(i * 6), QTime(9, 0)), MiembroFiltro});
-    s.Confirmar();
-}
-
-// A data folder with `filas` diary entries; `cifrada` false gives a plain BdPpal.
-QString Carpeta(int filas, bool cifrada)
-{
-    // "_v3": tables with the indexes and kept counts of this release and the filter's entries.
-    const auto carpeta = QStringLiteral("%1/BdPpal_v3_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
-    if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
-        return carpeta;
-    QDir(carpeta).removeRecursively();
-    QDir().mkpath(carpeta);
-    {
-        Sesion s;
-        s.Agregar_Password(Password());
-        s.Abrir_Local(carpeta);
-        for (const auto &def : Tablas_Locales())
-            s.Crear_Tabla(def, cifrada && Tabla_Personal(def.nombre) ? Password() : QByteArray());
-        Llenar(s, filas);
-    }
-    QFile(carpeta + QStringLiteral("/listo")).open(QIODevice::WriteOnly);
-    return carpeta;
-}
-
-QString Carpeta_Rango(const benchmark::State &estado)
-{
-    return Carpeta(int(estado.range(0)), estado.range(1) != 0);
-}
-
-void Leer_Pantalla(Dataset &ds)
-{
-    const int filas = ds.Filas_Hasta(FilasPantalla); // as the grid asks; no count
-    for (int fila = 0; fila < filas; ++fila)
-        for (int c = 0; c < ds.Campos().size(); ++c)
-            benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
-}
-
-// The screen that ends at the current row, as the grid shows it after a jump.
-void Leer_Pantalla_Actual(Dataset &ds)
-{
-    for (int fila = std::max(ds.Fila_Vista() - FilasPantalla + 1, 0); fila <= ds.Fila_Vista(); ++fila)
-        for (int c = 0; c < ds.Campos().size(); ++c)
-            benchmark::DoNotOptimize(ds.Valor_Fila(fila, c));
-}
-
-// A step of the loop left out of the time measured.
-template <typename Paso>
-void Sin_Medir(benchmark::State &estado, Paso paso)
-{
-    estado.PauseTiming();
-    paso();
-    estado.ResumeTiming();
-}
+using namespace bench_diario;
 
 // The diary grid's query as the module builds it when the grid sorts by date
 // with the look-up columns joined, plus a condition line when given.
@@ -172,12 +55,7 @@ void BM_AbrirPrimeraPantalla(benchmark::State &estado)
 void BM_Ultimo(benchmark::State &estado)
 {
     Modulo m(estado);
-    for (auto _ : estado) {
-        Sin_Medir(estado, [&] { m.Qry().Abrir(); });
-        m.Qry().Ultimo();
-        Leer_Pantalla_Actual(m.Qry());
-        Sin_Medir(estado, [&] { m.Qry().Cerrar(); });
-    }
+    Medir_Ultimo(estado, m.Qry());
 }
 
 void BM_AnadirGrabar(benchmark::State &estado)
@@ -302,13 +180,6 @@ void BM_RecorrerTabla(benchmark::State &estado)
 void Casos(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1})->Args({1000000, 0});
-    b->Unit(benchmark::kMillisecond);
-}
-
-// The grid's operations: the size baseline only.
-void Tamanos(benchmark::internal::Benchmark *b)
-{
-    b->ArgNames({"filas", "cifrada"})->Args({1000, 1})->Args({1000000, 1});
     b->Unit(benchmark::kMillisecond);
 }
 

@@ -14,12 +14,7 @@
 
 namespace {
 
-// One row of the export: a group row (one text) or the values of a record.
-struct FilaExportada {
-    bool grupo = false;
-    QStringList textos;
-    QVariantList valores;
-};
+using FilaExportada = ExportarVista::Fila;
 
 QString Texto_Valor(const QVariant &v, const Campo *c)
 {
@@ -35,18 +30,17 @@ QString Texto_Valor(const QVariant &v, const Campo *c)
     }
 }
 
-// Reads the rows of the view through a dataset of its own.
-QList<FilaExportada> Leer_Filas(const tInfocxGrid &info, QStringList *titulos)
+} // namespace
+
+QList<FilaExportada> ExportarVista::Leer_Filas(const tInfocxGrid &info, QList<const TColumnaVista *> *columnas)
 {
     std::unique_ptr<Dataset> ds(info.Dataset_Copia());
     ds->Abrir();
-    QList<const TColumnaVista *> columnas;
     QList<int> indices;
     for (const TColumnaVista &c : info.estado.columnas)
         if (c.visible && ds->Buscar_Campo(c.campo)) {
-            columnas << &c;
+            *columnas << &c;
             indices << ds->Buscar_Campo(c.campo)->Indice();
-            *titulos << c.titulo;
         }
     const QList<const TColumnaVista *> grupos = info.estado.Agrupadas();
     QList<FilaExportada> filas;
@@ -73,6 +67,8 @@ QList<FilaExportada> Leer_Filas(const tInfocxGrid &info, QStringList *titulos)
     }
     return filas;
 }
+
+namespace {
 
 QString Citar_Texto(const QString &t)
 {
@@ -188,7 +184,10 @@ bool ExportarVista::Exportar(const tInfocxGrid &info, Formato formato, const QSt
     QStringList titulos;
     QList<FilaExportada> filas;
     try {
-        filas = Leer_Filas(info, &titulos);
+        QList<const TColumnaVista *> columnas;
+        filas = Leer_Filas(info, &columnas);
+        for (const TColumnaVista *c : columnas)
+            titulos << c->titulo;
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
         return false;

@@ -1,5 +1,7 @@
 #include "grids/tInfocxGrid.h"
 
+#include <algorithm>
+
 #include "core/ReporteErrores.h"
 #include "core/Textos.h"
 #include "engine/Campo.h"
@@ -202,6 +204,18 @@ void tInfocxGrid::Calcular_Totales()
         s.valor = QVariant();
     if (!dataset_ || !dataset_->Activo() || estado.sumarios.isEmpty())
         return;
+    // Plain row counts are the record count, which the dataset keeps without
+    // reading the table while the view is unfiltered.
+    const bool soloCuentas = !estado.opciones.sumariosNoVacios
+                             && std::all_of(estado.sumarios.cbegin(), estado.sumarios.cend(),
+                                            [](const TSumario &s) { return s.tipo == TipoSumario::Cuenta; });
+    if (soloCuentas) {
+        const int registros = ContarRegistros();
+        for (TSumario &s : estado.sumarios)
+            s.valor = registros;
+        emit Totales_Calculados();
+        return;
+    }
     QList<int> indices;
     const QString sql = ConsultaVista(*dataset_, sqlBase_, estado).Sql_Totales(&indices);
     if (sql.isEmpty())

@@ -1,0 +1,138 @@
+#include "grids/ImprimirGrid.h"
+
+#include "documents/FormQRepPreview.h"
+#include "formats/report/MaquetaInforme.h"
+#include "grids/ExportarVista.h"
+#include "grids/TVistaTabla.h"
+#include "grids/tInfocxGrid.h"
+#include "widgets/Avisos.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+constexpr double kMmPorPixel = 25.4 / 96.0;
+
+QString Texto_Condicion(const tInfocxGrid &info, const TCondicionFiltro &c)
+{
+    const TColumnaVista *columna = info.estado.Columna(c.campo);
+    const QString valor = c.valor.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(c.valor.toString())
+                                                                 : c.valor.toString();
+    return QStringLiteral("%1 %2 %3").arg(columna ? columna->titulo : c.campo, c.operador, valor);
+}
+
+QList<TColumnaInforme> Columnas(const QList<const TColumnaVista *> &columnas)
+{
+    QList<TColumnaInforme> lista;
+    for (const TColumnaVista *c : columnas)
+        lista << TColumnaInforme{c->titulo, c->ancho * kMmPorPixel,
+                                 c->alineacion ? Qt::Alignment(c->alineacion) & Qt::AlignHorizontal_Mask
+                                               : Qt::Alignment(Qt::AlignLeft)};
+    return lista;
+}
+
+// The footer totals under the columns they belong to; empty when none.
+QStringList Totales(const tInfocxGrid &info, const QList<const TColumnaVista *> &columnas)
+{
+    QStringList celdas;
+    bool alguno = false;
+    for (const TColumnaVista *c : columnas) {
+        QString texto;
+        for (const TSumario &s : info.estado.sumarios)
+            if (s.campo.compare(c->campo, Qt::CaseInsensitive) == 0 && s.valor.isValid()) {
+                texto = s.valor.toString();
+                alguno = true;
+            }
+        celdas << texto;
+    }
+    return alguno ? celdas : QStringList();
+}
+
+} // namespace
+
+QString Texto_Barra_Filtro(const tInfocxGrid &info)
+{
+    if (!info.estado.filtroActivo)
+        return {};
+    QStringList partes;
+    for (const TCondicionFiltro &c : info.estado.filtro)
+        if (const TColumnaVista *columna = info.estado.Columna(c.campo); !columna || columna->filtrable)
+            partes << Texto_Condicion(info, c); // columns that cannot be filtered do not filter
+    return partes.join(QStringLiteral(" and "));
+}
+
+TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo)
+{
+    QString tituloInforme = titulo.isEmpty() ? info.titulo : titulo;
+    TTextosBanda cabecera{info.titulo, Texto_Barra_Filtro(info), impresora.cabecera};
+    if (impresora.tituloEnCabecera) {
+        cabecera.Izquierda = tituloInforme;
+        tituloInforme.clear();
+    }
+    TMaquetaInforme maqueta(tituloInforme, impresora.pagina);
+    QFont fuenteTitulo = impresora.fuente;
+    fuenteTitulo.setPointSize(12);
+    fuenteTitulo.setBold(false);
+    maqueta.Poner_Fuente(impresora.fuente);
+    maqueta.Poner_Fuente_Titulo(fuenteTitulo);
+    maqueta.Poner_Fuente_Bandas(impresora.fuente);
+    maqueta.Poner_Cabecera_Pagina(cabecera);
+    maqueta.Poner_Fecha(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"));
+    maqueta.Poner_Pie_Pagina({impresora.pie, QStringLiteral("Page [Pagina] of [Paginas]"),
+                              QStringLiteral("[Fecha] ") + QTime::currentTime().toString(QStringLiteral("hh:mm"))});
+
+    QList<const TColumnaVista *> columnas;
+    const QList<ExportarVista::Fila> filas = ExportarVista::Leer_Filas(info, &columnas);
+    maqueta.Poner_Columnas(Columnas(columnas));
+    for (const ExportarVista::Fila &f : filas) {
+        if (f.grupo)
+            maqueta.Agregar_Resumen(f.textos);
+        else
+            maqueta.Agregar_Fila(f.textos);
+    }
+    const QStringList totales = Totales(info, columnas);
+    if (!totales.isEmpty())
+        maqueta.Agregar_Resumen(totales);
+    return maqueta.Terminar();
+}
+
+bool ImprimirGrid(TVistaTabla *vista, const TImpresoraGrid *impresora, const QString &titulo, bool imprimir)
+{
+    if (!vista || !impresora || !vista->Info()->Dataset_Vista())
+        return false;
+    const tInfocxGrid &info = *vista->Info();
+    const int registros = info.ContarRegistros();
+    if (registros > kRegistrosSinConfirmar
+        && !Preguntar(QStringLiteral("Confirmation"),
+                      QStringLiteral("This database currently contains %1 available records.\r\r"
+                                     "Do you want to build the report now?")
+                          .arg(registros),
+                      false, 0, 3))
+        return false;
+    TInforme informe;
+    try {
+        informe = Informe_Grid(info, *impresora, titulo);
+    } catch (const std::exception &e) {
+        Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), 0);
+        return false;
+    }
+    if (!imprimir) {
+        TFormQRepPreview::ShowReportPreview(informe, true, true);
+        return true;
+    }
+    QPrinter impresoraQt(QPrinter::HighResolution);
+    impresoraQt.setDocName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    impresoraQt.setPageLayout(informe.Formato);
+    QPrintDialog dialogo(&impresoraQt, vista);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    QString error;
+    if (!informe.Imprimir(impresoraQt, &error)) {
+        Avisar(QStringLiteral("Error"), error, 0);
+        return false;
+    }
+    return true;
+}

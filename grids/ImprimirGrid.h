@@ -1,0 +1,36 @@
+#pragma once
+// Printing a grid view: its rows (groups expanded, footer totals last) as a
+// report of the page model, shown in the page preview or sent to a printer.
+
+#include "formats/report/Informe.h"
+
+#include <QFont>
+#include <QString>
+
+class TVistaTabla;
+class tInfocxGrid;
+
+// What the window's print set-up gives a grid report: the page of the
+// current print style, the printer font and the header and footer texts.
+struct TImpresoraGrid {
+    QPageLayout pagina = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    QFont fuente;
+    QString cabecera;   // right part of the page header
+    QString pie;        // left part of the page footer
+    bool tituloEnCabecera = false; // the title goes to the header's left part
+};
+
+// Reports above this many records are built only after the user agrees.
+constexpr int kRegistrosSinConfirmar = 4000;
+
+// The report of the view; `titulo` empty takes the companion's title.
+TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo);
+// The filter conditions as the filter bar shows them ("Caption = 'value' and ...").
+QString Texto_Barra_Filtro(const tInfocxGrid &info);
+
+// Without a printer nothing happens. Previews the report (imprimir false) or
+// prints it through the print dialog. False when nothing was shown: no
+// printer, the user declined a large report, or the rows could not be read
+// (the error goes to the user).
+bool ImprimirGrid(TVistaTabla *vista, const TImpresoraGrid *impresora, const QString &titulo, bool imprimir);

@@ -1,0 +1,124 @@
+#include "VistaPrueba.h"
+#include "core/CanalAvisos.h"
+#include "grids/ImprimirGrid.h"
+#include "grids/tInfocxGrid.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The report of a grid over a real diary: its rows, groups, totals, filter
+// bar and page bands, checked in the printed PDF; the large-report question.
+class tst_ImprimirGrid : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TVistaPrueba> p;
+    QTemporaryDir dir_;
+    QStringList preguntas_;
+    tInfocxGrid *Info() { return p->vista->Info(); }
+
+    QString Texto_Pdf(const TInforme &informe)
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return {};
+        const QString pdf = dir_.filePath(QStringLiteral("grid.pdf"));
+        QString error;
+        if (!informe.Grabar_Pdf(pdf, &error))
+            return QStringLiteral("error: ") + error;
+        QProcess proceso;
+        proceso.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        proceso.waitForFinished(60000);
+        return QString::fromUtf8(proceso.readAllStandardOutput());
+    }
+
+private slots:
+    void init()
+    {
+        p = std::make_unique<TVistaPrueba>();
+        preguntas_.clear();
+        TCanalAvisos::Instalar([](const QString &, const QString &, int) {},
+                               [this](const QString &, const QString &texto, bool, int, int) {
+                                   preguntas_ << texto;
+                                   return false;
+                               });
+    }
+    void cleanup()
+    {
+        TCanalAvisos::Instalar({}, {});
+        p.reset();
+    }
+
+    void pdf_del_grid_agrupado_y_filtrado()
+    {
+        TEstadoVista &e = Info()->estado;
+        e.filtro << TCondicionFiltro{QStringLiteral("Entero"), QStringLiteral(">"), 5};
+        e.sumarios << TSumario{QStringLiteral("Entero"), TipoSumario::Suma, {}};
+        // A condition on a column that cannot be filtered is neither applied nor shown.
+        e.Columna(QStringLiteral("sNombre"))->filtrable = false;
+        e.filtro << TCondicionFiltro{QStringLiteral("sNombre"), QStringLiteral("="), QStringLiteral("Nada")};
+        p->vista->Agrupar(QStringLiteral("sMiembro"));
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Texto_Barra_Filtro(*Info()), QStringLiteral("Entero > 5"));
+        TImpresoraGrid impresora;
+        impresora.cabecera = QStringLiteral("Casa Ruiz");
+        impresora.pie = QStringLiteral("Usuario Ana");
+        const TInforme informe = Informe_Grid(*Info(), impresora, QStringLiteral("Entradas del diario"));
+        QCOMPARE(informe.Paginas.size(), 1);
+        const QString texto = Texto_Pdf(informe);
+        if (texto.isEmpty())
+            QSKIP("pdftotext is not installed");
+        for (const char *esperado : {"Entradas del diario", "Casa Ruiz", "Usuario Ana", "Page 1 of 1", "Entero > 5",
+                                     "Miembro: Ana", "Miembro: Carla", "Paseo", "Viaje", "Cena", "Descripción", "75"})
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + "\n" + texto));
+        // Filtered out: the rows and the group left without rows.
+        for (const char *ausente : {"Fiesta", "Compra", "Bruno"})
+            QVERIFY2(!texto.contains(QString::fromUtf8(ausente)), qPrintable(texto));
+        // Groups come in the view's order, their rows under them.
+        QVERIFY(texto.indexOf(QStringLiteral("Miembro: Ana")) < texto.indexOf(QStringLiteral("Paseo")));
+        QVERIFY(texto.indexOf(QStringLiteral("Viaje")) < texto.indexOf(QStringLiteral("Miembro: Carla")));
+        QVERIFY(texto.indexOf(QStringLiteral("Miembro: Carla")) < texto.indexOf(QStringLiteral("Cena")));
+    }
+
+    void titulo_en_cabecera_y_paginas()
+    {
+        p->diario.dm->SesionBds().Ejecutar(QStringLiteral(
+            "insert into BdPpal (Fecha, sNombre, pMiembro, Entero, fPrueba) "
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+            "select '2022-01-01 00:00:00', 'Fila ' || i, 1, i, 0 from n"));
+        Info()->Filtro_Cambiado();
+        TImpresoraGrid impresora;
+        impresora.tituloEnCabecera = true;
+        const TInforme informe = Informe_Grid(*Info(), impresora, {});
+        QVERIFY(informe.Paginas.size() > 2);
+        QVERIFY(informe.Titulo.isEmpty());
+        const QString texto = Texto_Pdf(informe);
+        if (texto.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString ultima = QStringLiteral("Page %1 of %1").arg(informe.Paginas.size());
+        QVERIFY2(texto.contains(ultima), qPrintable(texto));
+        // The companion's title heads every page.
+        QCOMPARE(texto.count(QStringLiteral("Diario")), informe.Paginas.size());
+    }
+
+    void confirmacion_de_informes_grandes()
+    {
+        TImpresoraGrid impresora;
+        // Without a printer nothing happens, not even the question.
+        QVERIFY(!ImprimirGrid(p->vista, nullptr, {}, false));
+        p->diario.dm->SesionBds().Ejecutar(QStringLiteral(
+            "insert into BdPpal (Fecha, sNombre, pMiembro, Entero, fPrueba) "
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3996) "
+            "select '2022-01-01 00:00:00', 'Fila', 1, 0, 0 from n"));
+        Info()->Filtro_Cambiado();
+        QCOMPARE(Info()->ContarRegistros(), 4001);
+        // Declined: no report.
+        QVERIFY(!ImprimirGrid(p->vista, &impresora, {}, false));
+        QCOMPARE(preguntas_.size(), 1);
+        QVERIFY(preguntas_[0].startsWith(QStringLiteral("This database currently contains 4001 available records.")));
+    }
+};
+
+QTEST_MAIN(tst_ImprimirGrid)
+#include "tst_ImprimirGrid.moc"
