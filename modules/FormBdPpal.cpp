@@ -11,6 +11,7 @@
 #include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
 #include "modules/FormEditarBdPpal.h"
+#include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
 #include "widgets/Avisos.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -83,6 +86,9 @@ qint64 Clave_Combo(const QComboBox *c)
 TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
     : tFormMdi(owner, TFuncion::Diario, 0, false), datos_(datos), qry_(datos ? datos->QryPpal : nullptr), grid_(new QTableView(this))
 {
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    panel_ = new TPanelInfoBdPpal(splitter, qry_, datos ? &datos->SesionBds() : nullptr);
     setObjectName(QStringLiteral("FormBdPpal"));
     setWindowIcon(IconosPrograma::Icono(QStringLiteral("AccBdPpal")));
     Poner_Contexto_Ayuda(33010);
@@ -96,7 +102,11 @@ TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setHighlightSections(false);
-    setCentralWidget(grid_);
+    splitter->addWidget(grid_);
+    splitter->addWidget(panel_);
+    splitter->setStretchFactor(0, 1);
+    panel_->Poner_Splitter(splitter);
+    setCentralWidget(splitter);
     timerFiltro_ = new QTimer(this);
     timerFiltro_->setObjectName(QStringLiteral("TimerFiltro"));
     timerFiltro_->setSingleShot(true);
@@ -154,6 +164,7 @@ void TFormBdPpal::Crear_Barras()
     ver->setEnabled(false);
     connect(ver, &QAction::triggered, this, [this] { Abrir_Editor(TReglasEditarBdPpal::mVer, false); });
     edicion->addAction(ver);
+    Crear_Menu_Info(edicion);
     TFormComun *comun = TFormComun::Instancia();
     if (!comun)
         return;
@@ -228,6 +239,30 @@ void TFormBdPpal::Crear_Barra_Filtros()
         timerFiltro_->start();
     });
     connect(supCampo, &QToolButton::clicked, this, [this] { Cancelar_Filtro(edFiltroCampo_); });
+}
+
+void TFormBdPpal::Crear_Menu_Info(QToolBar *barra)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MenuInfo"));
+    auto *grupo = new QActionGroup(menu);
+    const char *const paginas[] = {"Información completa", "Información", "N&otas", "Documento de texto",
+                                   "Hoja de cálculo", "Imagen", "&Ninguna"};
+    for (int i = 0; i < 7; ++i) {
+        QAction *a = menu->addAction(QString::fromUtf8(paginas[i]));
+        a->setCheckable(true);
+        grupo->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            panel_->Elegir_Pagina(i);
+            grid_->setFocus();
+        });
+    }
+    connect(panel_, &TPanelInfoBdPpal::Pagina_Elegida, menu, [menu](int p) { menu->actions().value(p)->setChecked(true); });
+    auto *acc = new QAction(QIcon::fromTheme(QStringLiteral("view-split-top-bottom")), QStringLiteral("Ventana de In&formación"), this);
+    acc->setObjectName(QStringLiteral("AccVentanaInfo"));
+    acc->setMenu(menu);
+    connect(acc, &QAction::triggered, this, [this] { panel_->Elegir_Pagina(-1); });
+    barra->addAction(acc);
 }
 
 void TFormBdPpal::Crear_Pie()
@@ -382,6 +417,8 @@ void TFormBdPpal::Al_Mostrar()
         return;
     }
     editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
+    panel_->cambiarPagina = Opc().CambiarVentanaInfo;
+    qry_->AfterScroll = [this](Dataset &) { panel_->Refrescar(); };
     modelo_ = new ModeloDataset(qry_, this);
     grid_->setModel(modelo_);
     Preparar_Columnas();
@@ -402,6 +439,7 @@ void TFormBdPpal::Al_Cerrar()
         return;
     Guardar_Parametros();
     editor_.reset();
+    qry_->AfterScroll = nullptr;
     if (datos_->constructorPpal)
         datos_->constructorPpal = nullptr;
 }
@@ -409,8 +447,13 @@ void TFormBdPpal::Al_Cerrar()
 void TFormBdPpal::Restaurar_Parametros()
 {
     const auto p = TParamVentanaModulo::De(Opc().ParamDiario);
-    if (!Opc().ParamVentanas || !p.Guardado())
+    if (!Opc().ParamVentanas || !p.Guardado()) {
+        panel_->Elegir_Pagina(0);
         return;
+    }
+    panel_->Elegir_Pagina(p.pagina);
+    if (qint16(p.altoPanel) > 0)
+        panel_->Poner_Alto(qint16(p.altoPanel));
     const std::pair<QComboBox *, qint64> claves[] = {{luMiembro_, qint32(p.miembro)}, {luGrupo_, qint32(p.grupo)}};
     for (const auto &[combo, clave] : claves)
         combo->setCurrentIndex(clave < 0 ? -1 : combo->findData(clave));
@@ -430,6 +473,8 @@ void TFormBdPpal::Guardar_Parametros() const
     p.grupo = qint32(Clave_Combo(luGrupo_));
     p.anio = cbFiltroAnio_->currentIndex();
     p.texto = edFiltroCampo_->text().left(50);
+    p.pagina = quint8(panel_->Pagina());
+    p.altoPanel = qint16(panel_->Alto());
     p.Copiar_A(Opc().ParamDiario);
 }
 

@@ -12,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class TFormEditarBdPpal;
 class TFormModuloDatos;
+class TPanelInfoBdPpal;
 
 // The diary module window: the entries of QryPpal in a read-only grid that
 // reads its rows in windows as it scrolls, the four module filters, the sum
@@ -31,6 +33,7 @@ public:
     void Poner_Orden(const QString &orden);
     QString Orden() const { return orden_; }
     TFormEditarBdPpal *Editor() const { return editor_.get(); }
+    TPanelInfoBdPpal *Panel_Info() const { return panel_; }
     // Opens the editor on the current entry (modes of TReglasEditarBdPpal).
     void Abrir_Editor(int modo, bool copia);
 
@@ -51,6 +54,7 @@ private:
     void Crear_Barras();
     void Crear_Barra_Filtros();
     void Crear_Pie();
+    void Crear_Menu_Info(QToolBar *barra);
     void Preparar_Columnas();
     void Llenar_Filtro_Miembros();
     void Aplicar_Filtros();
@@ -68,6 +72,7 @@ private:
     Dataset *qry_;
     ModeloDataset *modelo_ = nullptr;
     QTableView *grid_;
+    TPanelInfoBdPpal *panel_;
     QString orden_ = QStringLiteral("Fecha ASC");
     std::unique_ptr<TFormEditarBdPpal> editor_;
     QComboBox *luMiembro_ = nullptr, *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
