@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-
-
 // A read-only vertical grid: the current record of a dataset as rows of
 // caption and value, grouped under category rows. Rows whose field has no
 // value are hidden on refresh, and a category left without rows with it.

@@ -62,27 +62,34 @@ TPanelInfoBdPpal::TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *se
     capa->setContentsMargins(0, 0, 0, 0);
     pcInfo_ = Parte<QTabWidget>("pcInfo", this);
     capa->addWidget(pcInfo_);
-    pcInfo_->addTab(Crear_Todos(), QStringLiteral("Información completa"));
-    pcInfo_->addTab(Crear_Info(), QStringLiteral("Información"));
+    // Each page is a sheet of its own holding its content.
+    const auto pagina = [this](const char *nombre, QWidget *contenido, const QString &titulo) {
+        auto *hoja = new QWidget;
+        hoja->setObjectName(QLatin1String(nombre));
+        auto *capa = new QVBoxLayout(hoja);
+        capa->setContentsMargins(0, 0, 0, 0);
+        if (contenido)
+            capa->addWidget(contenido);
+        pcInfo_->addTab(hoja, titulo);
+    };
+    pagina("tsTodos", Crear_Todos(), QStringLiteral("Información completa"));
+    pagina("tsInfo", Crear_Info(), QStringLiteral("Información"));
     notas_ = Parte<QPlainTextEdit>("mNotas", nullptr);
     notas_->setReadOnly(true);
-    pcInfo_->addTab(notas_, QStringLiteral("N&otas"));
+    pagina("tsNotas", notas_, QStringLiteral("N&otas"));
     docRtf_ = Parte<QTextEdit>("mDocRtf", nullptr);
     docRtf_->setReadOnly(true);
-    pcInfo_->addTab(docRtf_, QStringLiteral("Documento de texto"));
+    pagina("tsDocRtf", docRtf_, QStringLiteral("Documento de texto"));
     hoja_ = Parte<QTableWidget>("HojaCalc", nullptr);
     hoja_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pcInfo_->addTab(hoja_, QStringLiteral("Hoja de cálculo"));
+    pagina("tsHojaCalc", hoja_, QStringLiteral("Hoja de cálculo"));
     auto *scroll = Parte<QScrollArea>("ScrollImagen", nullptr);
     imagen_ = Parte<QLabel>("Imagen", scroll);
     imagen_->setAlignment(Qt::AlignCenter);
     scroll->setWidget(imagen_);
     scroll->setWidgetResizable(true);
-    pcInfo_->addTab(scroll, QStringLiteral("Imagen"));
-    pcInfo_->addTab(Parte<QWidget>("tsNinguna", nullptr), QStringLiteral("&Ninguna"));
-    const char *const nombres[] = {"tsTodos", "tsInfo", "tsNotas", "tsDocRtf", "tsHojaCalc", "tsImagen"};
-    for (int i = 0; i < 6; ++i)
-        pcInfo_->widget(i)->setObjectName(QLatin1String(nombres[i]));
+    pagina("tsImagen", scroll, QStringLiteral("Imagen"));
+    pagina("tsNinguna", nullptr, QStringLiteral("&Ninguna"));
 
     timerAfterScroll_ = new QTimer(this);
     timerAfterScroll_->setObjectName(QStringLiteral("TimerAfterScroll"));
@@ -141,7 +148,12 @@ QWidget *TPanelInfoBdPpal::Crear_Info()
     notasInfo_->setReadOnly(true);
     form->addRow(QStringLiteral("Notas"), notasInfo_);
     fila->addLayout(form, 1);
-    return pagina;
+    // The panel may be lower than the page: it scrolls.
+    auto *scroll = Parte<QScrollArea>("ScrollInfo", nullptr);
+    scroll->setWidget(pagina);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 void TPanelInfoBdPpal::Poner_Splitter(QSplitter *splitter)
@@ -187,7 +199,10 @@ void TPanelInfoBdPpal::Elegir_Pagina(int n)
     } else {
         show();
     }
-    pcInfo_->setCurrentIndex(n);
+    if (pcInfo_->currentIndex() == n)
+        Al_Cambiar_Pagina(n);
+    else
+        pcInfo_->setCurrentIndex(n);
     if (n != ultima)
         Poner_Alto(altoRecordado_);
     emit Pagina_Elegida(n);
