@@ -63,7 +63,6 @@ QToolButton *Boton_Cancelar(const char *nombre, QWidget *padre)
     auto *b = new QToolButton(padre);
     b->setObjectName(QLatin1String(nombre));
     b->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
-    b->setText(QStringLiteral("X"));
     b->setEnabled(false);
     return b;
 }
@@ -216,7 +215,7 @@ void TFormBdPpal::Crear_Barra_Filtros()
     barra->addWidget(cbFiltroAnio_);
     auto *supAnio = Boton_Cancelar("BtnSupFiltroAnio", barra);
     barra->addWidget(supAnio);
-    etiqueta("LblFiltroCampo", QStringLiteral(" Descripción "));
+    etiqueta("LblFiltroCampo", QString());
     edFiltroCampo_ = new QLineEdit(barra);
     edFiltroCampo_->setObjectName(QStringLiteral("edFiltroCampo"));
     edFiltroCampo_->setMaxLength(50);
@@ -243,7 +242,7 @@ void TFormBdPpal::Crear_Barra_Filtros()
 
 void TFormBdPpal::Crear_Menu_Info(QToolBar *barra)
 {
-    auto *menu = new QMenu(this);
+    auto *menu = new QMenu(QStringLiteral("Ventana de In&formación"), this);
     menu->setObjectName(QStringLiteral("MenuInfo"));
     auto *grupo = new QActionGroup(menu);
     const char *const paginas[] = {"Información completa", "Información", "N&otas", "Documento de texto",
