@@ -1,4 +1,4 @@
-#include "../grids/DiarioPrueba.h"
+#include "DiarioVentanaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
 #include "engine/ModeloDataset.h"
@@ -26,13 +26,10 @@
 class tst_FormBdPpal : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TDiarioPrueba> diario;
-    std::unique_ptr<TAvisosGrabados> avisos;
-    std::unique_ptr<TFormComun> comun;
-    std::unique_ptr<TFormBdPpal> modulo;
+    std::unique_ptr<TDiarioVentanaPrueba> f;
     bool editorVisto = false;
 
-    Sesion &S() { return diario->dm->SesionBds(); }
+    Sesion &S() { return f->S(); }
     QVariantList Fila(const QString &sql, const QVariantList &p = {}) { return S().Ejecutar(sql, p).filas.value(0); }
     int Contar(const QString &sql, const QVariantList &p = {}) { return Fila(sql, p).value(0).toInt(); }
     qint64 Entrada(const QString &nombre, qint64 miembro, const QString &fecha = QStringLiteral("2024-03-01 10:20:30"))
@@ -47,11 +44,11 @@ class tst_FormBdPpal : public QObject {
 
     void Abrir_Diario()
     {
-        modulo = std::make_unique<TFormBdPpal>(nullptr, diario->dm.get());
-        tFormMdi::Poner_Activo(modulo.get());
-        modulo->show();
-        QVERIFY(QTest::qWaitForWindowExposed(modulo.get()));
-        modulo->Actualizar_Acciones(-1);
+        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
+        tFormMdi::Poner_Activo(f->modulo.get());
+        f->modulo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
+        f->modulo->Actualizar_Acciones(-1);
         QCoreApplication::processEvents();
     }
     template <typename T>
@@ -69,7 +66,7 @@ class tst_FormBdPpal : public QObject {
         auto *t = new QTimer(this);
         t->setInterval(10);
         connect(t, &QTimer::timeout, this, [this, t, paso] {
-            TFormEditarBdPpal *e = modulo->Editor();
+            TFormEditarBdPpal *e = f->modulo->Editor();
             if (!e || !e->isVisible())
                 return;
             t->stop();
@@ -84,19 +81,19 @@ class tst_FormBdPpal : public QObject {
     }
     void Comando(int p1)
     {
-        modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->setFocus();
-        modulo->Atender_Comando(cmdRegistro, p1, 0);
+        f->modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->setFocus();
+        f->modulo->Atender_Comando(cmdRegistro, p1, 0);
     }
     int Filas_Grid()
     {
-        auto *modelo = modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->model();
+        auto *modelo = f->modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->model();
         while (modelo->canFetchMore({}))
             modelo->fetchMore({});
         return modelo->rowCount();
     }
     void Elegir(const char *combo, const QString &texto)
     {
-        auto *c = Parte<QComboBox>(modulo.get(), combo);
+        auto *c = Parte<QComboBox>(f->modulo.get(), combo);
         c->setCurrentIndex(c->findText(texto));
         QVERIFY(c->currentIndex() >= 0);
         emit c->activated(c->currentIndex());
@@ -105,24 +102,17 @@ class tst_FormBdPpal : public QObject {
 private slots:
     void init()
     {
-        diario = std::make_unique<TDiarioPrueba>();
-        avisos = std::make_unique<TAvisosGrabados>();
-        comun = std::make_unique<TFormComun>();
+        f = std::make_unique<TDiarioVentanaPrueba>();
         auto &o = Opciones_Programa().Registro();
         o.ConfirmarBorrar = true;
         o.VerRegBorrar = false;
         o.ParamVentanas = true;
         o.GuardarPathImgDiario = false;
         o.ParamDiario.Poner_Cero();
-        tFormMdi::Dataset_De_Funcion() = [this](TFuncion) { return diario->dm->QryPpal; };
     }
     void cleanup()
     {
-        modulo.reset();
-        comun.reset();
-        avisos.reset();
-        diario.reset();
-        tFormMdi::Dataset_De_Funcion() = nullptr;
+        f.reset();
     }
 
     void anadirParaElMiembroFiltrado()
@@ -131,7 +121,7 @@ private slots:
         Miembro(2, "Bruno");
         Abrir_Diario();
         Elegir("luMiembro", "Bruno");
-        QAction *crear = comun->Accion(QStringLiteral("AccCrear"));
+        QAction *crear = f->comun.Accion(QStringLiteral("AccCrear"));
         QVERIFY(crear->isEnabled());
         Al_Abrir_Editor([this](TFormEditarBdPpal *e) {
             QCOMPARE(e->windowTitle(), QStringLiteral("Add diary"));
@@ -146,7 +136,7 @@ private slots:
         });
         crear->trigger();
         QTRY_VERIFY(editorVisto);
-        QTRY_VERIFY(!modulo->Editor()->isVisible());
+        QTRY_VERIFY(!f->modulo->Editor()->isVisible());
         const auto fila = Fila("select pMiembro, sNombre, Fecha, Moneda, sCreadoPor from BdPpal");
         QCOMPARE(fila.value(0).toInt(), 2);
         QCOMPARE(fila.value(1).toString(), QStringLiteral("Dentist"));
@@ -154,7 +144,7 @@ private slots:
         QCOMPARE(fila.value(3).toDouble(), 12.5);
         QCOMPARE(fila.value(4).toString(), QStringLiteral("prueba"));
         QCOMPARE(Filas_Grid(), 1);
-        QCOMPARE(Parte<QLabel>(modulo.get(), "LblSumaMoneda")->text().isEmpty(), false);
+        QCOMPARE(Parte<QLabel>(f->modulo.get(), "LblSumaMoneda")->text().isEmpty(), false);
     }
 
     void sinMiembroNoSeAcepta()
@@ -166,12 +156,12 @@ private slots:
             QCOMPARE(Parte<QComboBox>(e, "luMiembro")->currentIndex(), -1); // two members: none preset
             Parte<QLineEdit>(e, "edNombre")->setText(QStringLiteral("No member"));
             QVERIFY(!Parte<QPushButton>(e, "BtnAceptar")->isEnabled());
-            avisos->respuestas = {true};
+            f->avisos.respuestas = {true};
             Parte<QPushButton>(e, "BtnCancelar")->click();
         });
         Comando(0);
         QTRY_VERIFY(editorVisto);
-        QCOMPARE(avisos->preguntas, QStringList{"Do you want to CANCEL the modifications made to this record?"});
+        QCOMPARE(f->avisos.preguntas, QStringList{"Do you want to CANCEL the modifications made to this record?"});
         QCOMPARE(Contar("select count(*) from BdPpal"), 0);
     }
 
@@ -187,12 +177,12 @@ private slots:
             Parte<QLineEdit>(e, "edNombre")->setText(QStringLiteral("Changed"));
             Parte<QPushButton>(e, "BtnCancelar")->click(); // No: the window stays
             QVERIFY(e->isVisible());
-            avisos->respuestas = {true};
+            f->avisos.respuestas = {true};
             Parte<QPushButton>(e, "BtnCancelar")->click();
         });
         Comando(1);
         QTRY_VERIFY(editorVisto);
-        QCOMPARE(avisos->preguntas.size(), 2);
+        QCOMPARE(f->avisos.preguntas.size(), 2);
         QCOMPARE(Fila("select sNombre from BdPpal where Id = ?", {id}).value(0).toString(), QStringLiteral("Lunch"));
 
         // Saving writes the date with the time typed, seconds included.
@@ -200,7 +190,7 @@ private slots:
             Parte<QLineEdit>(e, "edFecha")->setText(QStringLiteral("02/01/2023"));
             Parte<QLineEdit>(e, "edHora")->setText(QStringLiteral("25:00:00"));
             Parte<QPushButton>(e, "BtnAceptar")->click();
-            QCOMPARE(avisos->avisos.value(0), QStringLiteral("This field can not be empty"));
+            QCOMPARE(f->avisos.avisos.value(0), QStringLiteral("This field can not be empty"));
             QVERIFY(e->isVisible());
             QCOMPARE(e->focusWidget(), Parte<QLineEdit>(e, "edHora"));
             Parte<QLineEdit>(e, "edHora")->setText(QStringLiteral("08:15:45"));
@@ -242,11 +232,11 @@ private slots:
         for (qint64 r : {id, otra})
             S().Ejecutar("insert into BdBlobs (TipoBlob, pFuncion, pRegistro, Blob, fPrueba) values (2, 2, ?, 'xls', 0)", {r});
         Abrir_Diario(); // on the newest entry, "Old"
-        avisos->respuestas = {false};
+        f->avisos.respuestas = {false};
         Comando(3);
-        QCOMPARE(avisos->preguntas.value(0), QStringLiteral("Do you want to DELETE this record?\r\r\"Old\""));
+        QCOMPARE(f->avisos.preguntas.value(0), QStringLiteral("Do you want to DELETE this record?\r\r\"Old\""));
         QCOMPARE(Contar("select count(*) from BdPpal"), 2);
-        avisos->respuestas = {true};
+        f->avisos.respuestas = {true};
         Comando(3);
         QCOMPARE(Contar("select count(*) from BdPpal where Id = ?", {id}), 0);
         QCOMPARE(Contar("select count(*) from BdBlobs where pRegistro = ?", {id}), 0);
@@ -257,10 +247,10 @@ private slots:
     void verSinRegistros()
     {
         Abrir_Diario();
-        QVERIFY(!comun->Accion(QStringLiteral("AccEditar"))->isEnabled());
-        QVERIFY(comun->Accion(QStringLiteral("AccCrear"))->isEnabled());
-        modulo->Abrir_Editor(0, false);
-        QCOMPARE(avisos->avisos, QStringList{"The database has not available records"});
+        QVERIFY(!f->comun.Accion(QStringLiteral("AccEditar"))->isEnabled());
+        QVERIFY(f->comun.Accion(QStringLiteral("AccCrear"))->isEnabled());
+        f->modulo->Abrir_Editor(0, false);
+        QCOMPARE(f->avisos.avisos, QStringList{"The database has not available records"});
     }
 
     void verNavegaConTeclas()
@@ -280,9 +270,9 @@ private slots:
             QCOMPARE(nombre->text(), QStringLiteral("Second"));
             Parte<QPushButton>(e, "BtnCancelar")->click();
         });
-        Parte<QAction>(modulo.get(), "AccVer")->trigger();
+        Parte<QAction>(f->modulo.get(), "AccVer")->trigger();
         QTRY_VERIFY(editorVisto);
-        QVERIFY(avisos->preguntas.isEmpty());
+        QVERIFY(f->avisos.preguntas.isEmpty());
     }
 
     void filtros()
@@ -296,18 +286,18 @@ private slots:
         QCOMPARE(Filas_Grid(), 3);
         Elegir("luMiembro", "Ana");
         QCOMPARE(Filas_Grid(), 2);
-        QCOMPARE(diario->dm->filtroPpal, QStringLiteral("(pMiembro = 1)"));
+        QCOMPARE(f->diario.dm->filtroPpal, QStringLiteral("(pMiembro = 1)"));
         Elegir("cbFiltroAnio", "2015 ");
         QCOMPARE(Filas_Grid(), 1);
-        Parte<QToolButton>(modulo.get(), "BtnSupFiltroAnio")->click();
+        Parte<QToolButton>(f->modulo.get(), "BtnSupFiltroAnio")->click();
         QCOMPARE(Filas_Grid(), 2);
-        Parte<QLineEdit>(modulo.get(), "edFiltroCampo")->setText(QStringLiteral("o'brien%_"));
+        Parte<QLineEdit>(f->modulo.get(), "edFiltroCampo")->setText(QStringLiteral("o'brien%_"));
         QTRY_COMPARE(Filas_Grid(), 1);
-        QCOMPARE(diario->dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Visit O'Brien%_ office"));
-        QVERIFY(Parte<QAction>(modulo.get(), "AccSupFiltrosCategorias")->isEnabled());
-        Parte<QAction>(modulo.get(), "AccSupFiltrosCategorias")->trigger();
+        QCOMPARE(f->diario.dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Visit O'Brien%_ office"));
+        QVERIFY(Parte<QAction>(f->modulo.get(), "AccSupFiltrosCategorias")->isEnabled());
+        Parte<QAction>(f->modulo.get(), "AccSupFiltrosCategorias")->trigger();
         QCOMPARE(Filas_Grid(), 3);
-        QVERIFY(diario->dm->filtroPpal.isEmpty());
+        QVERIFY(f->diario.dm->filtroPpal.isEmpty());
         QCOMPARE(Contar("select count(*) from BdPpal"), 3);
     }
 
@@ -320,16 +310,16 @@ private slots:
         Abrir_Diario();
         Elegir("luMiembro", "Bruno");
         Elegir("cbFiltroAnio", "2015 ");
-        modulo->close();
-        modulo.reset();
+        f->modulo->close();
+        f->modulo.reset();
         Abrir_Diario();
-        QCOMPARE(Parte<QComboBox>(modulo.get(), "luMiembro")->currentText(), QStringLiteral("Bruno"));
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "luMiembro")->currentText(), QStringLiteral("Bruno"));
         QCOMPARE(Filas_Grid(), 1);
-        modulo->close();
-        modulo.reset();
+        f->modulo->close();
+        f->modulo.reset();
         Opciones_Programa().Registro().ParamVentanas = false;
         Abrir_Diario();
-        QCOMPARE(Parte<QComboBox>(modulo.get(), "luMiembro")->currentIndex(), -1);
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "luMiembro")->currentIndex(), -1);
         QCOMPARE(Filas_Grid(), 2);
     }
 };

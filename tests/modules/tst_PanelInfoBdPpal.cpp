@@ -1,4 +1,4 @@
-#include "../grids/DiarioPrueba.h"
+#include "DiarioVentanaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
 #include "grids/VerticalGrid.h"
@@ -23,18 +23,15 @@
 class tst_PanelInfoBdPpal : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TDiarioPrueba> diario;
-    std::unique_ptr<TAvisosGrabados> avisos;
-    std::unique_ptr<TFormComun> comun;
-    std::unique_ptr<TFormBdPpal> modulo;
+    std::unique_ptr<TDiarioVentanaPrueba> f;
     qint64 completa = 0, vacia = 0;
 
-    Sesion &S() { return diario->dm->SesionBds(); }
-    TPanelInfoBdPpal *Panel() { return modulo->Panel_Info(); }
+    Sesion &S() { return f->S(); }
+    TPanelInfoBdPpal *Panel() { return f->modulo->Panel_Info(); }
     template <typename T>
     T *Parte(const char *nombre)
     {
-        auto *p = modulo->findChild<T *>(QLatin1String(nombre));
+        auto *p = f->modulo->findChild<T *>(QLatin1String(nombre));
         if (!p)
             qFatal("missing part %s", nombre);
         return p;
@@ -59,7 +56,7 @@ class tst_PanelInfoBdPpal : public QObject {
     }
     void Ir_A(qint64 id)
     {
-        auto &q = *diario->dm->QryPpal;
+        auto &q = *f->diario.dm->QryPpal;
         QVERIFY(q.Localizar(QStringLiteral("Id"), id));
         q.AfterScroll(q);
     }
@@ -67,13 +64,10 @@ class tst_PanelInfoBdPpal : public QObject {
 private slots:
     void init()
     {
-        diario = std::make_unique<TDiarioPrueba>();
-        avisos = std::make_unique<TAvisosGrabados>();
-        comun = std::make_unique<TFormComun>();
+        f = std::make_unique<TDiarioVentanaPrueba>();
         auto &o = Opciones_Programa().Registro();
         o.ParamVentanas = false;
         o.CambiarVentanaInfo = true;
-        tFormMdi::Dataset_De_Funcion() = [this](TFuncion) { return diario->dm->QryPpal; };
         S().Ejecutar("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', 0)");
         completa = S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, mNotas, mDocRtf, Imagen, Moneda, fPrueba) "
                                 "values ('2024-01-01 10:00:00', 1, 'Full', 'Some notes', ?, ?, 3.5, 0)",
@@ -82,17 +76,13 @@ private slots:
         S().Ejecutar("insert into BdBlobs (TipoBlob, pFuncion, pRegistro, Blob, fPrueba) values (2, 2, ?, ?, 0)", {completa, Xls()});
         vacia = S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) values ('2024-01-02 10:00:00', 1, 'Bare', 0)")
                     .ultimoId;
-        modulo = std::make_unique<TFormBdPpal>(nullptr, diario->dm.get());
-        modulo->show();
-        QVERIFY(QTest::qWaitForWindowExposed(modulo.get()));
+        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
+        f->modulo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
     }
     void cleanup()
     {
-        modulo.reset();
-        comun.reset();
-        avisos.reset();
-        diario.reset();
-        tFormMdi::Dataset_De_Funcion() = nullptr;
+        f.reset();
     }
 
     void marcasYContenido()
@@ -130,7 +120,7 @@ private slots:
         QCOMPARE(Panel()->Pagina(), int(P::tsDocRtf)); // nothing to switch to
         QVERIFY(!Panel()->Marcada(P::tsDocRtf));
         S().Ejecutar("update BdPpal set mNotas = 'late notes' where Id = ?", {vacia});
-        diario->dm->QryPpal->Refrescar();
+        f->diario.dm->QryPpal->Refrescar();
         Ir_A(vacia);
         QCOMPARE(Panel()->Pagina(), int(P::tsNotas));
         QCOMPARE(Parte<QPlainTextEdit>("mNotas")->toPlainText(), QStringLiteral("late notes"));
