@@ -301,6 +301,30 @@ private slots:
         QCOMPARE(Contar("select count(*) from BdPpal"), 3);
     }
 
+    void cancelarElUltimoFiltroConMuchosRegistros()
+    {
+        f->diario.Anotar_Muchas(2000);
+        QStringList preguntas;
+        bool respuesta = false;
+        TVariablesForma::Global().Preguntar_No = [&](const QString &texto) {
+            preguntas << texto;
+            return respuesta;
+        };
+        Abrir_Diario();
+        Elegir("cbFiltroAnio", "2020 ");
+        const int filtradas = Filas_Grid();
+        Parte<QToolButton>(f->modulo.get(), "BtnSupFiltroAnio")->click();
+        QCOMPARE(preguntas.size(), 1);
+        QVERIFY(preguntas[0].startsWith(QLatin1String("The database contains 2000 records.")));
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "cbFiltroAnio")->currentText(), QStringLiteral("2020 "));
+        QCOMPARE(Filas_Grid(), filtradas);
+        respuesta = true;
+        Parte<QAction>(f->modulo.get(), "AccSupFiltrosCategorias")->trigger();
+        QCOMPARE(preguntas.size(), 2); // once for all the filters
+        QCOMPARE(Filas_Grid(), 2000);
+        TVariablesForma::Global().Preguntar_No = nullptr;
+    }
+
     void parametrosRecordados()
     {
         Miembro(1, "Ana");
