@@ -275,7 +275,7 @@ bool TInicioPrograma::Crear_Ventanas()
     const bool hayDatos = Crear_Datos();
     TFormPrincipal::TModulos modulos;
     if (datos_)
-        modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos_->QryPpal); };
+        modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos_.get()); };
     principal_ = std::make_unique<TFormPrincipal>(datos_.get(), modulos);
     principal_->nuevaVersion = opciones_.nuevaVersion;
     principal_->Esperar_Splash = [this] { Esperar_Splash(); };

@@ -690,49 +690,37 @@ void TFormModuloDatos::Usuarios_Compartido()
 
 // ---- Data services ----
 
-void TFormModuloDatos::Borrar_Blobs_Registro(int funcion, qint64 clave)
+void TFormModuloDatos::Borrar_Blobs_Registro(int funcion, qint64 clave, bool ignorarErrores)
 {
     try {
         if (clave == 0)
-            sesion_->Ejecutar(QStringLiteral("delete from %1 where pFuncion = %2").arg(QStringLiteral("BdBlobs")).arg(funcion));
+            sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = ?"), {funcion});
         else
-            sesion_->Ejecutar(QStringLiteral("delete from %1 where pFuncion = %2 and pRegistro = %3")
-                                  .arg(QStringLiteral("BdBlobs"))
-                                  .arg(funcion)
-                                  .arg(clave));
+            sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = ? and pRegistro = ?"), {funcion, clave});
     } catch (const std::exception &) {
         // A record without attachments, or the table unavailable: nothing to undo.
+        if (!ignorarErrores)
+            throw;
     }
 }
 
+// One statement, so the copies are made whole or not at all; they carry the
+// audit stamps of a new row.
 void TFormModuloDatos::Copiar_Blobs_Registro(int funcion, qint64 claveOrigen, qint64 claveNueva)
 {
     if (claveNueva <= 0)
         return;
-    auto &t = *TblBlobs;
-    const auto filtro = t.Filtro();
-    const bool filtrado = t.Filtrado();
-    Abrir_Tabla(t);
-    t.Poner_Filtro(QStringLiteral("pFuncion = %1 and pRegistro = %2").arg(funcion).arg(claveOrigen));
-    t.Poner_Filtrado(true);
-    QList<QVariantMap> filas;
-    for (t.Primero(); !t.Eof(); t.Siguiente()) {
-        QVariantMap fila;
-        for (const auto *c : t.Campos())
-            if (c->Tipo() != TipoCampo::AutoIncremento)
-                fila.insert(c->Nombre(), c->Valor());
-        filas.append(fila);
-    }
-    t.Poner_Filtro(filtro);
-    t.Poner_Filtrado(filtrado);
-    for (const auto &fila : filas) {
-        t.Anadir();
-        for (auto it = fila.cbegin(); it != fila.cend(); ++it)
-            t.Campo_Por_Nombre(it.key())->Poner(it.value());
-        t.Campo_Por_Nombre(QStringLiteral("pRegistro"))->Poner(claveNueva);
-        t.Campo_Por_Nombre(QStringLiteral("fPrueba"))->Poner(false);
-        t.Grabar();
-    }
+    static const QStringList copiadas = {"TipoBlob", "pFuncion", "sNombre", "Blob"};
+    const auto ahora = Sin_Milisegundos(Ahora());
+    const auto usuario = Usuario_Actual();
+    sesion_->Ejecutar(QStringLiteral("insert into BdBlobs (%1, pRegistro, FechaCreacion, FechaModif, sCreadoPor, "
+                                     "sModificadoPor, fPrueba) select %1, ?, ?, ?, ?, ?, 0 from BdBlobs "
+                                     "where pFuncion = ? and pRegistro = ? order by Id")
+                          .arg(copiadas.join(QStringLiteral(", "))),
+                      {claveNueva, ahora, ahora, usuario.isEmpty() ? QVariant() : usuario,
+                       usuario.isEmpty() ? QVariant() : usuario, funcion, claveOrigen});
+    if (TblBlobs->Activo())
+        TblBlobs->Refrescar();
 }
 
 int TFormModuloDatos::Num_Registros_Miembro(qint64 miembro)

@@ -85,7 +85,9 @@ public:
     void Usuarios_Compartido();
 
     // Data services.
-    void Borrar_Blobs_Registro(int funcion, qint64 clave);
+    // Deletes a record's attachments (every attachment of the module when the
+    // key is 0); errors are ignored unless asked for.
+    void Borrar_Blobs_Registro(int funcion, qint64 clave, bool ignorarErrores = true);
     void Copiar_Blobs_Registro(int funcion, qint64 claveOrigen, qint64 claveNueva);
     int Num_Registros_Miembro(qint64 miembro);
     void Borrar_Registros_Miembro(qint64 miembro);

@@ -124,7 +124,13 @@ private slots:
         const auto filas = TTablaIdioma::Leer_Fuente(QDir::cleanPath(QString::fromUtf8(kFuente)), &error);
         QVERIFY2(filas, qPrintable(error));
         for (const auto &f : *filas) {
-            if (f.sTraduccion)
+            if (!f.sTraduccion)
+                continue;
+            // A list (combo items, tab captions) is one row, one line per entry.
+            if (f.sCampo == QLatin1String("Items"))
+                for (const QString &linea : f.sTraduccion->split(u'\n'))
+                    traducciones_.insert(linea);
+            else
                 traducciones_.insert(*f.sTraduccion);
         }
         TTablaIdioma::Global().Abrir_Filas(*filas);

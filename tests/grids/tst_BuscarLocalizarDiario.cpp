@@ -31,7 +31,7 @@ class tst_BuscarLocalizarDiario : public QObject {
     {
         comun = std::make_unique<TFormComun>();
         tFormMdi::Dataset_De_Funcion() = [this](TFuncion) { return diario->dm->QryPpal; };
-        modulo = std::make_unique<TFormBdPpal>(nullptr, diario->dm->QryPpal);
+        modulo = std::make_unique<TFormBdPpal>(nullptr, diario->dm.get());
         tFormMdi::Poner_Activo(modulo.get());
         modulo->show();
         QVERIFY(QTest::qWaitForWindowExposed(modulo.get()));

@@ -1,0 +1,376 @@
+#include "modules/PanelInfoBdPpal.h"
+
+#include "core/ReporteErrores.h"
+#include "engine/Campo.h"
+#include "engine/Dataset.h"
+#include "engine/Sesion.h"
+#include "formats/rtf/LectorRtf.h"
+#include "formats/rtf/PropiedadesDocRtf.h"
+#include "formats/workbook/LectorXls.h"
+#include "formats/workbook/LibroCalculo.h"
+#include "grids/VerticalGrid.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kAltoMinimo = 100;
+const QSize kMiniatura(174, 250);
+const QString kHojaInvalida = QStringLiteral("Invalid or incompatible data has been found in the database spreadsheet.");
+
+template <typename T>
+T *Parte(const char *nombre, QWidget *padre)
+{
+    auto *w = new T(padre);
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+QIcon Marca()
+{
+    QPixmap p(10, 10);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(QColor(0x00, 0x80, 0x00));
+    pintor.setPen(Qt::NoPen);
+    pintor.drawEllipse(1, 1, 8, 8);
+    return QIcon(p);
+}
+
+}  // namespace
+
+TPanelInfoBdPpal::TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion)
+    : QWidget(parent), dataset_(dataset), sesion_(sesion)
+{
+    setObjectName(QStringLiteral("PanelInfo"));
+    auto *capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    pcInfo_ = Parte<QTabWidget>("pcInfo", this);
+    capa->addWidget(pcInfo_);
+    // Each page is a sheet of its own holding its content.
+    const auto pagina = [this](const char *nombre, QWidget *contenido, const QString &titulo) {
+        auto *hoja = new QWidget;
+        hoja->setObjectName(QLatin1String(nombre));
+        auto *capa = new QVBoxLayout(hoja);
+        capa->setContentsMargins(0, 0, 0, 0);
+        if (contenido)
+            capa->addWidget(contenido);
+        pcInfo_->addTab(hoja, titulo);
+    };
+    pagina("tsTodos", Crear_Todos(), QStringLiteral("Información completa"));
+    pagina("tsInfo", Crear_Info(), QStringLiteral("Información"));
+    notas_ = Parte<QPlainTextEdit>("mNotas", nullptr);
+    notas_->setReadOnly(true);
+    pagina("tsNotas", notas_, QStringLiteral("N&otas"));
+    docRtf_ = Parte<QTextEdit>("mDocRtf", nullptr);
+    docRtf_->setReadOnly(true);
+    pagina("tsDocRtf", docRtf_, QStringLiteral("Documento de texto"));
+    hoja_ = Parte<QTableWidget>("HojaCalc", nullptr);
+    hoja_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pagina("tsHojaCalc", hoja_, QStringLiteral("Hoja de cálculo"));
+    auto *scroll = Parte<QScrollArea>("ScrollImagen", nullptr);
+    imagen_ = Parte<QLabel>("Imagen", scroll);
+    imagen_->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(imagen_);
+    scroll->setWidgetResizable(true);
+    pagina("tsImagen", scroll, QStringLiteral("Imagen"));
+    pagina("tsNinguna", nullptr, QStringLiteral("&Ninguna"));
+
+    timerAfterScroll_ = new QTimer(this);
+    timerAfterScroll_->setObjectName(QStringLiteral("TimerAfterScroll"));
+    timerAfterScroll_->setSingleShot(true);
+    timerAfterScroll_->setInterval(250);
+    connect(timerAfterScroll_, &QTimer::timeout, this, &TPanelInfoBdPpal::Cargar_Diferido);
+    connect(pcInfo_, &QTabWidget::currentChanged, this, &TPanelInfoBdPpal::Al_Cambiar_Pagina);
+}
+
+QWidget *TPanelInfoBdPpal::Crear_Todos()
+{
+    vertical_ = Parte<TVerticalGrid>("cxVerticalGrid", nullptr);
+    const struct {
+        const char *categoria, *titulo;
+        QStringList campos;
+    } categorias[] = {
+        {"Titulo", "Diary", {"Fecha", "sTranscurrido", "sMiembro", "sNombre", "sGrupo", "sContacto", "sVinculo", "Entero", "Real", "Moneda"}},
+        {"Varios", "Miscelaneous", {"mNotas", "FechaModif", "sModificadoPor", "FechaCreacion", "sCreadoPor"}},
+        {"Imagen", "Image", {"Imagen"}},
+    };
+    for (const auto &c : categorias) {
+        vertical_->Agregar_Categoria(QLatin1String(c.categoria), QLatin1String(c.titulo));
+        for (const QString &campo : c.campos)
+            vertical_->Agregar_Fila(campo);
+    }
+    return vertical_;
+}
+
+QWidget *TPanelInfoBdPpal::Crear_Info()
+{
+    auto *pagina = new QWidget;
+    auto *fila = new QHBoxLayout(pagina);
+    auto *izquierda = new QVBoxLayout;
+    miniatura_ = Parte<QLabel>("ImgMiniatura", pagina);
+    miniatura_->setFixedSize(kMiniatura);
+    miniatura_->setFrameShape(QFrame::Box);
+    miniatura_->setAlignment(Qt::AlignCenter);
+    tamano_ = Parte<QLabel>("LblTamanoImagen", pagina);
+    izquierda->addWidget(miniatura_);
+    izquierda->addWidget(tamano_);
+    izquierda->addStretch();
+    fila->addLayout(izquierda);
+    auto *form = new QFormLayout;
+    const std::pair<const char *, const char *> campos[] = {
+        {"Fecha", "Fecha"}, {"sMiembro", "Miembro"}, {"sTranscurrido", "Transcurrido"}, {"sNombre", "Descripción"},
+        {"sGrupo", "Evento"}, {"sContacto", "Contacto"}, {"mVinculo", "Vínculo"}, {"Entero", "Entero"},
+        {"Real", "Real"}, {"Moneda", "Moneda"}};
+    for (const auto &[campo, etiqueta] : campos) {
+        auto *edit = new QLineEdit(pagina);
+        edit->setObjectName(QStringLiteral("edInfo") + QLatin1String(campo));
+        edit->setReadOnly(true);
+        form->addRow(QString::fromUtf8(etiqueta), edit);
+        edits_ << qMakePair(QLatin1String(campo), edit);
+    }
+    notasInfo_ = Parte<QPlainTextEdit>("mNotasInfo", pagina);
+    notasInfo_->setReadOnly(true);
+    form->addRow(QStringLiteral("Notas"), notasInfo_);
+    fila->addLayout(form, 1);
+    // The panel may be lower than the page: it scrolls.
+    auto *scroll = Parte<QScrollArea>("ScrollInfo", nullptr);
+    scroll->setWidget(pagina);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+void TPanelInfoBdPpal::Poner_Splitter(QSplitter *splitter)
+{
+    splitter_ = splitter;
+    splitter_->setChildrenCollapsible(false);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (Pagina() != tsNinguna && height() < kAltoMinimo)
+            Poner_Alto(kAltoMinimo);
+    });
+}
+
+int TPanelInfoBdPpal::Pagina() const
+{
+    return pcInfo_->currentIndex();
+}
+
+int TPanelInfoBdPpal::Alto() const
+{
+    return isVisible() && height() > 0 ? height() : altoRecordado_;
+}
+
+void TPanelInfoBdPpal::Poner_Alto(int alto)
+{
+    altoRecordado_ = qMax(kAltoMinimo, alto);
+    if (!splitter_ || Pagina() == tsNinguna)
+        return;
+    QList<int> tamanos = splitter_->sizes();
+    const int total = tamanos.value(0) + tamanos.value(1);
+    splitter_->setSizes({qMax(kAltoMinimo, total - altoRecordado_), altoRecordado_});
+}
+
+void TPanelInfoBdPpal::Elegir_Pagina(int n)
+{
+    const int ultima = pcInfo_->count() - 1;
+    if (n < 0)
+        n = (Pagina() + 1) % pcInfo_->count();
+    n = qMin(n, ultima);
+    if (n == ultima) {
+        if (isVisible() && height() > 0)
+            altoRecordado_ = height();
+        hide();
+    } else {
+        show();
+    }
+    if (pcInfo_->currentIndex() == n)
+        Al_Cambiar_Pagina(n);
+    else
+        pcInfo_->setCurrentIndex(n);
+    if (n != ultima)
+        Poner_Alto(altoRecordado_);
+    emit Pagina_Elegida(n);
+}
+
+void TPanelInfoBdPpal::Al_Cambiar_Pagina(int pagina)
+{
+    // The vertical grid reads the data only while it is shown.
+    vertical_->Poner_Dataset(pagina == tsTodos ? dataset_ : nullptr);
+    sinCambioAutomatico_ = true;
+    Refrescar();
+    sinCambioAutomatico_ = false;
+}
+
+qint64 TPanelInfoBdPpal::Id_Actual() const
+{
+    if (!dataset_ || !dataset_->Activo() || dataset_->Vacio())
+        return -1;
+    return dataset_->Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
+}
+
+void TPanelInfoBdPpal::Marcar_Paginas()
+{
+    const qint64 id = Id_Actual();
+    const auto lleno = [this, id](const char *campo) {
+        return id > 0 && !dataset_->Campo_Por_Nombre(QLatin1String(campo))->Es_Nulo()
+               && !dataset_->Campo_Por_Nombre(QLatin1String(campo))->Texto().isEmpty();
+    };
+    marcas_.fill(false);
+    marcas_[tsNotas] = lleno("mNotas");
+    marcas_[tsDocRtf] = lleno("mDocRtf");
+    marcas_[tsImagen] = id > 0 && !dataset_->Campo_Por_Nombre(QStringLiteral("Imagen"))->Bytes().isEmpty();
+    if (id > 0 && sesion_) {
+        try {
+            marcas_[tsHojaCalc] = !sesion_->Ejecutar(QStringLiteral("select Id from BdBlobs where TipoBlob = 2 and pFuncion = 2 and pRegistro = ? limit 1"), {id})
+                                       .filas.isEmpty();
+        } catch (const std::exception &) {
+            marcas_[tsHojaCalc] = false; // the mark only: the page itself reports
+        }
+    }
+    for (int i = 0; i < pcInfo_->count(); ++i)
+        pcInfo_->setTabIcon(i, marcas_[i] ? Marca() : QIcon());
+}
+
+bool TPanelInfoBdPpal::Marcada(int pagina) const
+{
+    return marcas_.value(pagina);
+}
+
+void TPanelInfoBdPpal::Refrescar()
+{
+    if (!dataset_ || !dataset_->Activo())
+        return;
+    const qint64 id = Id_Actual();
+    for (const auto &[campo, edit] : std::as_const(edits_)) {
+        const Campo *c = id > 0 ? dataset_->Buscar_Campo(campo) : nullptr;
+        edit->setText(!c ? QString() : c->Tipo() == TipoCampo::FechaHora ? QLocale().toString(c->FechaHora(), QLocale::ShortFormat)
+                                                                         : c->Texto().simplified());
+    }
+    const QString notas = id > 0 ? dataset_->Campo_Por_Nombre(QStringLiteral("mNotas"))->Texto() : QString();
+    notasInfo_->setPlainText(notas);
+    notas_->setPlainText(notas);
+    const QString etiquetaNotas = dataset_->Campo_Por_Nombre(QStringLiteral("mNotas"))->Etiqueta();
+    notas_->setToolTip(notas.isEmpty() ? etiquetaNotas : QStringLiteral("%1 (%2 bytes)").arg(etiquetaNotas).arg(notas.toUtf8().size()));
+    Marcar_Paginas();
+    const int pagina = Pagina();
+    const bool contenido = pagina == tsNotas || pagina == tsDocRtf || pagina == tsHojaCalc || pagina == tsImagen;
+    if (cambiarPagina && !sinCambioAutomatico_ && contenido && !marcas_[pagina]) {
+        for (int p : {tsNotas, tsDocRtf, tsHojaCalc, tsImagen})
+            if (marcas_[p]) {
+                pcInfo_->setCurrentIndex(p);
+                return; // the page change refreshes again
+            }
+    }
+    if (pagina == tsTodos)
+        vertical_->RefrescarVerticalGrid();
+    // Pictures, documents and spreadsheets wait until scrolling pauses.
+    docRtf_->clear();
+    hoja_->clear();
+    hoja_->setRowCount(0);
+    hoja_->setColumnCount(0);
+    imagen_->clear();
+    miniatura_->clear();
+    tamano_->clear();
+    idRecordado_ = id;
+    if (pagina == tsInfo || pagina == tsDocRtf || pagina == tsHojaCalc || pagina == tsImagen)
+        timerAfterScroll_->start();
+}
+
+void TPanelInfoBdPpal::Cargar_Diferido()
+{
+    const qint64 id = Id_Actual();
+    if (id != idRecordado_) {
+        idRecordado_ = id;
+        timerAfterScroll_->start();
+        return;
+    }
+    if (id <= 0 || dataset_->Controles_Desactivados())
+        return;
+    try {
+        switch (Pagina()) {
+        case tsInfo: {
+            const QByteArray jpeg = dataset_->Campo_Por_Nombre(QStringLiteral("Imagen"))->Bytes();
+            Mostrar_Imagen(miniatura_, jpeg, kMiniatura);
+            tamano_->setText(jpeg.isEmpty() ? QString() : QStringLiteral("%1 Kbytes").arg(jpeg.size() / 1024.0, 0, 'f', 1));
+            break;
+        }
+        case tsImagen:
+            Mostrar_Imagen(imagen_, dataset_->Campo_Por_Nombre(QStringLiteral("Imagen"))->Bytes(), {});
+            break;
+        case tsDocRtf: {
+            const Campo *doc = dataset_->Campo_Por_Nombre(QStringLiteral("mDocRtf"));
+            const QByteArray rtf = doc->Texto().toUtf8();
+            TPropiedadesDocRtf props;
+            if (Es_Rtf(rtf))
+                Leer_Rtf(rtf, *docRtf_->document(), props);
+            else
+                docRtf_->setPlainText(doc->Texto());
+            docRtf_->setToolTip(doc->Es_Nulo() ? QStringLiteral("Text document") : QStringLiteral("Text document (%1 bytes)").arg(rtf.size()));
+            break;
+        }
+        case tsHojaCalc:
+            Cargar_Hoja(id);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        // The panel only shows: an unreadable attachment is logged, the grid goes on.
+        Registrar_Error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TPanelInfoBdPpal::Mostrar_Imagen(QLabel *destino, const QByteArray &jpeg, const QSize &caja)
+{
+    QImage img;
+    if (jpeg.isEmpty() || !img.loadFromData(jpeg)) {
+        if (!jpeg.isEmpty())
+            Registrar_Error(QStringLiteral("Error reading a picture"));
+        destino->clear();
+        return;
+    }
+    if (caja.isValid() && (img.width() > caja.width() || img.height() > caja.height()))
+        img = img.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    destino->setPixmap(QPixmap::fromImage(img));
+}
+
+void TPanelInfoBdPpal::Cargar_Hoja(qint64 id)
+{
+    const auto r = sesion_->Ejecutar(
+        QStringLiteral("select Blob from BdBlobs where TipoBlob = 2 and pFuncion = 2 and pRegistro = ? and "
+                       "(sNombre is null or sNombre = '') order by Id limit 1"),
+        {id});
+    if (r.filas.isEmpty())
+        return;
+    TLibroCalculo libro;
+    QString error;
+    if (!TLectorXls::Leer(r.filas.first().value(0).toByteArray(), libro, error) || libro.Num_Hojas() == 0) {
+        Registrar_Error(kHojaInvalida + QLatin1Char('\r') + error);
+        hoja_->setToolTip(kHojaInvalida);
+        return;
+    }
+    const TRango d = libro.Hoja(0).Dimensiones();
+    hoja_->setRowCount(d.fila2 + 1);
+    hoja_->setColumnCount(d.col2 + 1);
+    for (int f = 0; f <= d.fila2; ++f)
+        for (int c = 0; c <= d.col2; ++c)
+            if (const QString texto = libro.Valor(0, f, c).Mostrar(); !texto.isEmpty())
+                hoja_->setItem(f, c, new QTableWidgetItem(texto));
+    hoja_->setToolTip(libro.Hoja(0).nombre);
+}

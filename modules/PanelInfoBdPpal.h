@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+class Dataset;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class Sesion;
+class TVerticalGrid;
+
+// The information panel of the diary window: the current entry in seven
+// pages (all fields, labelled fields, notes, document, spreadsheet, picture,
+// none). The light pages follow every scroll; the document, spreadsheet and
+// picture are read once scrolling has paused.
+class TPanelInfoBdPpal : public QWidget {
+    Q_OBJECT
+
+public:
+    enum TPagina { tsTodos, tsInfo, tsNotas, tsDocRtf, tsHojaCalc, tsImagen, tsNinguna };
+
+    TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion);
+
+    // The splitter holding the grid above the panel: choosing "none" collapses it.
+    void Poner_Splitter(QSplitter *splitter);
+    // Page n; -1 the next (wrapping), beyond the last the last.
+    void Elegir_Pagina(int n);
+    int Pagina() const;
+    // The panel's open height (the last one while it is collapsed).
+    int Alto() const;
+    void Poner_Alto(int alto);
+    // The after-scroll refresh of the current entry.
+    void Refrescar();
+    bool Marcada(int pagina) const;
+    // Switches an empty content page to the first one with content.
+    bool cambiarPagina = true;
+
+signals:
+    void Pagina_Elegida(int pagina);
+
+private:
+    QWidget *Crear_Todos();
+    QWidget *Crear_Info();
+    void Al_Cambiar_Pagina(int pagina);
+    void Cargar_Diferido();
+    void Cargar_Hoja(qint64 id);
+    void Mostrar_Imagen(QLabel *destino, const QByteArray &jpeg, const QSize &caja);
+    void Marcar_Paginas();
+    qint64 Id_Actual() const;
+
+    Dataset *dataset_;
+    Sesion *sesion_;
+    QTabWidget *pcInfo_;
+    QSplitter *splitter_ = nullptr;
+    TVerticalGrid *vertical_;
+    QList<QPair<QString, QLineEdit *>> edits_;
+    QPlainTextEdit *notasInfo_, *notas_;
+    QTextEdit *docRtf_;
+    QTableWidget *hoja_;
+    QLabel *miniatura_, *tamano_, *imagen_;
+    QTimer *timerAfterScroll_;
+    qint64 idRecordado_ = -1;
+    int altoRecordado_ = 320;
+    bool sinCambioAutomatico_ = false;
+    QList<bool> marcas_ = QList<bool>(7, false);
+};

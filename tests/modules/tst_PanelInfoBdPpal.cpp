@@ -1,0 +1,156 @@
+#include "DiarioVentanaPrueba.h"
+#include "core/FicheroOpciones.h"
+#include "engine/Campo.h"
+#include "grids/VerticalGrid.h"
+#include "modules/FormBdPpal.h"
+#include "modules/PanelInfoBdPpal.h"
+#include "services/FormComun.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+// The diary window's information panel over entries with and without
+// attachments: which pages are marked, what each shows, and that the
+// document, spreadsheet and picture wait until scrolling pauses.
+class tst_PanelInfoBdPpal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TDiarioVentanaPrueba> f;
+    qint64 completa = 0, vacia = 0;
+
+    Sesion &S() { return f->S(); }
+    TPanelInfoBdPpal *Panel() { return f->modulo->Panel_Info(); }
+    template <typename T>
+    T *Parte(const char *nombre)
+    {
+        auto *p = f->modulo->findChild<T *>(QLatin1String(nombre));
+        if (!p)
+            qFatal("missing part %s", nombre);
+        return p;
+    }
+    static QByteArray Jpeg()
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "JPG");
+        return b;
+    }
+    // A workbook LibreOffice wrote, shared with the workbook tests.
+    static QByteArray Xls()
+    {
+        QFile f(QFINDTESTDATA("../formats/data/xls_lo/corpus.xls"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("missing corpus.xls");
+        return f.readAll();
+    }
+    void Ir_A(qint64 id)
+    {
+        auto &q = *f->diario.dm->QryPpal;
+        QVERIFY(q.Localizar(QStringLiteral("Id"), id));
+        q.AfterScroll(q);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<TDiarioVentanaPrueba>();
+        auto &o = Opciones_Programa().Registro();
+        o.ParamVentanas = false;
+        o.CambiarVentanaInfo = true;
+        S().Ejecutar("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', 0)");
+        completa = S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, mNotas, mDocRtf, Imagen, Moneda, fPrueba) "
+                                "values ('2024-01-01 10:00:00', 1, 'Full', 'Some notes', ?, ?, 3.5, 0)",
+                                {QStringLiteral("{\\rtf1\\ansi Hello document}"), Jpeg()})
+                       .ultimoId;
+        S().Ejecutar("insert into BdBlobs (TipoBlob, pFuncion, pRegistro, Blob, fPrueba) values (2, 2, ?, ?, 0)", {completa, Xls()});
+        vacia = S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) values ('2024-01-02 10:00:00', 1, 'Bare', 0)")
+                    .ultimoId;
+        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
+        f->modulo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
+    }
+    void cleanup()
+    {
+        f.reset();
+    }
+
+    void marcasYContenido()
+    {
+        using P = TPanelInfoBdPpal;
+        Ir_A(completa);
+        for (int p : {P::tsNotas, P::tsDocRtf, P::tsHojaCalc, P::tsImagen})
+            QVERIFY2(Panel()->Marcada(p), qPrintable(QString::number(p)));
+        QCOMPARE(Panel()->Pagina(), int(P::tsTodos));
+        auto *vertical = Parte<TVerticalGrid>("cxVerticalGrid");
+        QCOMPARE(vertical->Texto_Fila("sNombre"), QStringLiteral("Full"));
+        QCOMPARE(vertical->Texto_Fila("sMiembro"), QStringLiteral("Ana"));
+
+        Panel()->Elegir_Pagina(P::tsHojaCalc);
+        auto *hoja = Parte<QTableWidget>("HojaCalc");
+        QCOMPARE(hoja->rowCount(), 0); // not yet: scrolling has not paused
+        QTRY_VERIFY(hoja->rowCount() > 0);
+        QVERIFY(hoja->item(0, 0) && !hoja->item(0, 0)->text().isEmpty());
+        Panel()->Elegir_Pagina(P::tsDocRtf);
+        QTRY_COMPARE(Parte<QTextEdit>("mDocRtf")->toPlainText().trimmed(), QStringLiteral("Hello document"));
+        Panel()->Elegir_Pagina(P::tsImagen);
+        QTRY_VERIFY(!Parte<QLabel>("Imagen")->pixmap().isNull());
+        Panel()->Elegir_Pagina(P::tsInfo);
+        QCOMPARE(Parte<QLineEdit>("edInfosNombre")->text(), QStringLiteral("Full"));
+        QTRY_VERIFY(!Parte<QLabel>("LblTamanoImagen")->text().isEmpty());
+        QVERIFY(Parte<QLabel>("LblTamanoImagen")->text().endsWith(QLatin1String(" Kbytes")));
+    }
+
+    void paginaVaciaCambiaALaPrimeraConContenido()
+    {
+        using P = TPanelInfoBdPpal;
+        Ir_A(completa);
+        Panel()->Elegir_Pagina(P::tsDocRtf);
+        Ir_A(vacia);
+        QCOMPARE(Panel()->Pagina(), int(P::tsDocRtf)); // nothing to switch to
+        QVERIFY(!Panel()->Marcada(P::tsDocRtf));
+        S().Ejecutar("update BdPpal set mNotas = 'late notes' where Id = ?", {vacia});
+        f->diario.dm->QryPpal->Refrescar();
+        Ir_A(vacia);
+        QCOMPARE(Panel()->Pagina(), int(P::tsNotas));
+        QCOMPARE(Parte<QPlainTextEdit>("mNotas")->toPlainText(), QStringLiteral("late notes"));
+        // Hidden rows: the bare entry has no amount and no picture.
+        Panel()->Elegir_Pagina(P::tsTodos);
+        auto *vertical = Parte<TVerticalGrid>("cxVerticalGrid");
+        QVERIFY(vertical->Texto_Fila("Moneda").isEmpty());
+        Ir_A(completa);
+        QCOMPARE(vertical->Texto_Fila("Moneda"), QStringLiteral("3.5"));
+    }
+
+    void ningunaPliegaElPanel()
+    {
+        using P = TPanelInfoBdPpal;
+        Panel()->Elegir_Pagina(P::tsNotas);
+        Panel()->Poner_Alto(180);
+        QTRY_COMPARE(Panel()->height(), 180);
+        auto *menu = Parte<QMenu>("MenuInfo");
+        menu->actions().value(P::tsNinguna)->trigger();
+        QVERIFY(!Panel()->isVisible());
+        QVERIFY(menu->actions().value(P::tsNinguna)->isChecked());
+        menu->actions().value(P::tsInfo)->trigger();
+        QVERIFY(Panel()->isVisible());
+        QTRY_COMPARE(Panel()->height(), 180);
+        Panel()->Elegir_Pagina(-1); // the next page
+        QCOMPARE(Panel()->Pagina(), int(P::tsNotas));
+        Panel()->Elegir_Pagina(99);
+        QCOMPARE(Panel()->Pagina(), int(P::tsNinguna));
+    }
+};
+
+QTEST_MAIN(tst_PanelInfoBdPpal)
+#include "tst_PanelInfoBdPpal.moc"
