@@ -9,4 +9,6 @@ public:
     void Registrar_Error(const QString &texto) override;
     void Procesar_Mensajes() override;
     QString Titulo_Aplicacion() override;
+    // The fixed passwords and, once known, the access password's table password.
+    QList<QByteArray> Passwords_Tablas() override;
 };

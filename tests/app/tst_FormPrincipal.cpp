@@ -168,7 +168,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
+            "AccAcercaDe", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccOpciones", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",
             "OpcVerBarraEstado", "OpcVerBarraModulos", "OpcVerBotonera", "OpcVerNombresBotones",
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(habilitadas, esperadas);
         // Buttons that are not actions.
         QVERIFY(!principal_->findChild<QToolButton *>(QStringLiteral("BtnAux"))->isEnabled());
-        QVERIFY(!principal_->findChild<QToolButton *>(QStringLiteral("BtnCandado"))->isEnabled());
+        QVERIFY(principal_->findChild<QToolButton *>(QStringLiteral("BtnCandado"))->isEnabled());
         QVERIFY(principal_->findChild<QToolButton *>(QStringLiteral("BtnBandeja"))->isEnabled());
     }
 

@@ -8,6 +8,10 @@
 #include "modules/FormBdPpal.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
+#include "settings/FormAvisoDatosInseguros.h"
+#include "settings/FormOpciones.h"
+#include "settings/FormPalabraAcceso.h"
+#include "settings/FormPassword.h"
 #include "tools/FmCalendario.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -116,8 +120,12 @@ private slots:
         const auto filas = TTablaIdioma::Leer_Fuente(QDir::cleanPath(QString::fromUtf8(kFuente)), &error);
         QVERIFY2(filas, qPrintable(error));
         for (const auto &f : *filas) {
-            if (f.sTraduccion)
-                traducciones_.insert(*f.sTraduccion);
+            if (!f.sTraduccion)
+                continue;
+            traducciones_.insert(*f.sTraduccion);
+            if (f.sCampo == QLatin1String("Items"))  // one text per tab, radio button or list entry
+                for (const QString &linea : f.sTraduccion->split(u'\n'))
+                    traducciones_.insert(linea);
         }
         TTablaIdioma::Global().Abrir_Filas(*filas);
         TVariablesForma::Global().Mensaje_Desarrollador = [this](const QString &t) { mensajes_ << t; };
@@ -145,6 +153,14 @@ private slots:
         QTest::newRow("about box") << TCrear([] { return new TFormAcercade; });
         QTest::newRow("date picker") << TCrear([] { return new TFmCalendario; });
         QTest::newRow("text search") << TCrear([] { return new TFormBuscarTexto; });
+        QTest::newRow("program options") << TCrear([] {
+            return new TFormOpciones(Opciones_Programa(), {QStringLiteral("Default")}, {});
+        });
+        QTest::newRow("password prompt") << TCrear([] {
+            return new TFormPassword(QStringLiteral("Access to program options"), {}, {}, 2);
+        });
+        QTest::newRow("new access password") << TCrear([] { return new TFormPalabraAcceso; });
+        QTest::newRow("unprotected data warning") << TCrear([] { return new TFormAvisoDatosInseguros; });
         QTest::newRow("help viewer") << TCrear([] {
             auto *a = new TFormAyuda;
             a->Mostrar_Tema(210);
