@@ -174,7 +174,6 @@ private:
     QString carpetaPrograma_;
     QString nombreBase_;
     bool extraible_ = false;
-    bool passwordPedido_ = false;
     bool passwordTecleado_ = false;
     TInterfazPrograma interfaz_;
     TInstanciaUnica instancia_;
@@ -229,7 +228,6 @@ bool TInicioPrograma::Crear_Datos()
     datos_->nombreProducto = Nombre_Producto();
     datos_->Pedir_Texto_Password = [this](const QString &titulo) {
         const QString password = p_.pedirPassword ? p_.pedirPassword(titulo) : QString();
-        passwordPedido_ = true;
         passwordTecleado_ = passwordTecleado_ || !password.isEmpty();
         return password;
     };
@@ -257,12 +255,11 @@ bool TInicioPrograma::Crear_Ventanas()
     return hayDatos;
 }
 
-// A refused or cancelled password ends the start (the data module has said
-// so); any other failure to open the data is shown with the table it names
-// and the repair is offered, after which the access is tried once more.
+// A refused password ends the start (the data module has said so); any other
+// failure to open the data is shown with the table it names and the repair
+// is offered, after which the access is tried once more.
 bool TInicioPrograma::Probar_Acceso_Datos()
 {
-    passwordPedido_ = false;
     passwordTecleado_ = false;
     if (datos_->Probar_Acceso_Datos()) {
         // The accepted password is kept only in its enciphered in-memory form.
@@ -272,9 +269,8 @@ bool TInicioPrograma::Probar_Acceso_Datos()
         }
         return true;
     }
-    if (passwordPedido_) {
-        Registrar_Error((passwordTecleado_ ? QStringLiteral("Access to the data refused: the access password is not valid.\r")
-                                           : QStringLiteral("Access to the data refused: no access password was given.\r"))
+    if (passwordTecleado_) {
+        Registrar_Error(QStringLiteral("Access to the data refused: the access password is not valid.\r")
                         + datos_->ErrorAcceso());
         return false;
     }

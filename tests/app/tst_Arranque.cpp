@@ -10,6 +10,8 @@
 #include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
 #include "services/DatosInstalacion.h"
+#include "settings/FormAvisoDatosInseguros.h"
+#include "settings/FormOpciones.h"
 #include "widgets/Comandos.h"
 
 #include "../FicherosPrueba.h"
@@ -52,21 +54,31 @@ QByteArray Aleatorio(qsizetype n, quint32 semilla)
 }
 
 // Opens the options from the main window on the security page and runs
-// `cambio` there; `actual`, when given, answers the page's own password prompt.
+// `cambio` there; `actual`, when given, answers the page's own password
+// prompt (which comes first when the window reopens on that page).
 void Opciones_Seguridad(TFormPrincipal &principal, const QString &actual, const std::function<void(QWidget *)> &cambio)
 {
-    En_Modal([&](QWidget *opciones) {
-        if (!actual.isEmpty())
-            En_Modal([&](QWidget *prompt) {
-                prompt->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(actual);
-                Pulsar(prompt, "BtnAceptar");
-            }, opciones);
+    const auto responder = [&](QWidget *prompt) {
+        prompt->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(actual);
+        Pulsar(prompt, "BtnAceptar");
+    };
+    bool preguntado = false;
+    std::function<void(QWidget *)> opcionesAbiertas = [&](QWidget *opciones) {
+        if (!qobject_cast<TFormOpciones *>(opciones)) {
+            preguntado = true;
+            En_Modal(opcionesAbiertas, opciones);
+            responder(opciones);
+            return;
+        }
+        if (!actual.isEmpty() && !preguntado)
+            En_Modal(responder, opciones);
         auto *paginas = opciones->findChild<QTabWidget *>(QStringLiteral("PageControl"));
         paginas->setCurrentWidget(opciones->findChild<QWidget *>(QStringLiteral("tsSeguridad")));
         QCOMPARE(paginas->currentWidget()->objectName(), QStringLiteral("tsSeguridad"));
         cambio(opciones);
         Pulsar(opciones, "BtnAceptar");
-    });
+    };
+    En_Modal(opcionesAbiertas);
     principal.findChild<QAction *>(QStringLiteral("AccOpciones"))->trigger();
 }
 
@@ -153,6 +165,14 @@ class tst_Arranque : public QObject {
             QCoreApplication::quit();
         });
         vigia.start();
+        // Leaving closes the main window: the warning about unprotected data lets it close.
+        QTimer aviso;
+        aviso.setInterval(20);
+        connect(&aviso, &QTimer::timeout, this, [] {
+            if (auto *w = qobject_cast<TFormAvisoDatosInseguros *>(QApplication::activeModalWidget()))
+                Pulsar(w, "BtnCerrar");
+        });
+        aviso.start();
         bool agotado = false;
         QTimer::singleShot(90000, this, [&] {
             agotado = true;
@@ -302,8 +322,6 @@ private slots:
         QTest::newRow("right password") << QStringList{QStringLiteral("Candado 7")} << true << QByteArray();
         QTest::newRow("wrong password twice") << QStringList{QStringLiteral("candado 7"), QStringLiteral("Candado")} << false
                                               << QByteArray("the access password is not valid");
-        QTest::newRow("cancelled, no repair offered") << QStringList{} << false
-                                                      << QByteArray("no access password was given");
     }
     void carpetaConPassword()
     {
@@ -349,6 +367,7 @@ private slots:
             guion_ = nullptr;
             guionEjecutado_ = false;
             passwords_ = rechazo;
+            respuestas_ = {false};  // a cancelled prompt offers the repair: no
             Arrancar();
             QVERIFY(!guionEjecutado_);
         }
