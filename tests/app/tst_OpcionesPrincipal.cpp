@@ -43,14 +43,6 @@ TCambio Dialogo(const char *edit, std::function<void(QWidget *)> eleccion)
     };
 }
 
-QByteArray Bytes_Le(qint64 valor, int ancho)
-{
-    QByteArray b;
-    for (int i = 0; i < ancho; ++i)
-        b.append(char(valor >> (8 * i) & 0xFF));
-    return b;
-}
-
 } // namespace
 
 // The options window opened from the main window: after OK the record is

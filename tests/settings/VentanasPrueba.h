@@ -47,6 +47,15 @@ inline void En_Modal(std::function<void(QWidget *)> accion, QWidget *excepto = n
     t->start();
 }
 
+// `valor` as `ancho` little-endian bytes, as the settings record stores it.
+inline QByteArray Bytes_Le(qint64 valor, int ancho)
+{
+    QByteArray b;
+    for (int i = 0; i < ancho; ++i)
+        b.append(char(valor >> (8 * i) & 0xFF));
+    return b;
+}
+
 inline void Pulsar(QWidget *ventana, const char *boton)
 {
     auto *b = ventana->findChild<QPushButton *>(QLatin1String(boton));

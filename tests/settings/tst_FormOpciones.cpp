@@ -54,14 +54,6 @@ TCambio Combo(const char *nombre, int indice)
     return [=](TFormOpciones &f) { Control<QComboBox>(&f, nombre)->setCurrentIndex(indice); };
 }
 
-QByteArray Bytes_Le(qint64 valor, int ancho)
-{
-    QByteArray b;
-    for (int i = 0; i < ancho; ++i)
-        b.append(char(valor >> (8 * i) & 0xFF));
-    return b;
-}
-
 QByteArray Corta(const QByteArray &texto)
 {
     return char(texto.size()) + texto;
