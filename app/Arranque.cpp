@@ -9,7 +9,7 @@
 #include "core/ConstantesPrograma.h"
 #include "core/EstadoPrograma.h"
 #include "core/FicheroOpciones.h"
-#include "core/OpcionesPantalla.h"
+#include "core/PasswordPrograma.h"
 #include "core/ReporteErrores.h"
 #include "core/Rutas.h"
 #include "core/Unidades.h"
@@ -22,8 +22,9 @@
 #include "services/IconosPrograma.h"
 #include "services/InstanciaUnica.h"
 #include "services/SecuenciaArranque.h"
+#include "settings/PantallaOpciones.h"
+#include "settings/Password.h"
 #include "widgets/Avisos.h"
-#include "widgets/OpcionesVisuales.h"
 #include "widgets/VariablesForma.h"
 
 #include <QApplication>
@@ -39,40 +40,6 @@
 #include <unistd.h>
 
 namespace {
-
-QFont Fuente(const TFuenteOpc &f)
-{
-    QFont fuente(f.Nombre.Texto(), qMax(5, int(f.Tamano)));
-    fuente.setBold(quint8(f.Estilo) & TFuenteOpc::Negrita);
-    fuente.setItalic(quint8(f.Estilo) & TFuenteOpc::Cursiva);
-    return fuente;
-}
-
-// The display settings of the record, copied where the windows read them.
-void Copiar_Opciones_Pantalla()
-{
-    const TOpciones &o = Opciones_Programa().Registro();
-    const int ancho = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1024;
-    const TOpcionesPantalla p = Aplicar_Opciones_Pantalla(o, ancho);
-    TVariablesForma &v = TVariablesForma::Global();
-    v.FontForms = Fuente(p.FontForms);
-    v.FontCabeceraGrids = Fuente(p.FontCabeceraGrids);
-    v.FontGrids = Fuente(p.FontGrids);
-    v.FontEdicion = Fuente(p.FontEdicion);
-    v.FontImp = Fuente(p.FontImp);
-    v.FontMemoImp = Fuente(p.FontMemoImp);
-    v.ColorGrids = Color_Qt(p.ColorGrids);
-    v.ColorResalte = Color_Qt(p.ColorTextoResaltado);
-    v.GridsBold = p.GridsBold;
-    v.WrapToolBars = p.WrapToolBars;
-    v.PosicionVentanas = o.PosicionVentanas;
-    v.OcultarBarraTitulo = o.OcultarBarraTitulo;
-    v.OcultarBarraEdicion = o.OcultarBarraEdicion;
-    v.OcultarBarraGrupos = o.OcultarBarraGrupos;
-    v.OcultarBarraFiltros = o.OcultarBarraFiltros;
-    v.Skin = o.Skin;
-    Tomar_Opciones_Pantalla(p);
-}
 
 // Messages and questions of every layer go through one channel.
 void Conectar_Avisos(const TParametrosArranque &p)
@@ -173,6 +140,7 @@ public:
         comun_.reset();
         splash_.reset();
         Poner_Interfaz_Datos(nullptr);
+        Password_Programa().Restaurar_Memoria({});
         return codigo;
     }
 
@@ -293,8 +261,14 @@ bool TInicioPrograma::Crear_Ventanas()
 bool TInicioPrograma::Probar_Acceso_Datos()
 {
     passwordTecleado_ = false;
-    if (datos_->Probar_Acceso_Datos())
+    if (datos_->Probar_Acceso_Datos()) {
+        // The accepted password is kept only in its enciphered in-memory form.
+        if (!datos_->PasswordAcceso().isEmpty()) {
+            Password_Programa().Recordar_Texto(datos_->PasswordAcceso());
+            datos_->Olvidar_Password();
+        }
         return true;
+    }
     if (passwordTecleado_) {
         Registrar_Error(QStringLiteral("Access to the data refused: the access password is not valid.\r")
                         + datos_->ErrorAcceso());
@@ -384,7 +358,7 @@ TParametrosArranque TParametrosArranque::Programa()
     p.ejecutable = QCoreApplication::applicationFilePath();
     p.avisar = [](const QString &titulo, const QString &texto, int tipo) { Mostrar_Aviso(titulo, texto, false, 2, tipo); };
     p.preguntar = &Mostrar_Aviso;
-    p.pedirPassword = &Pedir_Password;
+    p.pedirPassword = &Pedir_Password_Arranque;
     p.salirAlPintar = qEnvironmentVariableIsSet("KQ_SALIR_AL_PINTAR");
     return p;
 }

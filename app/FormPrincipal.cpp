@@ -8,6 +8,7 @@
 #include "core/Fechas.h"
 #include "core/FicheroOpciones.h"
 #include "core/Excepciones.h"
+#include "core/PasswordPrograma.h"
 #include "core/Geometria.h"
 #include "core/ReporteErrores.h"
 #include "core/Sistema.h"
@@ -29,6 +30,11 @@
 #include "services/InicioSesion.h"
 #include "services/ReglasPrincipal.h"
 #include "services/Skins.h"
+#include "settings/FormAvisoDatosInseguros.h"
+#include "settings/FormOpciones.h"
+#include "settings/PantallaOpciones.h"
+#include "settings/Password.h"
+#include "settings/RecifradoTablas.h"
 #include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
@@ -76,7 +82,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
-    "AccOpciones", "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccWPTools",
+    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccWPTools",
     "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
@@ -231,7 +237,13 @@ void TFormPrincipal::Crear_Acciones()
         a->setEnabled(datos_ != nullptr);
         connect(a, &QAction::triggered, this, [this, f = funcion] { Abrir_Lista_Auxiliar(this, f); });
     }
-    Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    QAction *opciones = Accion("AccOpciones", QStringLiteral("Opciones del programa"), "AccOpciones");
+    opciones->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    opciones->setProperty("helpContext", 4105);
+    connect(opciones, &QAction::triggered, this, [this] {
+        if (iniciado_)
+            Opciones(false);
+    });
     connect(Accion("AccBackup", QStringLiteral("Copia de seguridad"), "AccBackup"), &QAction::triggered, this,
             [this] { Copia_Seguridad(false); });
     connect(Accion("AccRestore", QStringLiteral("Restaurar copia de seguridad"), "AccRestore"), &QAction::triggered,
@@ -455,8 +467,10 @@ void TFormPrincipal::Crear_Barra_Estado()
     btnCandado_->setObjectName(QStringLiteral("BtnCandado"));
     btnCandado_->setAutoRaise(true);
     btnCandado_->setVisible(!Estado_Programa().fMultiusuario);
-    // It opens the options window's security page; disabled while there is no options window.
-    btnCandado_->setEnabled(false);
+    connect(btnCandado_, &QToolButton::clicked, this, [this] {
+        if (iniciado_)
+            Opciones(true);
+    });
     btnBandeja_ = new QToolButton(barra);
     btnBandeja_->setObjectName(QStringLiteral("BtnBandeja"));
     btnBandeja_->setAutoRaise(true);
@@ -714,6 +728,7 @@ void TFormPrincipal::Aplicar_Opciones()
         return;
     aplicando = true;
     TOpciones &o = Opc();
+    Copiar_Opciones_Pantalla();
     Aplicar_Apariencia();
     if (const auto inicio = Inicio_Sesion())
         inicio->Aplicar(o.InicioProg);
@@ -751,6 +766,76 @@ void TFormPrincipal::Aplicar_Opciones()
     Actualizar_Mantenimiento();
     Actualizar_Titulo();
     aplicando = false;
+}
+
+// The rows of BdPaises for the options' default country; none without the data module.
+QList<TFormOpciones::TPais> TFormPrincipal::Paises() const
+{
+    QList<TFormOpciones::TPais> paises;
+    if (!datos_ || !datos_->SesionBds().Abierta())
+        return paises;
+    try {
+        const ResultadoSql r = datos_->SesionBds().Ejecutar(QStringLiteral("select Id, sNombre from BdPaises order by sNombre"));
+        for (const QVariantList &fila : r.filas)
+            paises.append({fila.value(0).toInt(), fila.value(1).toString()});
+    } catch (const std::exception &e) {
+        Registrar_Error(QStringLiteral("Opciones: BdPaises\r%1").arg(QString::fromUtf8(e.what())));
+    }
+    return paises;
+}
+
+void TFormPrincipal::Opciones(bool seguridad)
+{
+    if (Opc().PasswordOpciones && !Pedir_Password_Programa(QStringLiteral("Access to program options"), this))
+        return;
+    TPasswordPrograma &password = Password_Programa();
+    const int skin = Opc().Skin;
+    const QByteArray memoria = password.Password_Memoria();
+    const QByteArray anterior = password.Password_Tablas_Actual(Opc());
+    TFormOpciones opciones(Opciones_Programa(), skins_, Paises(), this);
+    if (seguridad)
+        opciones.Abrir_En_Seguridad();
+    if (opciones.Ejecutar_Modal() != mrAceptar)
+        return;
+    Aplicar_Opciones();
+    if (Opc().Skin != skin)
+        Aplicar_Skin_Principal();
+    if (!Estado_Programa().fMultiusuario && password.Password_Memoria() != memoria)
+        Recifrar_Datos(anterior, memoria);
+}
+
+// The personal tables take the new access password with the data closed; when
+// they cannot, the previous password stays the current one.
+void TFormPrincipal::Recifrar_Datos(const QByteArray &anterior, const QByteArray &memoriaAnterior)
+{
+    const int pagina = Pagina_Activa();
+    const bool conVentana = pagina >= 0 && modulos_[pagina];
+    Cerrar_Modulos();
+    if (datos_) {
+        datos_->Cerrar_Bases_Datos_Permanentes();
+        datos_->SesionBds().Cerrar();
+    }
+    if (!Recifrar_Tablas(Carpeta_Datos(), anterior)) {
+        TOpciones &o = Opc();
+        Password_Programa().Restaurar_Memoria(memoriaAnterior);
+        if (memoriaAnterior.isEmpty())
+            Password_Programa().Eliminar_Password(o);
+        else
+            o.HayPassword = true;
+        Opciones_Programa().Grabar_Opciones();
+        Aplicar_Opciones();
+    }
+    if (datos_) {
+        try {
+            datos_->Abrir_Bases_Datos();
+        } catch (const std::exception &e) {
+            Reportar_Excepcion(e, QStringLiteral("The databases cannot be opened after changing the password."));
+            return;
+        }
+        datos_->Abrir_Bases_Datos_Permanentes(false);
+    }
+    if (conVentana)
+        Abrir_Modulo(pagina);
 }
 
 void TFormPrincipal::Aplicar_Skin_Principal()
@@ -992,6 +1077,11 @@ void TFormPrincipal::Restaurar_Bandeja()
     if (bloqueoBandeja_ > 0 || !enBandeja_)
         return;
     ++bloqueoBandeja_;
+    if (Opc().PasswordRestaurar
+        && !Pedir_Password_Programa(QStringLiteral("Restore %1").arg(Nombre_Producto()), nullptr)) {
+        --bloqueoBandeja_;
+        return;
+    }
     if (maximizarPendiente_)
         showMaximized();
     else
@@ -1029,6 +1119,12 @@ bool TFormPrincipal::Preguntar_Salida()
     const bool multiusuario = Estado_Programa().fMultiusuario;
     if (multiusuario && !Estado_Programa().Conectado())
         return true;
+    if (!multiusuario && Opc().AvisarDatosInseguros && !Opc().HayPassword) {
+        if (TFormAvisoDatosInseguros::Permitir_Cierre(this))
+            return true;
+        Publicar_Comando(this, cmdAyudaSeguridad);
+        return false;
+    }
     return Preguntar(QStringLiteral("Exit %1").arg(Nombre_Producto()), QStringLiteral("Do you want to exit the program?"),
                      true, 0, 3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/InicioSesion.h"
+#include "settings/FormOpciones.h"
 #include "widgets/tFormMdi.h"
 
 #include <QHash>
@@ -86,6 +87,10 @@ private:
     // Closes and frees a page's module window without touching the others.
     void Liberar_Modulo(int pagina);
     void Aplicar_Skin_Principal();
+    // The options window, on its security page for the padlock; applies what changed.
+    void Opciones(bool seguridad);
+    QList<TFormOpciones::TPais> Paises() const;
+    void Recifrar_Datos(const QByteArray &anterior, const QByteArray &memoriaAnterior);
     void Minimizar_Bandeja();
     void Restaurar_Bandeja();
     bool Preguntar_Salida();

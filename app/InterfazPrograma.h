@@ -11,4 +11,7 @@ public:
     void Procesar_Mensajes() override;
     std::unique_ptr<TProgresoDatos> Crear_Progreso() override;
     QString Titulo_Aplicacion() override;
+    // The fixed passwords and, once known, the access password's table password.
+    QList<QByteArray> Passwords_Tablas() override;
+    QString Pedir_Password(const QString &titulo) override;
 };

@@ -17,7 +17,7 @@ TPasswordPrograma::TPasswordPrograma(const TEstadoPrograma &estado, TSecretos se
 void TPasswordPrograma::Establecer_Password(const QString &password, TOpciones &opciones)
 {
     opciones.HayPassword = !password.isEmpty();
-    Recordar(Password_Tablas(password, secretos_));
+    Recordar_Texto(password);
 }
 
 bool TPasswordPrograma::Guardar_Password_Servidor(const QString &password, TOpciones &opciones)
@@ -39,6 +39,14 @@ void TPasswordPrograma::Eliminar_Password(TOpciones &opciones)
     opciones.PasswordGeneral = false;
     opciones.PasswordRestaurar = false;
     opciones.PasswordOpciones = false;
+}
+
+void TPasswordPrograma::Recordar_Texto(const QString &password)
+{
+    if (password.isEmpty())
+        memoria_.clear();
+    else
+        Recordar(Password_Tablas(password, secretos_));
 }
 
 QByteArray TPasswordPrograma::Password_Tablas_Actual(const TOpciones &opciones) const

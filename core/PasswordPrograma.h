@@ -25,6 +25,10 @@ public:
     // Against the server the table password is kept in the password block.
     bool Guardar_Password_Servidor(const QString &password, TOpciones &opciones);
     void Eliminar_Password(TOpciones &opciones);
+    // A password given in a prompt becomes the current one; the record is not touched.
+    void Recordar_Texto(const QString &password);
+    // Puts back a value taken with Password_Memoria (a cancelled or failed change).
+    void Restaurar_Memoria(const QByteArray &memoria) { memoria_ = memoria; }
     QByteArray Password_Tablas_Actual(const TOpciones &opciones) const;
     const QByteArray &Password_Memoria() const { return memoria_; }
 

@@ -55,6 +55,7 @@ QList<QByteArray> TInterfazDatos::Passwords_Tablas()
 QString TInterfazDatos::Titulo_Aplicacion() { return Nombre_Producto(); }
 
 QString TInterfazDatos::Direccion_Soporte() { return {}; }
+QString TInterfazDatos::Pedir_Password(const QString &) { return {}; }
 
 QString TInterfazDatos::Nombre_Usuario() { return Usuario_Windows().trimmed(); }
 

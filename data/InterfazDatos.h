@@ -35,6 +35,8 @@ public:
     // Table passwords the sessions receive: the fixed ones and, when held,
     // the access password's table password.
     virtual QList<QByteArray> Passwords_Tablas();
+    // Asks a password with a caption; empty when cancelled or nobody can answer.
+    virtual QString Pedir_Password(const QString &titulo);
     virtual QString Titulo_Aplicacion();
     virtual QString Direccion_Soporte();
     // Windows (or, connected, network) user name stamped on posts.

@@ -143,8 +143,9 @@ bool Optimizar_Fichero(const QString &fichero, const QList<QByteArray> &password
 }
 
 void Recifrar_Tablas_Personales(const QString &carpeta, const QList<QByteArray> &actuales,
-                                const QByteArray &nuevo)
+                                const QByteArray &nuevo, const FuncionProgreso &progreso)
 {
+    const QString personales[] = {QStringLiteral("BdPpal"), QStringLiteral("BdMiembros")};
     struct TCopia {
         QString fichero, nueva, antigua;
     };
@@ -154,18 +155,20 @@ void Recifrar_Tablas_Personales(const QString &carpeta, const QList<QByteArray> 
             QFile::remove(c.nueva);
     };
     try {
-        for (const auto &tabla : {QStringLiteral("BdPpal"), QStringLiteral("BdMiembros")}) {
+        for (int i = 0; i < 2; ++i) {
+            const QString &tabla = personales[i];
             const auto fichero = FicherosTabla::Ruta_Tabla(carpeta, tabla);
-            if (!QFileInfo::exists(fichero))
-                continue;
-            const auto actual = Password_Fichero(fichero, actuales);
+            const auto actual = QFileInfo::exists(fichero) ? Password_Fichero(fichero, actuales) : QByteArray();
             if (!actual)
                 throw EMotorBd(CodigosError::PasswordTabla,
                                QStringLiteral("The table %1 cannot be opened with the current password").arg(tabla));
-            if (*actual == nuevo)
-                continue;
-            copias.append({fichero, fichero + QStringLiteral(".kqtmp-nueva"), fichero + QStringLiteral(".kqtmp-antigua")});
-            FicherosTabla::Copiar_Con_Password(fichero, *actual, nuevo, copias.last().nueva);
+            if (QFileInfo::exists(fichero) && *actual != nuevo) {
+                copias.append({fichero, fichero + QStringLiteral(".kqtmp-nueva"),
+                               fichero + QStringLiteral(".kqtmp-antigua")});
+                FicherosTabla::Copiar_Con_Password(fichero, *actual, nuevo, copias.last().nueva);
+            }
+            if (progreso)
+                progreso((i + 1) * 100 / 2);
         }
     } catch (...) {
         descartar();

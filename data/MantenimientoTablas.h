@@ -54,8 +54,9 @@ QString Texto_Reparacion(const QString &tabla, const ResultadoReparacion &r);
 // table password. Both are re-enciphered into copies that replace the
 // originals only when both are ready, so a failure leaves both with their
 // old password. Throws EMotorBd when a table opens with none of the current
-// passwords or cannot be re-enciphered.
+// passwords or cannot be re-enciphered. `progreso` hears the percentage done
+// after each table; whatever it throws abandons the work the same way.
 void Recifrar_Tablas_Personales(const QString &carpeta, const QList<QByteArray> &actuales,
-                                const QByteArray &nuevo);
+                                const QByteArray &nuevo, const FuncionProgreso &progreso = {});
 
 } // namespace MantenimientoTablas

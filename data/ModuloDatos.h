@@ -121,6 +121,8 @@ public:
     std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
 
     QString PasswordAcceso() const { return passwordTecleado_; }
+    // The program keeps the accepted password from now on (see TInterfazDatos::Passwords_Tablas).
+    void Olvidar_Password() { passwordTecleado_.clear(); }
     int IntentosPassword() const { return intentosPassword_; }
     // Why the last Probar_Acceso_Datos failed.
     QString ErrorAcceso() const { return errorAcceso_; }

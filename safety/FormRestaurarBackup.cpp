@@ -197,7 +197,7 @@ bool TFormRestaurarBackup::Acceso_Concedido(const QString &archivo)
     if (Probar_Acceso(archivo, {}))
         return true;
     for (int ronda = 0; ronda < 2; ++ronda) {
-        const QString texto = Pedir_Password(QStringLiteral("Access to a backup"));
+        const QString texto = Interfaz_Datos().Pedir_Password(QStringLiteral("Access to a backup"));
         if (texto.trimmed().isEmpty())
             return false;
         candidata_ = Password_Tablas(texto);

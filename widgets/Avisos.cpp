@@ -4,7 +4,6 @@
 #include "widgets/FormAvisos.h"
 
 #include <QApplication>
-#include <QInputDialog>
 
 bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPorDefecto, int botones, int tipo)
 {
@@ -29,13 +28,4 @@ bool Preguntar(const QString &titulo, const QString &texto, bool noPorDefecto, i
     if (TCanalAvisos::Instalado())
         return TCanalAvisos::Preguntar(titulo, texto, noPorDefecto, botones, tipo);
     return Mostrar_Aviso(titulo, texto, noPorDefecto, botones, tipo);
-}
-
-QString Pedir_Password(const QString &titulo)
-{
-    QInputDialog dialogo(QApplication::activeWindow());
-    dialogo.setWindowTitle(titulo);
-    dialogo.setLabelText(QStringLiteral("Password:"));
-    dialogo.setTextEchoMode(QLineEdit::Password);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.textValue() : QString();
 }

@@ -12,5 +12,3 @@ bool Preguntar(const QString &titulo, const QString &texto, bool noPorDefecto, i
 
 // The message dialog itself, as the program installs it in the channel.
 bool Mostrar_Aviso(const QString &titulo, const QString &texto, bool noPorDefecto, int botones, int tipo);
-// A plain password prompt with a caption; empty when cancelled.
-QString Pedir_Password(const QString &titulo);

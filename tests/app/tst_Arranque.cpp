@@ -10,11 +10,17 @@
 #include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
 #include "services/DatosInstalacion.h"
+#include "settings/FormAvisoDatosInseguros.h"
+#include "settings/FormOpciones.h"
 #include "widgets/Comandos.h"
 
 #include "../FicherosPrueba.h"
+#include "../data/CarpetaPrueba.h"
+#include "../settings/VentanasPrueba.h"
 
+#include <QLineEdit>
 #include <QProcess>
+#include <QTabWidget>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QtTest>
@@ -45,6 +51,46 @@ QByteArray Aleatorio(qsizetype n, quint32 semilla)
     for (char &c : bytes)
         c = char(azar.bounded(256));
     return bytes;
+}
+
+// Opens the options from the main window on the security page and runs
+// `cambio` there; `actual`, when given, answers the page's own password
+// prompt (which comes first when the window reopens on that page).
+void Opciones_Seguridad(TFormPrincipal &principal, const QString &actual, const std::function<void(QWidget *)> &cambio)
+{
+    const auto responder = [&](QWidget *prompt) {
+        prompt->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(actual);
+        Pulsar(prompt, "BtnAceptar");
+    };
+    bool preguntado = false;
+    std::function<void(QWidget *)> opcionesAbiertas = [&](QWidget *opciones) {
+        if (!qobject_cast<TFormOpciones *>(opciones)) {
+            preguntado = true;
+            En_Modal(opcionesAbiertas, opciones);
+            responder(opciones);
+            return;
+        }
+        if (!actual.isEmpty() && !preguntado)
+            En_Modal(responder, opciones);
+        auto *paginas = opciones->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+        paginas->setCurrentWidget(opciones->findChild<QWidget *>(QStringLiteral("tsSeguridad")));
+        QCOMPARE(paginas->currentWidget()->objectName(), QStringLiteral("tsSeguridad"));
+        cambio(opciones);
+        Pulsar(opciones, "BtnAceptar");
+    };
+    En_Modal(opcionesAbiertas);
+    principal.findChild<QAction *>(QStringLiteral("AccOpciones"))->trigger();
+}
+
+// Enters a new password in the options window.
+void Nueva_Password(QWidget *opciones, const QString &password)
+{
+    En_Modal([password](QWidget *w) {
+        w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(password);
+        w->findChild<QLineEdit *>(QStringLiteral("EditConfirmar"))->setText(password);
+        Pulsar(w, "BtnAceptar");
+    }, opciones);
+    Pulsar(opciones, "BtnPassword");
 }
 
 } // namespace
@@ -119,6 +165,14 @@ class tst_Arranque : public QObject {
             QCoreApplication::quit();
         });
         vigia.start();
+        // Leaving closes the main window: the warning about unprotected data lets it close.
+        QTimer aviso;
+        aviso.setInterval(20);
+        connect(&aviso, &QTimer::timeout, this, [] {
+            if (auto *w = qobject_cast<TFormAvisoDatosInseguros *>(QApplication::activeModalWidget()))
+                Pulsar(w, "BtnCerrar");
+        });
+        aviso.start();
         bool agotado = false;
         QTimer::singleShot(90000, this, [&] {
             agotado = true;
@@ -264,13 +318,16 @@ private slots:
     {
         QTest::addColumn<QStringList>("tecleados");
         QTest::addColumn<bool>("abre");
-        QTest::newRow("right password") << QStringList{QStringLiteral("Candado 7")} << true;
-        QTest::newRow("wrong password twice") << QStringList{QStringLiteral("candado 7"), QStringLiteral("Candado")} << false;
+        QTest::addColumn<QByteArray>("registro");
+        QTest::newRow("right password") << QStringList{QStringLiteral("Candado 7")} << true << QByteArray();
+        QTest::newRow("wrong password twice") << QStringList{QStringLiteral("candado 7"), QStringLiteral("Candado")} << false
+                                              << QByteArray("the access password is not valid");
     }
     void carpetaConPassword()
     {
         QFETCH(QStringList, tecleados);
         QFETCH(bool, abre);
+        QFETCH(QByteArray, registro);
         Preparar_Datos();
         MantenimientoTablas::Recifrar_Tablas_Personales(Datos(), Interfaz_Datos().Passwords_Tablas(),
                                                         Password_Tablas(QStringLiteral("Candado 7")));
@@ -279,9 +336,74 @@ private slots:
         QCOMPARE(guionEjecutado_, abre);
         QVERIFY(passwords_.isEmpty());
         const QStringList invalido = Textos(2).filter(QStringLiteral("The password is not valid"));
-        QCOMPARE(invalido.size(), abre ? 0 : 2);
+        QCOMPARE(invalido.size(), int(tecleados.size()) - int(abre));
         QVERIFY(Preguntas().isEmpty());
-        QCOMPARE(Leer(Log()).contains("the access password is not valid"), !abre);
+        if (abre)
+            QVERIFY(!QFileInfo::exists(Log()));
+        else
+            QVERIFY(Leer(Log()).contains(registro));
+    }
+
+    // A password set in the options protects the next start; it is changed
+    // and removed the same way, and the shell cannot read the diary table
+    // with a password it no longer has.
+    void passwordEntreArranques()
+    {
+        const QString ppal = Datos() + QStringLiteral("/BdPpal.dat");
+        const QByteArray primera = Password_Tablas(QStringLiteral("Diario 2024"));
+        const QByteArray segunda = Password_Tablas(QStringLiteral("Nueva 2025"));
+        const QByteArray defecto = TSecretos::Actuales().Password_Tablas_Defecto();
+        const QList<QByteArray> todas{defecto, primera, segunda};
+
+        guion_ = [](TFormPrincipal &p) {
+            Opciones_Seguridad(p, QString(), [](QWidget *o) { Nueva_Password(o, QStringLiteral("Diario 2024")); });
+        };
+        QCOMPARE(Arrancar(), 0);
+        QVERIFY(guionEjecutado_);
+        for (const char *t : {"/BdPpal.dat", "/BdMiembros.dat"})
+            QCOMPARE(MantenimientoTablas::Password_Fichero(Datos() + QLatin1String(t), todas), primera);
+
+        for (const QStringList &rechazo : {QStringList{"diario 2024", "Diario"}, QStringList{}}) {
+            guion_ = nullptr;
+            guionEjecutado_ = false;
+            passwords_ = rechazo;
+            respuestas_ = {false};  // a cancelled prompt offers the repair: no
+            Arrancar();
+            QVERIFY(!guionEjecutado_);
+        }
+
+        passwords_ = {QStringLiteral("Diario 2024")};
+        guion_ = [](TFormPrincipal &p) {
+            Opciones_Seguridad(p, QStringLiteral("Diario 2024"),
+                               [](QWidget *o) { Nueva_Password(o, QStringLiteral("Nueva 2025")); });
+        };
+        QCOMPARE(Arrancar(), 0);
+        QVERIFY(guionEjecutado_);
+        QVERIFY(passwords_.isEmpty());
+        QCOMPARE(MantenimientoTablas::Password_Fichero(ppal, todas), segunda);
+        QCOMPARE(MantenimientoTablas::Password_Fichero(Datos() + QStringLiteral("/BdMiembros.dat"), todas), segunda);
+        const QString vieja = Contar_Con_Shell(ppal, primera);
+        QVERIFY2(vieja.contains(QStringLiteral("file is encrypted or is not a database")), qPrintable(vieja));
+        bool numero = false;
+        Contar_Con_Shell(ppal, segunda).toInt(&numero);
+        QVERIFY(numero);
+
+        passwords_ = {QStringLiteral("Nueva 2025")};
+        guion_ = [](TFormPrincipal &p) {
+            Opciones_Seguridad(p, QStringLiteral("Nueva 2025"), [](QWidget *o) { Pulsar(o, "BtnEliminarPassword"); });
+        };
+        QCOMPARE(Arrancar(), 0);
+        QVERIFY(guionEjecutado_);
+        QCOMPARE(MantenimientoTablas::Password_Fichero(ppal, todas), defecto);
+
+        // No question at the next start.
+        guion_ = nullptr;
+        guionEjecutado_ = false;
+        passwords_ = {QStringLiteral("unused")};
+        QCOMPARE(Arrancar(), 0);
+        QVERIFY(guionEjecutado_);
+        QCOMPARE(passwords_, QStringList{QStringLiteral("unused")});
+        QVERIFY(Textos(0).isEmpty());
     }
 
     // An exception that escapes a module command is shown and logged, and

@@ -187,7 +187,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccReparar",
+            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccOpciones", "AccReparar",
             "AccRestore", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(habilitadas, esperadas);
         // Buttons that are not actions.
         QVERIFY(!principal_->findChild<QToolButton *>(QStringLiteral("BtnAux"))->isEnabled());
-        QVERIFY(!principal_->findChild<QToolButton *>(QStringLiteral("BtnCandado"))->isEnabled());
+        QVERIFY(principal_->findChild<QToolButton *>(QStringLiteral("BtnCandado"))->isEnabled());
         QVERIFY(principal_->findChild<QToolButton *>(QStringLiteral("BtnBandeja"))->isEnabled());
     }
 

@@ -14,6 +14,10 @@
 #include "modules/ListasAuxiliares.h"
 #include "services/FormAyuda.h"
 #include "services/FormComun.h"
+#include "settings/FormAvisoDatosInseguros.h"
+#include "settings/FormOpciones.h"
+#include "settings/FormPalabraAcceso.h"
+#include "settings/FormPassword.h"
 #include "tools/FmCalendario.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -126,12 +130,10 @@ private slots:
         for (const auto &f : *filas) {
             if (!f.sTraduccion)
                 continue;
-            // A list (combo items, tab captions) is one row, one line per entry.
-            if (f.sCampo == QLatin1String("Items"))
+            traducciones_.insert(*f.sTraduccion);
+            if (f.sCampo == QLatin1String("Items"))  // one text per tab, radio button or list entry
                 for (const QString &linea : f.sTraduccion->split(u'\n'))
                     traducciones_.insert(linea);
-            else
-                traducciones_.insert(*f.sTraduccion);
         }
         TTablaIdioma::Global().Abrir_Filas(*filas);
         TVariablesForma::Global().Mensaje_Desarrollador = [this](const QString &t) { mensajes_ << t; };
@@ -175,6 +177,14 @@ private slots:
         QTest::newRow("contact editor") << TCrear([] {
             return new TFormEditarAgenda(nullptr, datos_->dm->Dataset_Funcion(15));
         });
+        QTest::newRow("program options") << TCrear([] {
+            return new TFormOpciones(Opciones_Programa(), {QStringLiteral("Default")}, {});
+        });
+        QTest::newRow("password prompt") << TCrear([] {
+            return new TFormPassword(QStringLiteral("Access to program options"), {}, {}, 2);
+        });
+        QTest::newRow("new access password") << TCrear([] { return new TFormPalabraAcceso; });
+        QTest::newRow("unprotected data warning") << TCrear([] { return new TFormAvisoDatosInseguros; });
         QTest::newRow("help viewer") << TCrear([] {
             auto *a = new TFormAyuda;
             a->Mostrar_Tema(210);

@@ -7,8 +7,10 @@
 #include "data/EstructuraBd.h"
 #include "core/CanalAvisos.h"
 #include "core/Secretos.h"
+#include "engine/ClavesTabla.h"
 #include "engine/Sesion.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -37,3 +39,18 @@ struct TAvisosGrabados {
     }
     ~TAvisosGrabados() { TCanalAvisos::Instalar({}, {}); }
 };
+
+// What the sqlcipher shell prints for the rows of the diary table in `fichero`
+// opened with the key of `password`; its error text when that key is wrong.
+inline QString Contar_Con_Shell(const QString &fichero, const QByteArray &password)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {fichero});
+    if (!shell.waitForStarted())
+        return QStringLiteral("<no shell>");
+    shell.write("PRAGMA key = \"" + ClavesTabla::Clave_Fichero(fichero, password) + "\";\n"
+                "select count(*) from BdPpal;\n");
+    shell.closeWriteChannel();
+    shell.waitForFinished(30000);
+    return QString::fromUtf8(shell.readAllStandardOutput() + shell.readAllStandardError()).trimmed();
+}

@@ -134,6 +134,24 @@ private slots:
         QCOMPARE(s.Ejecutar("select count(*) from BdPpal").filas[0][0].toInt(), 50);
     }
 
+    // The progress hears each table; a failure it raises after the first
+    // table leaves both with their old password.
+    void recifrarConProgreso()
+    {
+        QList<int> pasos;
+        MantenimientoTablas::Recifrar_Tablas_Personales(dir.path(), {defecto}, "nueva",
+                                                        [&](int p) { pasos << p; });
+        QCOMPARE(pasos, (QList<int>{50, 100}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 MantenimientoTablas::Recifrar_Tablas_Personales(dir.path(), {"nueva"}, "otra", [](int p) {
+                                     if (p == 50)
+                                         throw std::runtime_error("cancelled");
+                                 }));
+        for (const auto *t : {"BdPpal", "BdMiembros"})
+            QCOMPARE(MantenimientoTablas::Password_Fichero(Fichero(t), {"otra", "nueva"}), QByteArray("nueva"));
+        QCOMPARE(QDir(dir.path()).entryList({"*.kqtmp*"}), QStringList());
+    }
+
     // Each fault named as it is: missing, cut short, another password,
     // another version.
     void kqtoolCheckContraElEsquema()

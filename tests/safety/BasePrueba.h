@@ -10,6 +10,7 @@
 #include "core/ConstantesPrograma.h"
 #include "core/FicheroOpciones.h"
 #include "data/CopiaSeguridad.h"
+#include "data/InterfazDatos.h"
 #include "data/ModuloDatos.h"
 #include "engine/Sesion.h"
 #include "formats/archive/backup.h"
@@ -19,34 +20,22 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QInputDialog>
-#include <QTimer>
 
 #include <memory>
 
 // Answers password prompts from a list (an empty answer cancels).
-class TRespuestasPassword : public QObject {
+class TRespuestasPassword : public TInterfazDatos {
 public:
     QStringList respuestas;
     int pedidas = 0;
 
-    TRespuestasPassword()
+    TRespuestasPassword() { Poner_Interfaz_Datos(this); }
+    ~TRespuestasPassword() override { Poner_Interfaz_Datos(nullptr); }
+
+    QString Pedir_Password(const QString &) override
     {
-        auto *t = new QTimer(this);
-        connect(t, &QTimer::timeout, this, [this] {
-            auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            ++pedidas;
-            const QString r = respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-            if (r.isEmpty()) {
-                d->reject();
-            } else {
-                d->setTextValue(r);
-                d->accept();
-            }
-        });
-        t->start(20);
+        ++pedidas;
+        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
     }
 };
 

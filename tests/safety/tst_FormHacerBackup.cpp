@@ -3,6 +3,7 @@
 
 #include "core/ConvencionesFecha.h"
 
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
