@@ -1,6 +1,7 @@
 #include "ServidorEnMarcha.h"
 #include "tests/FicherosPrueba.h"
 
+#include "admin/CopiaAdmin.h"
 #include "core/Excepciones.h"
 #include "engine/CodigosError.h"
 #include "engine/Sesion.h"
@@ -233,21 +234,20 @@ void tst_ServidorMU::copia_restaurada_en_servidor_vacio()
     QVERIFY(!antes.isEmpty());
 
     // Copies need the server stopped.
-    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("exportar")));
+    const QString datos = ServidorMU::Carpeta_Datos(servidor_->Carpeta());
+    QTemporaryDir destino;
+    QVERIFY_THROWS_EXCEPTION(EKwe, CopiaAdmin::Hacer_Copia(*admin_, datos, destino.path()));
     admin_->Pedir(QStringLiteral("desactivar"));
-    const QJsonArray tablas = admin_->Pedir(QStringLiteral("exportar")).value(QStringLiteral("tablas")).toArray();
-    QVERIFY(tablas.contains(QStringLiteral("BdPpal")));
+    const QString archivo = CopiaAdmin::Hacer_Copia(*admin_, datos, destino.path());
     admin_->Pedir(QStringLiteral("activar"));
+    QVERIFY(QFileInfo(archivo).fileName().startsWith(QLatin1String("Backup Admin Kwe Quillbook 1.00 ")));
 
     ServidorEnMarcha vacio;
     QVERIFY2(vacio.En_Marcha(), vacio.Salida().constData());
-    const QString datos = ServidorMU::Carpeta_Datos(servidor_->Carpeta());
-    for (const QString &f : QDir(datos).entryList({QStringLiteral("Bd*")}, QDir::Files))
-        QVERIFY(QFile::copy(datos + QLatin1Char('/') + f, ServidorMU::Carpeta_Datos(vacio.Carpeta()) + QLatin1Char('/') + f));
     ClienteAdmin admin2(vacio.Certificado());
     vacio.Conectar(admin2);
     admin2.Pedir(QStringLiteral("desactivar"));
-    admin2.Pedir(QStringLiteral("importar"));
+    CopiaAdmin::Restaurar_Copia(admin2, ServidorMU::Carpeta_Datos(vacio.Carpeta()), archivo);
     admin2.Pedir(QStringLiteral("activar"));
     QCOMPARE(filas(vacio), antes);
 
