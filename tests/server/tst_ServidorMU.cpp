@@ -2,11 +2,16 @@
 #include "tests/FicherosPrueba.h"
 
 #include "admin/CopiaAdmin.h"
+#include "admin/TFormPrincipal.h"
+#include "core/CanalAvisos.h"
 #include "core/Excepciones.h"
 #include "engine/CodigosError.h"
 #include "engine/Sesion.h"
 
+#include <QAction>
 #include <QJsonArray>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -21,6 +26,7 @@ private slots:
     void initTestCase();
     void puerto_admin_rechaza_password_y_texto_plano();
     void sesion_listada_y_eliminada();
+    void ventana_admin_muestra_y_elimina_sesion();
     void derechos_del_perfil_los_impone_la_base();
     void derechos_del_perfil_los_impone_la_base_data();
     void usuario_borrado_no_entra();
@@ -117,6 +123,50 @@ void tst_ServidorMU::sesion_listada_y_eliminada()
              CodigosError::ConexionPerdida);
     QTRY_COMPARE(Estado().value(QStringLiteral("sesiones")).toArray().size(), 0);
     QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("eliminar_sesion"), {{QStringLiteral("id"), 1}}));
+}
+
+void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
+{
+    QStringList preguntas, avisos;
+    TCanalAvisos::Instalar([&](const QString &, const QString &texto, int) { avisos << texto; },
+                           [&](const QString &, const QString &texto, bool, int, int) {
+                               preguntas << texto;
+                               return true;
+                           });
+    TFormPrincipal ventana(servidor_->Carpeta());
+    QVERIFY(ventana.windowTitle().endsWith(QLatin1String("(disconnected)")));
+    ventana.Pedir_Conexion = [](TFormPrincipal::DatosConexion &d) {
+        d.usuario = QStringLiteral("Admin");
+        d.password = QLatin1String(ServidorEnMarcha::PasswordAdmin);
+        return true;
+    };
+    ventana.Conectar();
+    QVERIFY2(ventana.Conectado(), qPrintable(avisos.join(QLatin1Char('|'))));
+    QVERIFY(ventana.ActDesactivar->isEnabled() && !ventana.ActActivar->isEnabled());
+    QCOMPARE(ventana.LamparaServidor->text(), QStringLiteral("● The server is active"));
+
+    Sesion cliente;
+    cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+    ventana.Refrescar_Estado();
+    QCOMPARE(ventana.ListaSesiones->topLevelItemCount(), 1);
+    QCOMPARE(ventana.ListaSesiones->topLevelItem(0)->text(0), QStringLiteral("admin"));
+    QCOMPARE(ventana.ContadorLabel->text(), QStringLiteral("1 / 1"));
+    QVERIFY(!ventana.ActEliminarConexion->isEnabled());
+    ventana.ListaSesiones->setCurrentItem(ventana.ListaSesiones->topLevelItem(0));
+    QVERIFY(ventana.ActEliminarConexion->isEnabled());
+    ventana.Eliminar_Conexion();
+    QCOMPARE(preguntas.size(), 1);
+    QCOMPARE(Codigo_Error([&] { cliente.Ejecutar(QStringLiteral("select 1")); }), CodigosError::ConexionPerdida);
+    QTRY_COMPARE((ventana.Refrescar_Estado(), ventana.ListaSesiones->topLevelItemCount()), 0);
+
+    // The administration port is the only one accepted.
+    ventana.Pedir_Conexion = [this](TFormPrincipal::DatosConexion &d) {
+        d.puerto = servidor_->Puerto();
+        return true;
+    };
+    ventana.Conectar();
+    QVERIFY(!ventana.Conectado());
+    QCOMPARE(avisos.value(0), QStringLiteral("Please, enter the administration port of the server"));
 }
 
 void tst_ServidorMU::derechos_del_perfil_los_impone_la_base_data()
@@ -258,5 +308,5 @@ void tst_ServidorMU::copia_restaurada_en_servidor_vacio()
     lector.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('nuevo')"));
 }
 
-QTEST_GUILESS_MAIN(tst_ServidorMU)
+QTEST_MAIN(tst_ServidorMU)
 #include "tst_ServidorMU.moc"
