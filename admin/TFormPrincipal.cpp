@@ -4,6 +4,7 @@
 #include "admin/TFormEditarUsuario.h"
 #include "core/Excepciones.h"
 #include "engine/Sesion.h"
+#include "server/ConexionPg.h"
 #include "server/ServidorMU.h"
 #include "widgets/Avisos.h"
 
@@ -48,11 +49,6 @@ QString Fecha_Hora(const QString &iso)
     return QDateTime::fromString(iso, Qt::ISODate).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString Conninfo_Valor(const QString &v)
-{
-    return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"))
-        + QLatin1Char('\'');
-}
 } // namespace
 
 TFormPrincipal::TFormPrincipal(const QString &carpetaBase, QWidget *parent) : QMainWindow(parent), base_(carpetaBase)
@@ -514,10 +510,10 @@ void TFormPrincipal::Cargar_Usuarios()
         Sesion s;
         s.Abrir_Servidor(QStringLiteral("host=%1 port=%2 dbname=KweQuillbookMU user=%3 password=%4 sslmode=verify-ca "
                                         "sslrootcert=%5 connect_timeout=10")
-                             .arg(Conninfo_Valor(conexionIni_.direccion))
+                             .arg(ConexionPg::Valor_Conninfo(conexionIni_.direccion))
                              .arg(servidor_.puerto)
-                             .arg(Conninfo_Valor(usuario_.toLower()), Conninfo_Valor(password_),
-                                  Conninfo_Valor(QDir(base_).filePath(QStringLiteral("Servidor.crt")))));
+                             .arg(ConexionPg::Valor_Conninfo(usuario_.toLower()), ConexionPg::Valor_Conninfo(password_),
+                                  ConexionPg::Valor_Conninfo(QDir(base_).filePath(QStringLiteral("Servidor.crt")))));
         const auto filas = [&s](const QString &sql) {
             QList<QJsonObject> lista;
             const ResultadoSql r = s.Ejecutar(sql);

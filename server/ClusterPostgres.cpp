@@ -215,9 +215,7 @@ void ClusterPostgres::Aplicar_Reglas(const ParametrosServidor &p, bool activo)
 
 QString ClusterPostgres::Conninfo_Superusuario(const QString &base) const
 {
-    const auto valor = [](const QString &v) {
-        return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'")) + QLatin1Char('\'');
-    };
+    const auto valor = &ConexionPg::Valor_Conninfo;
     return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 connect_timeout=10")
         .arg(valor(Socket()), QString::number(puerto_), valor(base), Superusuario);
 }

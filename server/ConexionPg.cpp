@@ -58,26 +58,35 @@ QVariant ConexionPg::Valor(const QString &sql, const QVariantList &parametros)
     return Ejecutar(sql, parametros).value(0).value(0);
 }
 
-QString ConexionPg::Identificador(const QString &nombre) const
+namespace {
+using FuncionEscape = char *(*)(pg_conn *, const char *, size_t);
+
+QString Escapar(pg_conn *conn, FuncionEscape escape, const QString &texto)
 {
-    const QByteArray b = nombre.toUtf8();
-    char *q = PQescapeIdentifier(conn_, b.constData(), size_t(b.size()));
+    const QByteArray b = texto.toUtf8();
+    char *q = escape(conn, b.constData(), size_t(b.size()));
     if (!q)
-        throw EMotorBd(CodigosError::ErrorSql, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+        throw EMotorBd(CodigosError::ErrorSql, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
     const QString s = QString::fromUtf8(q);
     PQfreemem(q);
     return s;
 }
+} // namespace
+
+QString ConexionPg::Identificador(const QString &nombre) const
+{
+    return Escapar(conn_, PQescapeIdentifier, nombre);
+}
 
 QString ConexionPg::Literal(const QString &texto) const
 {
-    const QByteArray b = texto.toUtf8();
-    char *q = PQescapeLiteral(conn_, b.constData(), size_t(b.size()));
-    if (!q)
-        throw EMotorBd(CodigosError::ErrorSql, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
-    const QString s = QString::fromUtf8(q);
-    PQfreemem(q);
-    return s;
+    return Escapar(conn_, PQescapeLiteral, texto);
+}
+
+QString ConexionPg::Valor_Conninfo(const QString &valor)
+{
+    return QLatin1Char('\'') + QString(valor).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"))
+        + QLatin1Char('\'');
 }
 
 QString ConexionPg::Verificador(const QString &usuario, const QString &password) const

@@ -22,6 +22,8 @@ public:
     // Quoting for the statements that take no parameters (roles, grants).
     QString Identificador(const QString &nombre) const;
     QString Literal(const QString &texto) const;
+    // A value of a libpq connection string, quoted.
+    static QString Valor_Conninfo(const QString &valor);
     // SCRAM verifier of a password, made here so the clear text never reaches the server.
     QString Verificador(const QString &usuario, const QString &password) const;
 
