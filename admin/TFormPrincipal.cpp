@@ -1,6 +1,8 @@
 #include "admin/TFormPrincipal.h"
 
 #include "admin/CopiaAdmin.h"
+#include "admin/TFormConfigOpciones.h"
+#include "admin/TFormConfigServidor.h"
 #include "admin/TFormEditarUsuario.h"
 #include "core/Excepciones.h"
 #include "engine/Sesion.h"
@@ -116,7 +118,19 @@ void TFormPrincipal::Crear_Acciones()
     connect(ActEliminarConexion, &QAction::triggered, this, &TFormPrincipal::Eliminar_Conexion);
     connect(ActActivar, &QAction::triggered, this, &TFormPrincipal::Activar_Servidor);
     connect(ActDesactivar, &QAction::triggered, this, &TFormPrincipal::Desactivar_Servidor);
-    connect(ActOpciones, &QAction::triggered, this, [this] { Paginas->setCurrentWidget(tsServer); });
+    connect(ActServidor, &QAction::triggered, this, [this] {
+        TFormConfigServidor(ServidorMU::Fichero_Parametros(base_), this).exec();
+        servidor_.Cargar(ServidorMU::Fichero_Parametros(base_));
+    });
+    connect(ActOpciones, &QAction::triggered, this, [this] {
+        try {
+            Sesion s;
+            Abrir_Sesion_Datos(s);
+            TFormConfigOpciones(s, this).exec();
+        } catch (const EKwe &e) {
+            Error(e.Mensaje());
+        }
+    });
     connect(backup, &QAction::triggered, this, &TFormPrincipal::Hacer_Copia);
     connect(restaurar, &QAction::triggered, this, &TFormPrincipal::Restaurar_Copia);
     auto *barra = addToolBar(QStringLiteral("Herramientas"));
@@ -499,6 +513,18 @@ void TFormPrincipal::Guardar_Config_Servidor()
     Editar_Config_Servidor(false);
 }
 
+// The data session: this administrator as a network user on the normal port,
+// trusting only the server's own certificate.
+void TFormPrincipal::Abrir_Sesion_Datos(Sesion &s) const
+{
+    s.Abrir_Servidor(QStringLiteral("host=%1 port=%2 dbname=KweQuillbookMU user=%3 password=%4 sslmode=verify-ca "
+                                    "sslrootcert=%5 connect_timeout=10")
+                         .arg(ConexionPg::Valor_Conninfo(conexionIni_.direccion))
+                         .arg(servidor_.puerto)
+                         .arg(ConexionPg::Valor_Conninfo(usuario_.toLower()), ConexionPg::Valor_Conninfo(password_),
+                              ConexionPg::Valor_Conninfo(QDir(base_).filePath(QStringLiteral("Servidor.crt")))));
+}
+
 void TFormPrincipal::Cargar_Usuarios()
 {
     usuarios_.clear();
@@ -508,12 +534,7 @@ void TFormPrincipal::Cargar_Usuarios()
         return;
     try {
         Sesion s;
-        s.Abrir_Servidor(QStringLiteral("host=%1 port=%2 dbname=KweQuillbookMU user=%3 password=%4 sslmode=verify-ca "
-                                        "sslrootcert=%5 connect_timeout=10")
-                             .arg(ConexionPg::Valor_Conninfo(conexionIni_.direccion))
-                             .arg(servidor_.puerto)
-                             .arg(ConexionPg::Valor_Conninfo(usuario_.toLower()), ConexionPg::Valor_Conninfo(password_),
-                                  ConexionPg::Valor_Conninfo(QDir(base_).filePath(QStringLiteral("Servidor.crt")))));
+        Abrir_Sesion_Datos(s);
         const auto filas = [&s](const QString &sql) {
             QList<QJsonObject> lista;
             const ResultadoSql r = s.Ejecutar(sql);

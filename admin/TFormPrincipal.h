@@ -72,6 +72,7 @@ private:
     void Cargar_Config_Servidor();
     void Guardar_Config_Servidor();
     void Editar_Config_Servidor(bool editar);
+    void Abrir_Sesion_Datos(Sesion &s) const;
     void Cargar_Usuarios();
     void Editar_Usuario(int modo);
     void Hacer_Copia();
