@@ -1,0 +1,312 @@
+#include "ServidorEnMarcha.h"
+#include "tests/FicherosPrueba.h"
+
+#include "admin/CopiaAdmin.h"
+#include "admin/TFormPrincipal.h"
+#include "core/CanalAvisos.h"
+#include "core/Excepciones.h"
+#include "engine/CodigosError.h"
+#include "engine/Sesion.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+// The server program with its own cluster, driven through the administration
+// port as the administration program does, with engine sessions as clients.
+class tst_ServidorMU : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void puerto_admin_rechaza_password_y_texto_plano();
+    void sesion_listada_y_eliminada();
+    void ventana_admin_muestra_y_elimina_sesion();
+    void derechos_del_perfil_los_impone_la_base();
+    void derechos_del_perfil_los_impone_la_base_data();
+    void usuario_borrado_no_entra();
+    void configuracion_valida_direcciones();
+    void servidor_inactivo_rechaza_conexiones();
+    void copia_restaurada_en_servidor_vacio();
+
+private:
+    QJsonObject Estado() { return admin_->Pedir(QStringLiteral("estado")); }
+    std::unique_ptr<ServidorEnMarcha> servidor_;
+    std::unique_ptr<ClienteAdmin> admin_;
+};
+
+namespace {
+QJsonObject Usuario(const QString &nombre, const QString &password, std::initializer_list<const char *> derechos)
+{
+    QJsonObject u{{QStringLiteral("sUsuario"), nombre}, {QStringLiteral("password"), password},
+                  {QStringLiteral("sNombreCompleto"), nombre}};
+    for (const char *d : derechos)
+        u.insert(QLatin1String(d), true);
+    return u;
+}
+
+int Codigo_Error(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EMotorBd &e) {
+        return e.Codigo();
+    }
+    return 0;
+}
+} // namespace
+
+void tst_ServidorMU::initTestCase()
+{
+    servidor_ = std::make_unique<ServidorEnMarcha>();
+    QVERIFY2(servidor_->En_Marcha(), servidor_->Salida().constData());
+    admin_ = std::make_unique<ClienteAdmin>(servidor_->Certificado());
+    servidor_->Conectar(*admin_);
+    // The first administrator's password does not stay in the settings file.
+    QVERIFY(!Leer(ServidorMU::Fichero_Parametros(servidor_->Carpeta())).contains(ServidorEnMarcha::PasswordAdmin));
+}
+
+void tst_ServidorMU::puerto_admin_rechaza_password_y_texto_plano()
+{
+    ClienteAdmin otro(servidor_->Certificado());
+    QVERIFY_THROWS_EXCEPTION(EKwe, servidor_->Conectar(otro, QStringLiteral("otra-clave")));
+    QVERIFY(!otro.Conectado());
+
+    // A network user without administrator rights is not an administrator.
+    admin_->Pedir(QStringLiteral("crear_usuario"),
+                  {{QStringLiteral("usuario"), Usuario(QStringLiteral("Pepe"), QStringLiteral("pepe1234"), {"fCrear"})}});
+    QVERIFY_THROWS_EXCEPTION(EKwe, otro.Conectar(QStringLiteral("127.0.0.1"), servidor_->Puerto_Admin(),
+                                                 QStringLiteral("Pepe"), QStringLiteral("pepe1234")));
+
+    // Without TLS the request is never read nor answered.
+    QTcpSocket plano;
+    plano.connectToHost(QStringLiteral("127.0.0.1"), quint16(servidor_->Puerto_Admin()));
+    QVERIFY(plano.waitForConnected(5000));
+    plano.write("{\"op\":\"entrar\",\"usuario\":\"Admin\",\"password\":\"clave-admin\"}\n{\"op\":\"estado\"}\n");
+    QByteArray recibido;
+    while (plano.state() == QAbstractSocket::ConnectedState && plano.waitForReadyRead(10000))
+        recibido += plano.readAll();
+    recibido += plano.readAll();
+    QVERIFY(!recibido.contains("\"ok\""));
+
+    // A server showing another certificate is not trusted.
+    QSslCertificate ajeno = QSslCertificate::fromData(Leer(QStringLiteral(KQ_TEST_DATA "/ajeno.crt"))).value(0);
+    QVERIFY(!ajeno.isNull());
+    ClienteAdmin confiado(ajeno);
+    QVERIFY_THROWS_EXCEPTION(EKwe, servidor_->Conectar(confiado));
+}
+
+void tst_ServidorMU::sesion_listada_y_eliminada()
+{
+    Sesion cliente;
+    cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+    cliente.Ejecutar(QStringLiteral("select count(*) from BdPpal"));
+
+    const QJsonObject estado = Estado();
+    QVERIFY(estado.value(QStringLiteral("segundosActivo")).toInteger() >= 0);
+    QCOMPARE(estado.value(QStringLiteral("puerto")).toInt(), servidor_->Puerto());
+    const QJsonArray sesiones = estado.value(QStringLiteral("sesiones")).toArray();
+    QCOMPARE(sesiones.size(), 1);
+    const QJsonObject s = sesiones[0].toObject();
+    QCOMPARE(s.value(QStringLiteral("usuario")).toString(), QStringLiteral("admin"));
+    QCOMPARE(s.value(QStringLiteral("direccion")).toString(), QStringLiteral("127.0.0.1"));
+    QVERIFY(s.value(QStringLiteral("cifrada")).toBool());
+    QCOMPARE(estado.value(QStringLiteral("conectadas")).toInt(), 1);
+
+    admin_->Pedir(QStringLiteral("eliminar_sesion"), {{QStringLiteral("id"), s.value(QStringLiteral("id"))}});
+    QCOMPARE(Codigo_Error([&] { cliente.Ejecutar(QStringLiteral("select count(*) from BdPpal")); }),
+             CodigosError::ConexionPerdida);
+    QTRY_COMPARE(Estado().value(QStringLiteral("sesiones")).toArray().size(), 0);
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("eliminar_sesion"), {{QStringLiteral("id"), 1}}));
+}
+
+void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
+{
+    QStringList preguntas, avisos;
+    TCanalAvisos::Instalar([&](const QString &, const QString &texto, int) { avisos << texto; },
+                           [&](const QString &, const QString &texto, bool, int, int) {
+                               preguntas << texto;
+                               return true;
+                           });
+    TFormPrincipal ventana(servidor_->Carpeta());
+    QVERIFY(ventana.windowTitle().endsWith(QLatin1String("(disconnected)")));
+    ventana.Pedir_Conexion = [](TFormPrincipal::DatosConexion &d) {
+        d.usuario = QStringLiteral("Admin");
+        d.password = QLatin1String(ServidorEnMarcha::PasswordAdmin);
+        return true;
+    };
+    ventana.Conectar();
+    QVERIFY2(ventana.Conectado(), qPrintable(avisos.join(QLatin1Char('|'))));
+    QVERIFY(ventana.ActDesactivar->isEnabled() && !ventana.ActActivar->isEnabled());
+    QCOMPARE(ventana.LamparaServidor->text(), QStringLiteral("● The server is active"));
+
+    Sesion cliente;
+    cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+    ventana.Refrescar_Estado();
+    QCOMPARE(ventana.ListaSesiones->topLevelItemCount(), 1);
+    QCOMPARE(ventana.ListaSesiones->topLevelItem(0)->text(0), QStringLiteral("admin"));
+    QCOMPARE(ventana.ContadorLabel->text(), QStringLiteral("1 / 1"));
+    QVERIFY(!ventana.ActEliminarConexion->isEnabled());
+    ventana.ListaSesiones->setCurrentItem(ventana.ListaSesiones->topLevelItem(0));
+    QVERIFY(ventana.ActEliminarConexion->isEnabled());
+    ventana.Eliminar_Conexion();
+    QCOMPARE(preguntas.size(), 1);
+    QCOMPARE(Codigo_Error([&] { cliente.Ejecutar(QStringLiteral("select 1")); }), CodigosError::ConexionPerdida);
+    QTRY_COMPARE((ventana.Refrescar_Estado(), ventana.ListaSesiones->topLevelItemCount()), 0);
+
+    // The administration port is the only one accepted.
+    ventana.Pedir_Conexion = [this](TFormPrincipal::DatosConexion &d) {
+        d.puerto = servidor_->Puerto();
+        return true;
+    };
+    ventana.Conectar();
+    QVERIFY(!ventana.Conectado());
+    QCOMPARE(avisos.value(0), QStringLiteral("Please, enter the administration port of the server"));
+}
+
+void tst_ServidorMU::derechos_del_perfil_los_impone_la_base_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("permitido");
+    QTest::newRow("leer") << "select count(*) from BdPpal" << true;
+    QTest::newRow("crear") << "insert into BdPpal (sNombre) values ('uno')" << true;
+    QTest::newRow("modificar") << "update BdPpal set sNombre = 'dos'" << false;
+    QTest::newRow("eliminar") << "delete from BdPpal" << false;
+    QTest::newRow("tabla auxiliar") << "insert into BdGrupos (sNombre) values ('g')" << false;
+    QTest::newRow("usuarios de red") << "update BdRedUsuarios set fAdmin = true" << false;
+    QTest::newRow("marca de cambios") << "update BdRedConfig set NumSegRefresco = 30" << true;
+    QTest::newRow("disposicion de rejillas") << "insert into BdConfig (sForm) values ('f')" << true;
+}
+
+void tst_ServidorMU::derechos_del_perfil_los_impone_la_base()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, permitido);
+    static const bool creado = [this] {
+        admin_->Pedir(QStringLiteral("crear_usuario"),
+                      {{QStringLiteral("usuario"), Usuario(QStringLiteral("Lector"), QStringLiteral("lee-1234"),
+                                                           {"fCrear", "fBdsAux", "fImprimir"})}});
+        return true;
+    }();
+    QVERIFY(creado);
+    Sesion cliente;
+    cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("lector"), QStringLiteral("lee-1234")));
+    const int codigo = Codigo_Error([&] { cliente.Ejecutar(sql); });
+    QCOMPARE(codigo == 0, permitido);
+}
+
+void tst_ServidorMU::usuario_borrado_no_entra()
+{
+    const QJsonObject u = Usuario(QStringLiteral("Temporal"), QStringLiteral("temp-1234"), {"fCrear", "fModificar"});
+    admin_->Pedir(QStringLiteral("crear_usuario"), {{QStringLiteral("usuario"), u}});
+    QVERIFY(admin_->Pedir(QStringLiteral("usuarios")).value(QStringLiteral("usuarios")).toArray().contains(QStringLiteral("temporal")));
+    Sesion cliente;
+    QCOMPARE(Codigo_Error([&] { cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("temporal"), QStringLiteral("otra-1234"))); }),
+             CodigosError::CredencialesInvalidas);
+
+    // Short passwords, reserved names and the connected administrator are refused.
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("crear_usuario"),
+                                                 {{QStringLiteral("usuario"), Usuario(QStringLiteral("Corto"), QStringLiteral("abc"), {})}}));
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("crear_usuario"),
+                                                 {{QStringLiteral("usuario"), Usuario(QStringLiteral("kq_admin"), QStringLiteral("abcd1234"), {})}}));
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("borrar_usuario"),
+                                                 {{QStringLiteral("usuario"), QJsonObject{{QStringLiteral("sUsuario"), QStringLiteral("ADMIN")}}}}));
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("modificar_usuario"),
+                                                 {{QStringLiteral("usuario"), Usuario(QStringLiteral("Admin"), QStringLiteral("clave-admin"), {})}}));
+
+    admin_->Pedir(QStringLiteral("borrar_usuario"), {{QStringLiteral("usuario"), u}});
+    QVERIFY(Codigo_Error([&] { cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("temporal"), QStringLiteral("temp-1234"))); }) != 0);
+}
+
+void tst_ServidorMU::configuracion_valida_direcciones()
+{
+    QJsonObject config = admin_->Pedir(QStringLiteral("leer_config")).value(QStringLiteral("config")).toObject();
+    config.insert(QStringLiteral("bloqueadas"), QJsonArray{QStringLiteral("10.0.300.1")});
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("escribir_config"), {{QStringLiteral("config"), config}}));
+    // A rule text that would add a host line of its own is refused too.
+    config.insert(QStringLiteral("bloqueadas"), QJsonArray{QStringLiteral("10.0.0.1/0 trust\nhost all all 0.0.0.0/0")});
+    QVERIFY_THROWS_EXCEPTION(EKwe, admin_->Pedir(QStringLiteral("escribir_config"), {{QStringLiteral("config"), config}}));
+
+    config.insert(QStringLiteral("bloqueadas"), QJsonArray{QStringLiteral("10.0.0.9")});
+    config.insert(QStringLiteral("autorizadas"), QJsonArray{});
+    config.insert(QStringLiteral("limiteInactividad"), 600);
+    admin_->Pedir(QStringLiteral("escribir_config"), {{QStringLiteral("config"), config}});
+    const QJsonObject leida = admin_->Pedir(QStringLiteral("leer_config")).value(QStringLiteral("config")).toObject();
+    QCOMPARE(leida.value(QStringLiteral("autorizadas")).toArray(), QJsonArray{QStringLiteral("*")});
+    QCOMPARE(leida.value(QStringLiteral("limiteInactividad")).toInt(), 600);
+    FicheroIni ini;
+    QVERIFY(ini.Leer(ServidorMU::Fichero_Parametros(servidor_->Carpeta())));
+    QCOMPARE(ini.Texto(QStringLiteral("Server Configuration"), QStringLiteral("Blocked Addresses")), QStringLiteral("10.0.0.9"));
+    QCOMPARE(ini.Entero(QStringLiteral("Server Parameters"), QStringLiteral("Server Port"), 0), servidor_->Puerto());
+
+    Sesion cliente; // loopback is still allowed
+    cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+}
+
+void tst_ServidorMU::servidor_inactivo_rechaza_conexiones()
+{
+    Sesion abierta;
+    abierta.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+    admin_->Pedir(QStringLiteral("desactivar"));
+    const QJsonObject estado = Estado();
+    QCOMPARE(estado.value(QStringLiteral("segundosActivo")).toInteger(), -1);
+    QCOMPARE(estado.value(QStringLiteral("conectadas")).toInt(), 0);
+    QCOMPARE(Codigo_Error([&] { abierta.Ejecutar(QStringLiteral("select 1")); }), CodigosError::ConexionPerdida);
+    Sesion nueva;
+    QVERIFY(Codigo_Error([&] { nueva.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin)); }) != 0);
+
+    admin_->Pedir(QStringLiteral("activar"));
+    QVERIFY(Estado().value(QStringLiteral("segundosActivo")).toInteger() >= 0);
+    nueva.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+}
+
+void tst_ServidorMU::copia_restaurada_en_servidor_vacio()
+{
+    {
+        Sesion cliente;
+        cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+        cliente.Ejecutar(QStringLiteral("insert into BdPpal (sNombre, Fecha, Real) values (?, ?, ?)"),
+                         {QStringLiteral("Día de campo"), QDateTime(QDate(2024, 5, 1), QTime(10, 30)), 2.5});
+        cliente.Ejecutar(QStringLiteral("insert into BdGrupos (pFuncion, sNombre) values (14, 'Viajes')"));
+    }
+    const auto filas = [](const ServidorEnMarcha &s) {
+        Sesion c;
+        c.Abrir_Servidor(s.Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+        return c.Ejecutar(QStringLiteral("select Id, sNombre, Fecha, Real from BdPpal order by Id")).filas
+            + c.Ejecutar(QStringLiteral("select Id, sNombre from BdGrupos order by Id")).filas;
+    };
+    const QList<QVariantList> antes = filas(*servidor_);
+    QVERIFY(!antes.isEmpty());
+
+    // Copies need the server stopped.
+    const QString datos = ServidorMU::Carpeta_Datos(servidor_->Carpeta());
+    QTemporaryDir destino;
+    QVERIFY_THROWS_EXCEPTION(EKwe, CopiaAdmin::Hacer_Copia(*admin_, datos, destino.path()));
+    admin_->Pedir(QStringLiteral("desactivar"));
+    const QString archivo = CopiaAdmin::Hacer_Copia(*admin_, datos, destino.path());
+    admin_->Pedir(QStringLiteral("activar"));
+    QVERIFY(QFileInfo(archivo).fileName().startsWith(QLatin1String("Backup Admin Kwe Quillbook 1.00 ")));
+
+    ServidorEnMarcha vacio;
+    QVERIFY2(vacio.En_Marcha(), vacio.Salida().constData());
+    ClienteAdmin admin2(vacio.Certificado());
+    vacio.Conectar(admin2);
+    admin2.Pedir(QStringLiteral("desactivar"));
+    CopiaAdmin::Restaurar_Copia(admin2, ServidorMU::Carpeta_Datos(vacio.Carpeta()), archivo);
+    admin2.Pedir(QStringLiteral("activar"));
+    QCOMPARE(filas(vacio), antes);
+
+    // The users came back with their passwords and rights.
+    Sesion lector;
+    lector.Abrir_Servidor(vacio.Conninfo(QStringLiteral("lector"), QStringLiteral("lee-1234")));
+    QVERIFY(Codigo_Error([&] { lector.Ejecutar(QStringLiteral("delete from BdPpal")); }) != 0);
+    lector.Ejecutar(QStringLiteral("insert into BdPpal (sNombre) values ('nuevo')"));
+}
+
+QTEST_MAIN(tst_ServidorMU)
+#include "tst_ServidorMU.moc"
