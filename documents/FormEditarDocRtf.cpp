@@ -1545,8 +1545,7 @@ void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props
     dialogo.setObjectName(QStringLiteral("PrintPreview"));
     dialogo.setWindowTitle(QStringLiteral("Print preview"));
     dialogo.setMinimumSize(450, 350);
-    const QRect monitor = owner ? Rect_Monitor(owner->window())
-                                : Monitor_Principal() ? Monitor_Principal()->geometry() : QRect(0, 0, 1024, 768);
+    const QRect monitor = Rect_Monitor(owner ? owner->window() : nullptr);
     QRect marco(0, 0, qRound(monitor.width() * 0.9), qRound(monitor.height() * 0.9));
     marco.moveCenter(monitor.center());
     if (o.PosicionVentanas && c.PreviewWidth + c.PreviewHeight > 0)

@@ -9,6 +9,7 @@
 #include "core/Rutas.h"
 #include "data/ActualizarDatos.h"
 #include "data/ComprobadorAccesoBd.h"
+#include "data/InterfazDatos.h"
 #include "data/CopiaSeguridad.h"
 #include "data/ModuloDatos.h"
 #include "engine/Sesion.h"

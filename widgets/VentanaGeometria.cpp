@@ -38,7 +38,7 @@ int Ancho_Pantalla()
 
 QRect Rect_Monitor(const QWidget *ventana)
 {
-    const QScreen *monitor = ventana->screen() ? ventana->screen() : Monitor_Principal();
+    const QScreen *monitor = ventana && ventana->screen() ? ventana->screen() : Monitor_Principal();
     return monitor ? monitor->geometry() : QRect();
 }
 

@@ -12,6 +12,7 @@ class QWidget;
 QScreen *Monitor_Principal();
 // The width of the monitor of the active window, or of the first monitor.
 int Ancho_Pantalla();
+// The window's monitor, or the main one when there is no window.
 QRect Rect_Monitor(const QWidget *ventana);
 
 // Made normal, then sized and centred by Rect_Centrado.
