@@ -18,6 +18,8 @@
 #include "data/MantenimientoTablas.h"
 #include "data/ModuloDatos.h"
 #include "engine/CodigosError.h"
+#include "documents/FormEditarDocRtf.h"
+#include "documents/FormEditarHojaCalc.h"
 #include "engine/Sesion.h"
 #include "modules/ListasAuxiliares.h"
 #include "safety/EntornoSeguridad.h"
@@ -82,8 +84,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
-    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccWPTools",
-    "AccHojaCalc", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
+    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
 
@@ -256,8 +257,18 @@ void TFormPrincipal::Crear_Acciones()
     Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
     Accion("AccConectarRed", QStringLiteral("Conectar"));
     Accion("AccDesconectarRed", QStringLiteral("Desconectar"));
-    Accion("AccWPTools", QStringLiteral("Editor de textos"), "AccWPTools");
-    Accion("AccHojaCalc", QStringLiteral("Hoja de cálculo"), "AccHojaCalc");
+    QAction *textos = Accion("AccWPTools", QStringLiteral("Editor de textos"), "AccWPTools");
+    textos->setProperty("helpContext", 470);
+    connect(textos, &QAction::triggered, this, [this] {
+        if (iniciado_)
+            ShowDocRtfEditor(emEdit, nullptr, QString(), QString(), false, false);
+    });
+    QAction *hoja = Accion("AccHojaCalc", QStringLiteral("Hoja de cálculo"), "AccHojaCalc");
+    hoja->setProperty("helpContext", TFormEditarHojaCalc::kContextoAyuda);
+    connect(hoja, &QAction::triggered, this, [this] {
+        if (iniciado_)
+            TFormEditarHojaCalc::ShowSpreadsheetEditor({});
+    });
     Accion("AccVerImagenes", QStringLiteral("Ver imágenes"));
     Accion("AccCalculadora", QStringLiteral("Calculadora"), "AccCalculadora");
     Accion("AccCalculadoraWin", QStringLiteral("Calculadora del sistema"));

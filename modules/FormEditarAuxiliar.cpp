@@ -5,6 +5,7 @@
 #include "core/ReporteErrores.h"
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
+#include "grids/BotonesDialogo.h"
 #include "widgets/Avisos.h"
 #include "widgets/Idioma.h"
 
@@ -41,15 +42,10 @@ TFormEditarAuxiliar::TFormEditarAuxiliar(QWidget *owner, Dataset *dataset, TFunc
     connect(edNombre_, &QLineEdit::textChanged, this, &TFormEditarAuxiliar::Comprobar_Aceptar);
 
     auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("&Aceptar"), central);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-    btnAceptar_->setDefault(true);
+    const TBotonesDialogo b = Crear_Botones_Dialogo(central, botones);
+    btnAceptar_ = b.aceptar;
     btnAceptar_->setEnabled(false);
-    btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), central);
-    btnCancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
+    btnCancelar_ = b.cancelar;
     columna->addLayout(botones);
     setCentralWidget(central);
     connect(btnAceptar_, &QPushButton::clicked, this, &TFormEditarAuxiliar::Aceptar);

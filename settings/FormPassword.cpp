@@ -2,6 +2,7 @@
 
 #include "core/Cifrado.h"
 #include "core/Cp1252.h"
+#include "grids/BotonesDialogo.h"
 #include "services/IconosPrograma.h"
 #include "widgets/Avisos.h"
 #include "widgets/Idioma.h"
@@ -42,15 +43,10 @@ TFormPassword::TFormPassword(const QString &titulo, const QByteArray &esperado, 
     rejilla->addWidget(etiqueta, 0, 1);
     rejilla->addWidget(editPassword_, 1, 1);
     auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = new QPushButton(QStringLiteral("&Aceptar"), central);
-    btnAceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-    btnAceptar_->setDefault(true);
+    const TBotonesDialogo b = Crear_Botones_Dialogo(central, botones);
+    btnAceptar_ = b.aceptar;
     btnAceptar_->setEnabled(false);
-    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), central);
-    cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(cancelar);
+    QPushButton *cancelar = b.cancelar;
     rejilla->addLayout(botones, 2, 0, 1, 2);
     setCentralWidget(central);
     connect(editPassword_, &QLineEdit::textChanged, this,

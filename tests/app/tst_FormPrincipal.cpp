@@ -131,6 +131,15 @@ private slots:
                  QStringList(2, QStringLiteral("Backup and Restore operations must be done with the Administration program.")));
     }
 
+    // The word processor and the spreadsheet open without a record and close.
+    void editoresSinRegistro()
+    {
+        Accion("AccWPTools")->trigger();
+        Accion("AccHojaCalc")->trigger();
+        QCOMPARE(caza_->vistos, (QStringList{"TFormEditarDocRtf", "TFormEditarHojaCalc"}));
+        caza_->vistos.clear();
+    }
+
     void cerrarModuloYReabrir_data()
     {
         QTest::addColumn<QString>("como");
@@ -187,7 +196,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccOpciones", "AccReparar",
+            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccHojaCalc", "AccOpciones", "AccReparar", "AccWPTools",
             "AccRestore", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",
