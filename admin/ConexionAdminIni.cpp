@@ -4,14 +4,6 @@
 
 namespace {
 const QString Seccion = QStringLiteral("Admin Info");
-
-bool Booleano(const FicheroIni &ini, const QString &clave, bool defecto)
-{
-    const QString v = ini.Texto(Seccion, clave).trimmed();
-    if (v.isEmpty())
-        return defecto;
-    return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 bool TConexionAdminIni::Leer(const QString &fichero)
@@ -24,8 +16,8 @@ bool TConexionAdminIni::Leer(const QString &fichero)
     puerto = ini.Entero(Seccion, QStringLiteral("Remote Port"), puerto);
     servicio = ini.Texto(Seccion, QStringLiteral("Remote Service"), servicio);
     compresion = ini.Entero(Seccion, QStringLiteral("Remote Compression"), compresion);
-    traza = Booleano(ini, QStringLiteral("Remote Tracing"), traza);
-    ping = Booleano(ini, QStringLiteral("Remote Pinging"), ping);
+    traza = ini.Booleano(Seccion, QStringLiteral("Remote Tracing"), traza);
+    ping = ini.Booleano(Seccion, QStringLiteral("Remote Pinging"), ping);
     intervaloPing = ini.Entero(Seccion, QStringLiteral("Remote Ping Interval"), intervaloPing);
     espera = ini.Entero(Seccion, QStringLiteral("Remote Timeout"), espera);
     return true;

@@ -174,9 +174,9 @@ static DialectoSql::Traduccion Preparar(Sesion &s, BackendSqlcipher *local, cons
 
 QString Sesion::Llenar_Memoria(const QString &sql)
 {
-    if (DialectoSql::Traducir(sql, Motor().Motor()).tablaMemoria.isEmpty())
-        return sql;
     const DialectoSql::Traduccion t = Preparar(*this, d->local, sql, {}, d->passwords, d->onPassword);
+    if (t.tablaMemoria.isEmpty())
+        return sql;
     return QStringLiteral("select * from \"\\memory\\%1\"").arg(t.tablaMemoria);
 }
 

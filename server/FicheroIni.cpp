@@ -67,6 +67,14 @@ int FicheroIni::Entero(const QString &seccion, const QString &clave, int defecto
     return ok ? n : defecto;
 }
 
+bool FicheroIni::Booleano(const QString &seccion, const QString &clave, bool defecto) const
+{
+    const QString v = Texto(seccion, clave).trimmed();
+    if (v.isEmpty())
+        return defecto;
+    return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 bool FicheroIni::Existe(const QString &seccion, const QString &clave) const
 {
     return Buscar(seccion, clave) != nullptr;

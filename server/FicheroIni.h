@@ -15,6 +15,8 @@ public:
 
     QString Texto(const QString &seccion, const QString &clave, const QString &defecto = {}) const;
     int Entero(const QString &seccion, const QString &clave, int defecto) const;
+    // "1" or "true" (any case); the default when empty or missing.
+    bool Booleano(const QString &seccion, const QString &clave, bool defecto) const;
     bool Existe(const QString &seccion, const QString &clave) const;
     void Poner(const QString &seccion, const QString &clave, const QString &valor);
     void Poner(const QString &seccion, const QString &clave, int valor);
