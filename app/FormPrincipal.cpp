@@ -36,7 +36,7 @@
 #include "settings/FormOpciones.h"
 #include "settings/PantallaOpciones.h"
 #include "settings/Password.h"
-#include "settings/RecifradoTablas.h"
+#include "data/RecifradoTablas.h"
 #include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"

@@ -12,6 +12,7 @@
 #include "data/InterfazDatos.h"
 #include "data/CopiaSeguridad.h"
 #include "data/ModuloDatos.h"
+#include "data/RecifradoTablas.h"
 #include "engine/Sesion.h"
 #include "safety/EntornoSeguridad.h"
 #include "safety/FormHacerBackup.h"
@@ -233,6 +234,15 @@ bool TFormRestaurarBackup::Confirmar(const QString &archivo)
                      true, 0, 3);
 }
 
+// The restored personal tables take the current access password, so that
+// the next start opens them; when that fails they keep the archive's, which
+// the session learns for this run.
+void TFormRestaurarBackup::Adoptar_Password(const QByteArray &candidata)
+{
+    if (!Recifrar_Tablas(Carpeta_Datos(), candidata) && !candidata.isEmpty() && Entorno_Seguridad().datos)
+        Entorno_Seguridad().datos->SesionBds().Agregar_Password(candidata);
+}
+
 void TFormRestaurarBackup::Hacer(const QString &archivo)
 {
     Empezar_Operacion();
@@ -241,8 +251,7 @@ void TFormRestaurarBackup::Hacer(const QString &archivo)
         TDatosCerrados cerrados;
         barra_->setValue(0);
         if (Restaurar_Carpeta_Datos(miBackup_, archivo, Carpeta_Datos(), Nombres_Ficheros_Tablas())) {
-            if (!candidata_.isEmpty() && Entorno_Seguridad().datos)
-                Entorno_Seguridad().datos->SesionBds().Agregar_Password(candidata_);
+            Adoptar_Password(candidata_);
             TActualizarDatos(Carpeta_Temp()).ActualizarEstructuraDatos(Carpeta_Datos(), false, true);
             Avisar(QString(), QStringLiteral("The restore operation has finished successfully"), 1);
         } else {

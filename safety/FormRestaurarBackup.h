@@ -36,6 +36,7 @@ private:
     bool Probar_Acceso(const QString &archivo, const QByteArray &candidata);
     bool Confirmar(const QString &archivo);
     void Hacer(const QString &archivo);
+    void Adoptar_Password(const QByteArray &candidata);
 
     TBackupFile miBackup_;
     QByteArray candidata_;

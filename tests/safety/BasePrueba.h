@@ -9,6 +9,7 @@
 #include "core/Rutas.h"
 #include "core/ConstantesPrograma.h"
 #include "core/FicheroOpciones.h"
+#include "core/PasswordPrograma.h"
 #include "data/CopiaSeguridad.h"
 #include "data/InterfazDatos.h"
 #include "data/ModuloDatos.h"
@@ -36,6 +37,15 @@ public:
     {
         ++pedidas;
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    }
+    // As the program does: the current access password's key opens tables too.
+    QList<QByteArray> Passwords_Tablas() override
+    {
+        QList<QByteArray> passwords = TInterfazDatos::Passwords_Tablas();
+        const QByteArray actual = Password_Programa().Password_Tablas_Actual(Opciones_Programa().Registro());
+        if (!actual.isEmpty())
+            passwords << actual;
+        return passwords;
     }
 };
 

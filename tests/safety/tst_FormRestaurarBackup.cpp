@@ -4,6 +4,7 @@
 
 #include "core/ConvencionesFecha.h"
 #include "core/PasswordPrograma.h"
+#include "data/MantenimientoTablas.h"
 #include "engine/FicherosTabla.h"
 
 #include <QLineEdit>
@@ -180,20 +181,47 @@ private slots:
         QCOMPARE(base_.Diario(), diario); // and the database works
     }
 
-    // An archive made under an older access password restores once that
-    // password is typed, and the reopened database reads the diary with it.
-    void passwordAntiguaAceptada()
+    // The restored personal tables end under the current access password
+    // whatever the archive was made under; an older password is asked once,
+    // and the reopened database reads the diary.
+    void passwordDelArchivo_data()
     {
+        QTest::addColumn<bool>("antigua");
+        QTest::addColumn<QString>("actual");
+        QTest::newRow("older password, none now") << true << QString();
+        QTest::newRow("older password, another now") << true << QStringLiteral("Actual 3");
+        QTest::newRow("no password, one now") << false << QStringLiteral("Actual 3");
+    }
+    void passwordDelArchivo()
+    {
+        QFETCH(bool, antigua);
+        QFETCH(QString, actual);
         base_.Preparar(4);
-        const QString archivo = Archivo_Password_Antigua();
+        QString archivo = Archivo_Password_Antigua();
+        if (!antigua)
+            archivo = base_.Archivo_De(Carpeta_Datos(), QStringLiteral("Copias"));
+        if (!actual.isEmpty())
+            Password_Programa().Establecer_Password(actual, Opc());
         TAvisosGrabados avisos;
         avisos.respuestas = {true, true};
         TRespuestasPassword teclado;
         teclado.respuestas = {"antigua"};
         Restaurar_Con_Ventana(archivo);
-        QCOMPARE(teclado.pedidas, 1);
+        Password_Programa().Restaurar_Memoria({});
+
+        QCOMPARE(teclado.pedidas, antigua ? 1 : 0);
         QCOMPARE(avisos.avisos.value(avisos.avisos.size() - 1), QStringLiteral("The restore operation has finished successfully"));
-        QCOMPARE(base_.Diario(), QStringList({"Entry 0", "Entry 1"}));
+        QCOMPARE(base_.Diario(), antigua ? QStringList({"Entry 0", "Entry 1"})
+                                         : QStringList({"Entry 0", "Entry 1", "Entry 2", "Entry 3"}));
+        const QByteArray defecto = TSecretos::Actuales().Password_Tablas_Defecto();
+        const QByteArray esperada = actual.isEmpty() ? defecto : Password_Tablas(actual);
+        const QList<QByteArray> todas{defecto, Password_Tablas(QStringLiteral("antigua")), esperada};
+        for (const char *t : {"BdPpal", "BdMiembros"}) {
+            const QString fichero = FicherosTabla::Ruta_Tabla(Carpeta_Datos(), QLatin1String(t));
+            QCOMPARE(MantenimientoTablas::Password_Fichero(fichero, todas), esperada);
+        }
+        const QString ppal = FicherosTabla::Ruta_Tabla(Carpeta_Datos(), QStringLiteral("BdPpal"));
+        QCOMPARE(Contar_Con_Shell(ppal, esperada), antigua ? QStringLiteral("2") : QStringLiteral("4"));
     }
 
     // An archive older than the last backup is restored only after two Yes

@@ -6,6 +6,7 @@
 #include "core/Carpetas.h"
 #include "core/CanalAvisos.h"
 #include "core/FicheroOpciones.h"
+#include "tests/OpcionesPrueba.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,21 +15,6 @@
 #include <QtTest>
 
 #include <functional>
-
-// Loads the program's settings from a new file in `carpeta`, the base folder.
-inline void Preparar_Opciones(const QString &carpeta)
-{
-    QVERIFY(Fijar_Carpeta_Base(carpeta));
-    TEntornoOpciones entorno;
-    entorno.carpetaBase = carpeta;
-    entorno.nombreEjecutable = QStringLiteral("KweQuillbook");
-    entorno.textoVersion = QStringLiteral("1.00");
-    entorno.pantalla = QSize(1024, 768);
-    Opciones_Programa().Asignar_Entorno(entorno);
-    bool nueva = false, obsoleta = false;
-    Opciones_Programa().Leer_Opciones(nueva, obsoleta);
-    QVERIFY(Opciones_Programa().Cargado());
-}
 
 // Runs `accion` on the next modal window once it shows (a window that
 // `excepto` names is not the one awaited).

@@ -1,13 +1,12 @@
 #include "core/PasswordPrograma.h"
 #include "data/InterfazDatos.h"
 #include "data/MantenimientoTablas.h"
+#include "data/RecifradoTablas.h"
 #include "engine/FicherosTabla.h"
-#include "settings/RecifradoTablas.h"
 
-#include "../FicherosPrueba.h"
-#include "../data/CarpetaPrueba.h"
-#include "VentanasPrueba.h"
-
+#include "tests/FicherosPrueba.h"
+#include "tests/OpcionesPrueba.h"
+#include "tests/data/CarpetaPrueba.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ class tst_RecifradoTablas : public QObject {
     QTemporaryDir base_;
     QString datos_;
     TInterfazPrueba interfaz_;
-    std::unique_ptr<TCanalPrueba> canal_;
+    std::unique_ptr<TAvisosGrabados> canal_;
     const QByteArray defecto_ = TSecretos::Actuales().Password_Tablas_Defecto();
 
     QString Tabla(const char *t) const { return FicherosTabla::Ruta_Tabla(datos_, QLatin1String(t)); }
@@ -61,7 +60,7 @@ private slots:
     void initTestCase()
     {
         Preparar_Opciones(base_.path());
-        canal_ = std::make_unique<TCanalPrueba>();
+        canal_ = std::make_unique<TAvisosGrabados>();
         Poner_Interfaz_Datos(&interfaz_);
     }
     void init()
@@ -70,7 +69,7 @@ private slots:
         Crear_Tablas(datos_);
         Opciones_Programa().Opciones_Defecto();
         Password_Programa().Restaurar_Memoria({});
-        canal_->Limpiar();
+        canal_->avisos.clear();
         interfaz_.pasos = 0;
         interfaz_.fallarEnPaso = -1;
         interfaz_.errores.clear();

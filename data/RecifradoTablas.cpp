@@ -1,4 +1,4 @@
-#include "settings/RecifradoTablas.h"
+#include "data/RecifradoTablas.h"
 
 #include "core/FicheroOpciones.h"
 #include "core/PasswordPrograma.h"
@@ -13,6 +13,7 @@ bool Recifrar_Tablas(const QString &carpeta, const QByteArray &anterior)
     QList<QByteArray> actuales = Interfaz_Datos().Passwords_Tablas();
     if (!anterior.isEmpty())
         actuales.prepend(anterior);
+    actuales.append(nuevo); // a table already under it is left as it is
     auto progreso = Interfaz_Datos().Crear_Progreso();
     progreso->Iniciar(QStringLiteral("Data encryption"), QStringLiteral("Enciphering the personal tables..."), 100);
     int hecho = 0;
