@@ -147,7 +147,7 @@ bool Backup_Anterior_Al_Ultimo(const QDateTime &ultimoBackup, const QString &arc
 }
 
 bool Comprobar_Acceso_Backup(const QString &archivo, const QString &carpetaTemp, TComprobadorAcceso *comprobador,
-                             const QByteArray &candidata)
+                             const QByteArray &candidata, const TNeedDiskEvent &pedirDisco)
 {
     QDir(carpetaTemp).removeRecursively();
     if (!QDir().mkpath(carpetaTemp))
@@ -156,6 +156,7 @@ bool Comprobar_Acceso_Backup(const QString &archivo, const QString &carpetaTemp,
     prueba.setCompressionLevel(clNone);
     prueba.setRestoreMode(rmAll);
     prueba.setRestoreFullPath(false);
+    prueba.OnNeedDisk = pedirDisco;
     prueba.OnRestoreFile = [](TBackupFile *, QString &nombre, qint32, bool &restaurar) {
         restaurar = QFileInfo(nombre).fileName().contains(QStringLiteral("BdPpal"), Qt::CaseInsensitive);
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/archive/backup.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -8,7 +10,6 @@
 
 #include <functional>
 
-class TBackupFile;
 
 // The steps of making and restoring a backup of a data folder that need no
 // window: archive names, the file list, the enciphered title and the checks a
@@ -66,9 +67,10 @@ bool Backup_Anterior_Al_Ultimo(const QDateTime &ultimoBackup, const QString &arc
 
 // The access check: restores the diary table alone into `carpetaTemp`
 // (emptied first, removed after) and asks `comprobador` to open it; without
-// a comprobador the restored table only has to be there.
+// a comprobador the restored table only has to be there. `pedirDisco` asks
+// for a volume that is not beside the archive.
 bool Comprobar_Acceso_Backup(const QString &archivo, const QString &carpetaTemp, TComprobadorAcceso *comprobador,
-                             const QByteArray &candidata = {});
+                             const QByteArray &candidata = {}, const TNeedDiskEvent &pedirDisco = {});
 
 // Restores an archive over a data folder: every member replaces its
 // namesake, the other files stay. The archive is restored into a copy of the

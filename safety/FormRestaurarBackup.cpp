@@ -188,7 +188,7 @@ bool TFormRestaurarBackup::Probar_Acceso(const QString &archivo, const QByteArra
 {
     TCursorEspera cursor;
     TComprobadorRestauracion comprobador;
-    return Comprobar_Acceso_Backup(archivo, carpeta_prueba(), &comprobador, candidata);
+    return Comprobar_Acceso_Backup(archivo, carpeta_prueba(), &comprobador, candidata, miBackup_.OnNeedDisk);
 }
 
 // Without a password that opens the archive's diary table, the user has two

@@ -122,14 +122,17 @@ struct TBasePrueba {
         return m;
     }
 
-    // An archive of a data folder as the backup window names and titles it.
-    QString Archivo_De(const QString &carpetaDatos, const QString &subcarpeta)
+    // An archive of a data folder as the backup window names and titles it,
+    // in volumes of `volumen` bytes when that is not 0.
+    QString Archivo_De(const QString &carpetaDatos, const QString &subcarpeta, qint32 volumen = 0)
     {
         const QString destino = Carpeta_Nueva(tmp, subcarpeta);
         const QString archivo =
             Ruta_Fichero_Backup(destino, Nombre_Fichero_Backup(Nombre_Producto(), Etiqueta_Version(), false));
         TBackupFile b;
         b.setBackupTitle(Titulo_Backup(archivo, Clave_Programa_Actual()));
+        b.setMaxSize(volumen);
+        b.OnNeedDisk = [](TBackupFile *, quint16, bool &continuar) { continuar = true; };
         if (!b.Backup(Lista_Ficheros_Datos(carpetaDatos), archivo))
             return {};
         return archivo;

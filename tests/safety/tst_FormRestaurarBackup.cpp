@@ -3,6 +3,7 @@
 #include "tests/safety/BasePrueba.h"
 
 #include "core/ConvencionesFecha.h"
+#include "core/CanalAvisos.h"
 #include "core/PasswordPrograma.h"
 #include "data/MantenimientoTablas.h"
 #include "engine/FicherosTabla.h"
@@ -222,6 +223,60 @@ private slots:
         }
         const QString ppal = FicherosTabla::Ruta_Tabla(Carpeta_Datos(), QStringLiteral("BdPpal"));
         QCOMPARE(Contar_Con_Shell(ppal, esperada), antigua ? QStringLiteral("2") : QStringLiteral("4"));
+    }
+
+    // An archive in volumes whose later disks are elsewhere: each disk is
+    // asked for as the restore reaches it; a cancelled prompt leaves the
+    // data folder as it was.
+    void discosSiguientes_data()
+    {
+        QTest::addColumn<bool>("insertar");
+        QTest::newRow("each disk inserted when asked") << true;
+        QTest::newRow("the disk prompt cancelled") << false;
+    }
+    void discosSiguientes()
+    {
+        QFETCH(bool, insertar);
+        base_.Preparar(300);
+        const QString archivo = base_.Archivo_De(Carpeta_Datos(), QStringLiteral("Disquetes"), 17000);
+        const QStringList primero = base_.Diario();
+        const QString cajon = Carpeta_Nueva(base_.tmp, QStringLiteral("Cajon"));
+        QStringList fuera;
+        for (int n = 2; QFileInfo::exists(Nombre_Volumen(archivo, n)); ++n) {
+            const QString volumen = Nombre_Volumen(archivo, n);
+            QVERIFY(QFile::rename(volumen, Unir_Ruta(cajon, QFileInfo(volumen).fileName())));
+            fuera << QFileInfo(volumen).fileName();
+        }
+        QVERIFY(fuera.size() >= 2);
+        base_.datos->SesionBds().Ejecutar(QStringLiteral("delete from BdPpal where sNombre = 'Entry 1'"));
+        const auto antes = TBasePrueba::Contenido();
+
+        QStringList pedidos;
+        QStringList avisos;
+        TCanalAvisos::Instalar([&](const QString &, const QString &texto, int) { avisos << texto; },
+                               [&](const QString &, const QString &texto, bool, int, int) {
+            if (!texto.startsWith(QStringLiteral("Please insert disk ")))
+                return true;
+            pedidos << texto;
+            if (!insertar)
+                return false;
+            // The disk asked for goes back beside the archive, and stays.
+            const int disco = texto.section(QLatin1Char(' '), 3, 3).toInt();
+            const QString volumen = Nombre_Volumen(archivo, disco);
+            return QFile::rename(Unir_Ruta(cajon, QFileInfo(volumen).fileName()), volumen);
+        });
+        Restaurar_Con_Ventana(archivo);
+        TCanalAvisos::Instalar({}, {});
+
+        QVERIFY(!pedidos.isEmpty());
+        QVERIFY2(pedidos[0].startsWith(QStringLiteral("Please insert disk 2 ")), qPrintable(pedidos[0]));
+        if (insertar) {
+            QCOMPARE(avisos, QStringList{"The restore operation has finished successfully"});
+            QCOMPARE(base_.Diario(), primero);
+        } else {
+            QCOMPARE(avisos, QStringList{kNoConcedido});
+            QCOMPARE(TBasePrueba::Contenido(), antes);
+        }
     }
 
     // An archive older than the last backup is restored only after two Yes
