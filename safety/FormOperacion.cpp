@@ -13,6 +13,7 @@ TFormOperacion::TFormOperacion(QWidget *owner, const QString &nombre, const QStr
     setWindowTitle(caption);
     Poner_Contexto_Ayuda(contextoAyuda);
     auto *central = new QWidget(this);
+    central->setMinimumWidth(460); // room for a folder and an archive name
     columna_ = new QVBoxLayout(central);
     setCentralWidget(central);
 }

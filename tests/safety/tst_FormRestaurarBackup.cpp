@@ -1,5 +1,6 @@
 #include "safety/FormHacerBackup.h"
 #include "safety/FormRestaurarBackup.h"
+#include "tests/CapturaPrueba.h"
 #include "tests/safety/BasePrueba.h"
 
 #include "core/ConvencionesFecha.h"
@@ -76,6 +77,7 @@ private slots:
             w.show();
             w.findChild<QLineEdit *>(QStringLiteral("edDirBackup"))->setText(carpeta);
             archivo = w.Archivo();
+            Capturar_Si_Pedida(&w, "KQ_CAPTURA_BACKUP");
             Pulsar(w, "BtnAceptar");
             QVERIFY(!w.isVisible());
         }
@@ -98,6 +100,7 @@ private slots:
             w.show();
             QCOMPARE(QDir::fromNativeSeparators(w.findChild<QLineEdit *>(QStringLiteral("edFichBackup"))->text()),
                      archivo);
+            Capturar_Si_Pedida(&w, "KQ_CAPTURA_RESTAURAR");
             Pulsar(w, "BtnAceptar");
             QVERIFY(!w.isVisible());
         }

@@ -4,6 +4,7 @@
 
 #include "../FicherosPrueba.h"
 #include "VentanasPrueba.h"
+#include "tests/CapturaPrueba.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -196,6 +197,7 @@ private slots:
     void fuenteImpresora()
     {
         Abrir();
+        Capturar_Si_Pedida(forma_.get(), "KQ_CAPTURA_OPCIONES");
         En_Modal([](QWidget *w) {
             auto *d = qobject_cast<QFontDialog *>(w);
             QFont f = d->currentFont();
