@@ -328,7 +328,9 @@ TSecuenciaArranque::TPasos TInicioPrograma::Pasos()
     };
     pasos.Probar_Acceso_Datos = [this] { return Probar_Acceso_Datos(); };
     pasos.Actualizar_Version_Datos = [this] {
-        principal_->backupOfrecido = TActualizarDatos(Carpeta_Temp()).ActualizarVersionDatos(Carpeta_Datos(), true);
+        TActualizarDatos actualizar(Carpeta_Temp());
+        actualizar.sesionAbierta = &datos_->SesionBds();
+        principal_->backupOfrecido = actualizar.ActualizarVersionDatos(Carpeta_Datos(), true);
         return principal_->backupOfrecido;
     };
     pasos.Mismas_Tablas_Instalacion = [this] { return Datos_Instalacion().Mismas_Tablas(); };

@@ -968,8 +968,9 @@ void TFormPrincipal::Primera_Vez()
             return;
         }
     } else if (datos_) {
-        TActualizarDatos(Carpeta_Temp())
-            .ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true, &TFormHacerBackup::Hacer_Backup);
+        TActualizarDatos actualizar(Carpeta_Temp());
+        actualizar.sesionAbierta = &datos_->SesionBds();
+        actualizar.ActualizarEstructuraDatos(Carpeta_Datos(), !backupOfrecido, true, &TFormHacerBackup::Hacer_Backup);
     }
     if (datos_ && !datos_->Bases_Datos_Abiertas() && !datos_->Abrir_Bases_Datos_Permanentes(false))
         return;

@@ -38,6 +38,13 @@ void Abrir_Sesion(Sesion &sesion, const QString &carpeta)
     sesion.Abrir_Local(carpeta);
 }
 
+Sesion &Abrir_Propia(std::unique_ptr<Sesion> &propia, const QString &carpeta)
+{
+    propia = std::make_unique<Sesion>();
+    Abrir_Sesion(*propia, carpeta);
+    return *propia;
+}
+
 bool Version_Antigua(const QString &version) { return version < QStringLiteral("4.00"); }
 
 // The running sessions' files, and SQLite's journals of their transactions,
@@ -98,12 +105,20 @@ bool TActualizarDatos::ActualizarVersionDatos(const QString &carpeta, bool pregu
     backupOfrecido_ = false;
     bool resultado = false;
     if (!FicherosTabla::Tablas_Carpeta(carpeta).isEmpty()) {
-        Sesion sesion;
-        Abrir_Sesion(sesion, carpeta);
-        resultado = Actualizar_Version_Sesion(sesion, carpeta, preguntarBackup, backup);
+        std::unique_ptr<Sesion> propia;
+        resultado = Actualizar_Version_Sesion(Sesion_Para(carpeta, propia), carpeta, preguntarBackup, backup);
     }
     MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
     return resultado;
+}
+
+// The caller's session when it is open on `carpeta`, else `propia`, opened there.
+Sesion &TActualizarDatos::Sesion_Para(const QString &carpeta, std::unique_ptr<Sesion> &propia) const
+{
+    if (sesionAbierta && sesionAbierta->Abierta() && !sesionAbierta->Es_Servidor()
+        && Misma_Carpeta(sesionAbierta->Carpeta(), carpeta))
+        return *sesionAbierta;
+    return Abrir_Propia(propia, carpeta);
 }
 
 // The version stamps and the locale of the folder's tables, on an open session.
@@ -219,8 +234,8 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
     try {
         const bool conCopia = !Misma_Carpeta(carpeta, carpetaTemp_);
         // One session serves the version stamps and the structure check.
-        auto sesion = std::make_unique<Sesion>();
-        Abrir_Sesion(*sesion, carpeta);
+        std::unique_ptr<Sesion> propia;
+        Sesion *sesion = &Sesion_Para(carpeta, propia);
         backupOfrecido_ = false;
         const bool versionActualizada = Actualizar_Version_Sesion(*sesion, carpeta, preguntarBackup, backup);
 
@@ -240,7 +255,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
             }
         }
         if (pendientes == 0) {
-            sesion.reset();
+            propia.reset();
             MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
             return;
         }
@@ -268,6 +283,8 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
             return;
         }
 
+        if (!propia)
+            sesion = &Abrir_Propia(propia, carpeta);
         QStringList fallidas;
         for (int r : {0, 1}) {
             if (!marcadas[r])
@@ -299,7 +316,7 @@ void TActualizarDatos::ActualizarEstructuraDatos(const QString &carpeta, bool pr
             progreso->Avanzar();
         }
         Completar_Tablas_Sin_Ranura(*sesion, carpeta, fallidas);
-        sesion.reset(); // the files are copied back below
+        propia.reset(); // the files are copied back below
 
         MantenimientoTablas::BorrarFicherosObsoletos(carpeta);
         progreso->Llenar();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class Sesion;
 
@@ -36,8 +37,13 @@ public:
     QString localizacion;
     // Pause after a successful structure upgrade so the window can be read.
     int esperaFinalMs = 2000;
+    // A session the caller holds open on the folder: the version stamps and
+    // the structure check use it instead of attaching every table again.
+    // An upgrade still works on a session of its own.
+    Sesion *sesionAbierta = nullptr;
 
 private:
+    Sesion &Sesion_Para(const QString &carpeta, std::unique_ptr<Sesion> &propia) const;
     bool Actualizar_Version_Sesion(Sesion &sesion, const QString &carpeta, bool preguntarBackup,
                                    const RutinaBackup &backup);
     bool Ofrecer_Backup(bool preguntarBackup, const RutinaBackup &backup);

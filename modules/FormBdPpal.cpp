@@ -497,7 +497,12 @@ void TFormBdPpal::Mostrar_Fila_Actual()
         modelo_->fetchMore({});
     if (fila < 0 || fila >= modelo_->rowCount())
         return;
-    const QModelIndex i = modelo_->index(fila, qMax(0, grid_->currentIndex().column()));
+    // A hidden column (the key) cannot be scrolled to: the row is marked on
+    // the current column when shown, else on the first one on screen.
+    int columna = grid_->currentIndex().column();
+    if (columna < 0 || grid_->isColumnHidden(columna))
+        columna = grid_->horizontalHeader()->logicalIndex(0);
+    const QModelIndex i = modelo_->index(fila, columna);
     grid_->setCurrentIndex(i);
     grid_->scrollTo(i);
 }

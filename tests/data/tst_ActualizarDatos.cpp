@@ -305,6 +305,45 @@ private slots:
         QCOMPARE(s.Num_Filas_Tabla("BdPpal"), qint64(2));
     }
 
+    // A session the caller holds open serves the checks when it is on the
+    // folder, and is never the one an upgrade closes; one on another folder
+    // is left alone.
+    void sesionAbiertaDelLlamador_data()
+    {
+        QTest::addColumn<bool>("mismaCarpeta");
+        QTest::newRow("on the folder") << true;
+        QTest::newRow("on another folder") << false;
+    }
+    void sesionAbiertaDelLlamador()
+    {
+        QFETCH(bool, mismaCarpeta);
+        const QString otra = base.filePath("Otra");
+        QDir(otra).removeRecursively();
+        QVERIFY(QDir().mkpath(otra));
+        QVERIFY(QFile::copy(QDir(datos).filePath("BdPpal.dat"), QDir(otra).filePath("BdPpal.dat")));
+        Sesion abierta;
+        Abrir(abierta, mismaCarpeta ? datos : otra);
+        abierta.Poner_Metadato("BdPpal", "version", "3.00");
+        if (!mismaCarpeta) {
+            Sesion s;
+            Abrir(s, datos);
+            s.Poner_Metadato("BdPpal", "version", "3.00");
+        }
+        Poner_Version(datos, "BdMiembros", 1);
+        actualizar->sesionAbierta = &abierta;
+        TAvisosGrabados avisos;
+        QVERIFY(actualizar->ActualizarVersionDatos(datos, false));
+        actualizar->ActualizarEstructuraDatos(datos, false, true);
+        QCOMPARE(Version(datos, "BdMiembros"), Tabla_Bd("BdMiembros")->versionMayor);
+        QVERIFY(interfaz->errores.isEmpty());
+        QVERIFY(avisos.avisos.isEmpty());
+        QVERIFY(abierta.Abierta());
+        QCOMPARE(abierta.Metadato("BdPpal", "version"), mismaCarpeta ? Sesion::VersionMotor() : QStringLiteral("3.00"));
+        Sesion s;
+        Abrir(s, datos);
+        QCOMPARE(s.Metadato("BdPpal", "version"), Sesion::VersionMotor());
+    }
+
     void versionDevuelveSiHuboFormatoAntiguo()
     {
         QVERIFY(!actualizar->ActualizarVersionDatos(datos, false));

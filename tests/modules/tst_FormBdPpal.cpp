@@ -346,6 +346,25 @@ private slots:
         QCOMPARE(Parte<QComboBox>(f->modulo.get(), "luMiembro")->currentIndex(), -1);
         QCOMPARE(Filas_Grid(), 2);
     }
+
+    // The grid opens on the newest entry, marked on a column the user sees
+    // and scrolled into view, with more rows than the first window reads and
+    // than fit on screen.
+    void abreEnLaEntradaMasReciente()
+    {
+        f->diario.Anotar_Muchas(450);
+        Abrir_Diario();
+        auto *grid = Parte<QTableView>(f->modulo.get(), "cxGrid");
+        QTRY_COMPARE(grid->currentIndex().row(), 449);
+        QTest::qWait(50);
+        const QModelIndex actual = grid->currentIndex();
+        QCOMPARE(actual.row(), 449);
+        QVERIFY(!grid->isColumnHidden(actual.column()));
+        QVERIFY(grid->selectionModel()->isRowSelected(449, {}));
+        const int y = grid->rowViewportPosition(449);
+        QVERIFY2(y >= 0 && y + grid->rowHeight(449) <= grid->viewport()->height(), qPrintable(QString::number(y)));
+        QCOMPARE(f->diario.dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Entry 450"));
+    }
 };
 
 QTEST_MAIN(tst_FormBdPpal)
