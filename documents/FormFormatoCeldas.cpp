@@ -1,18 +1,17 @@
 #include "documents/FormFormatoCeldas.h"
 
+#include "documents/BotonesOkCancelar.h"
 #include "formats/workbook/FormatoNumero.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,14 +72,7 @@ TFormFormatoCeldas::TFormFormatoCeldas(const TEstiloCelda &estilo, const TValorC
     paginas_->addTab(Pagina_Bordes(), QStringLiteral("Border"));
     paginas_->addTab(Pagina_Relleno(), QStringLiteral("Fill"));
     disposicion->addWidget(paginas_);
-    auto *botones = new QDialogButtonBox(centro);
-    QPushButton *ok = botones->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BtnOk"));
-    ok->setDefault(true);
-    botones->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BtnCancel"));
-    connect(botones, &QDialogButtonBox::accepted, this, &tFormBase::Aceptar_Modal);
-    connect(botones, &QDialogButtonBox::rejected, this, &tFormBase::Cancelar_Modal);
-    disposicion->addWidget(botones);
+    Agregar_Botones_Ok_Cancelar(this, disposicion);
     setCentralWidget(centro);
 }
 
