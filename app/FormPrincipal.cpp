@@ -21,6 +21,7 @@
 #include "documents/FormEditarDocRtf.h"
 #include "documents/FormEditarHojaCalc.h"
 #include "engine/Sesion.h"
+#include "modules/FormEditarBdPpal.h"
 #include "modules/ListasAuxiliares.h"
 #include "safety/EntornoSeguridad.h"
 #include "safety/FormHacerBackup.h"
@@ -31,6 +32,7 @@
 #include "services/IconosPrograma.h"
 #include "services/InicioSesion.h"
 #include "services/ReglasPrincipal.h"
+#include "services/ServicioHojaCalc.h"
 #include "services/Skins.h"
 #include "settings/FormAvisoDatosInseguros.h"
 #include "settings/FormOpciones.h"
@@ -168,6 +170,10 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
             return TEdicionLista::Puede_Editar_Listas(estado.Conectado(), datos_->Derechos_Usuario(estado.sUsuarioRed));
         };
         Instalar_Listas_Auxiliares();
+        TFormEditarBdPpal::Editar_Hoja_Calculo() = [this](int modo, const Dataset &entrada) {
+            return modo == TReglasEditarBdPpal::mEditar ? TServicioHojaCalc::Editar_Hoja_Registro(entrada, *datos_)
+                                                        : TServicioHojaCalc::OpenRecordSpreadsheet(EditMode::Ver, entrada, *datos_);
+        };
     }
     Entorno_Seguridad() = {datos_, [this] { Cerrar_Modulos(); }};
     timerOcioso_ = new QTimer(this);
@@ -189,6 +195,7 @@ TFormPrincipal::~TFormPrincipal()
         tFormMdi::Derechos_Usuario() = nullptr;
         tFormMdi::Abrir_Contacto() = nullptr;
         TFormComun::Puede_Editar_Listas() = nullptr;
+        TFormEditarBdPpal::Editar_Hoja_Calculo() = nullptr;
     }
     tExcepcion::Instancia().Instalar_Filtro({});
     Entorno_Seguridad() = {};

@@ -8,7 +8,7 @@ namespace {
 // An edit or post refused by the table's error handler.
 [[noreturn]] void Abortado()
 {
-    throw EKwe(QStringLiteral("The spreadsheet row could not be written."));
+    throw EKwe(QStringLiteral("The spreadsheet row could not be changed."));
 }
 
 } // namespace
@@ -59,4 +59,13 @@ void THojaCalcRegistro::Grabar(const QByteArray &libro, bool anadir)
             blobs_.Cancelar();
         throw;
     }
+}
+
+bool THojaCalcRegistro::Eliminar()
+{
+    if (!Localizar())
+        return false;
+    if (!blobs_.Borrar())
+        Abortado();
+    return true;
 }

@@ -31,6 +31,9 @@ public:
 
     bool Leer(QByteArray &libro) override;
     void Grabar(const QByteArray &libro, bool anadir) override;
+    // Deletes the record's workbook row; false when it has none. Database
+    // errors are thrown.
+    bool Eliminar();
 
     static int Funcion_Blobs(int funcion) { return funcion == 3 ? 2 : funcion; }
     // Whether the record has a workbook row.

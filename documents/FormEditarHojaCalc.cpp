@@ -5,8 +5,10 @@
 #include "data/HojaCalcRegistro.h"
 #include "documents/DelegadoHojaCalc.h"
 #include "documents/FormEditarHojaCalcModif.h"
+#include "documents/FormFormatoCeldas.h"
 #include "documents/FormQRepPreview.h"
 #include "documents/ModeloHojaCalc.h"
+#include "documents/VistaHojaCalc.h"
 #include "formats/report/InformeHojaCalculo.h"
 #include "formats/workbook/BordesPredefinidos.h"
 #include "formats/workbook/EscritorXls.h"
@@ -38,6 +40,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -181,13 +184,26 @@ void TFormEditarHojaCalc::Crear_Centro()
     barra->addWidget(edTextoCelda_);
     disposicion->addLayout(barra);
 
-    vista_ = new QTableView(centro);
+    panelCarga_ = new QWidget(centro);
+    panelCarga_->setObjectName(QStringLiteral("PanelCarga"));
+    auto *filaCarga = new QHBoxLayout(panelCarga_);
+    filaCarga->setContentsMargins(0, 0, 0, 0);
+    filaCarga->addWidget(new QLabel(QStringLiteral("Loading file"), panelCarga_));
+    pbCarga_ = new QProgressBar(panelCarga_);
+    pbCarga_->setObjectName(QStringLiteral("pbCarga"));
+    pbCarga_->setRange(0, 100);
+    filaCarga->addWidget(pbCarga_, 1);
+    panelCarga_->hide();
+    disposicion->addWidget(panelCarga_);
+
+    vista_ = new TVistaHojaCalc(centro);
     vista_->setObjectName(QStringLiteral("cxSSBook"));
-    vista_->setModel(modelo_);
     vista_->setItemDelegate(new TDelegadoHojaCalc(vista_));
     vista_->setWordWrap(false);
     vista_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
+    // The frozen parts take the delegate and triggers with the model.
+    vista_->setModel(modelo_);
     vista_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     vista_->verticalHeader()->setMinimumSectionSize(1);
     vista_->horizontalHeader()->setMinimumSectionSize(1);
@@ -313,6 +329,7 @@ void TFormEditarHojaCalc::Crear_Acciones()
     edicion(Crear_Accion(this, "AccMostrarColumnas", QStringLiteral("Unhide columns"), QString(), [this] { Ocultar(true, false, false); }));
     edicion(Crear_Accion(this, "AccOcultarFilas", QStringLiteral("Hide rows"), QString(), [this] { Ocultar(false, true, true); }));
     edicion(Crear_Accion(this, "AccMostrarFilas", QStringLiteral("Unhide rows"), QString(), [this] { Ocultar(false, true, false); }));
+    edicion(Crear_Accion(this, "AccInmovilizar", QStringLiteral("Freeze panes"), QString(), [this] { Inmovilizar(); }));
     edicion(Crear_Accion(this, "AccFormatoCeldas", QStringLiteral("Format cells..."), QStringLiteral("format-number-percent"),
                    [this] { Formato_Celdas(); }));
     edicion(Crear_Accion(this, "AccCombinar", QStringLiteral("Merge and center"), QStringLiteral("merge"), [this] {
@@ -367,11 +384,14 @@ void TFormEditarHojaCalc::Crear_Acciones()
     });
     Alternar("AccMostrarTitulos", QStringLiteral("Show captions"), QString(),
              [this](bool si) { pestanas_->setVisible(si); });
-    Alternar("AccMostrarRejilla", QStringLiteral("Show grid"), QStringLiteral("view-grid"),
-             [this](bool si) { vista_->setShowGrid(si); });
+    Alternar("AccMostrarRejilla", QStringLiteral("Show grid"), QStringLiteral("view-grid"), [this](bool si) {
+        vista_->setShowGrid(si);
+        vista_->Colocar_Capas();
+    });
     Alternar("AccMostrarCabeceras", QStringLiteral("Show headers"), QString(), [this](bool si) {
         vista_->horizontalHeader()->setVisible(si);
         vista_->verticalHeader()->setVisible(si);
+        vista_->Colocar_Capas();
     });
     Alternar("AccMostrarFormulas", QStringLiteral("Show formulas"), QString(),
              [this](bool si) { modelo_->Mostrar_Formulas(si); });
@@ -424,6 +444,8 @@ void TFormEditarHojaCalc::Crear_Menus()
     QMenu *ver = menuBar()->addMenu(QStringLiteral("&View"));
     ver->addActions({a("AccBiselado"), a("AccMostrarTitulos"), a("AccMostrarRejilla"), a("AccMostrarCabeceras"),
                      a("AccMostrarFormulas"), a("AccPintadoBuffer"), a("AccCalculoAutomatico"), a("AccRecalcular")});
+    ver->addSeparator();
+    ver->addAction(a("AccInmovilizar"));
     const bool soloLectura = !Modo_Editable(param_.Modo);
     for (QMenu *m : {fila, columnas, hoja})
         m->setEnabled(!soloLectura);
@@ -591,7 +613,7 @@ void TFormEditarHojaCalc::Cargar_Registro()
     {
         TCursorEspera espera;
         try {
-            leido = param_.Almacen->Leer(datos) && TLectorXls::Leer(datos, libro_, error);
+            leido = param_.Almacen->Leer(datos) && TLectorXls::Leer(datos, libro_, error, Progreso_Carga());
             if (!error.isEmpty())
                 leido = false;
         } catch (const std::exception &e) {
@@ -627,6 +649,11 @@ void TFormEditarHojaCalc::closeEvent(QCloseEvent *event)
 }
 
 // --- State ----------------------------------------------------------------
+
+QTableView *TFormEditarHojaCalc::Vista() const
+{
+    return vista_;
+}
 
 int TFormEditarHojaCalc::Hoja_Activa() const
 {
@@ -792,24 +819,27 @@ void TFormEditarHojaCalc::Sincronizar_Vista()
 {
     const THojaCalculo &h = libro_.Hoja(Hoja_Activa());
     sincronizando_ = true;
-    vista_->clearSpans();
-    for (const TRango &m : h.combinadas)
-        vista_->setSpan(m.fila1, m.col1, m.fila2 - m.fila1 + 1, m.col2 - m.col1 + 1);
-    for (int c = 0; c < kMaxColumnas; ++c) {
-        vista_->setColumnWidth(c, Px_Ancho(h.Ancho_Columna(c)));
-        vista_->setColumnHidden(c, h.columnasOcultas.contains(c));
-    }
-    vista_->verticalHeader()->setDefaultSectionSize(Px_Alto(h.altoDefecto));
     // Rows changed before are put back too, in case they are now default.
     QSet<int> filas = filasAjustadas_;
     for (auto it = h.altos.cbegin(); it != h.altos.cend(); ++it)
         filas.insert(it.key());
     filas.unite(h.filasOcultas);
-    for (int f : std::as_const(filas)) {
-        vista_->setRowHeight(f, Px_Alto(h.Alto_Fila(f)));
-        vista_->setRowHidden(f, h.filasOcultas.contains(f));
+    for (QTableView *v : vista_->Vistas()) {
+        v->clearSpans();
+        for (const TRango &m : h.combinadas)
+            v->setSpan(m.fila1, m.col1, m.fila2 - m.fila1 + 1, m.col2 - m.col1 + 1);
+        for (int c = 0; c < kMaxColumnas; ++c) {
+            v->setColumnWidth(c, Px_Ancho(h.Ancho_Columna(c)));
+            v->setColumnHidden(c, h.columnasOcultas.contains(c));
+        }
+        v->verticalHeader()->setDefaultSectionSize(Px_Alto(h.altoDefecto));
+        for (int f : std::as_const(filas)) {
+            v->setRowHeight(f, Px_Alto(h.Alto_Fila(f)));
+            v->setRowHidden(f, h.filasOcultas.contains(f));
+        }
     }
     filasAjustadas_ = filas;
+    vista_->Inmovilizar(h.filasFijas, h.columnasFijas);
     sbAnchoDefecto_->setValue(h.anchoDefecto);
     sbAltoDefecto_->setValue(std::max(1, h.altoDefecto / 20));
     sincronizando_ = false;
@@ -834,7 +864,7 @@ bool TFormEditarHojaCalc::Abrir_Fichero(const QString &fichero)
     bool ok = false;
     {
         TCursorEspera espera;
-        ok = TLectorXls::Leer_Fichero(fichero, libro_, error);
+        ok = TLectorXls::Leer_Fichero(fichero, libro_, error, Progreso_Carga());
     }
     fichero_ = fichero;
     contenidoReemplazado_ = true;
@@ -855,6 +885,16 @@ bool TFormEditarHojaCalc::Abrir_Fichero(const QString &fichero)
         Marcar_No_Modificado();
     Refrescar_Seleccion();
     return ok;
+}
+
+TLectorXls::TProgreso TFormEditarHojaCalc::Progreso_Carga()
+{
+    return [this](int porcentaje) {
+        pbCarga_->setValue(porcentaje);
+        panelCarga_->setVisible(porcentaje < 100);
+        // The panel is painted while a big workbook loads; input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 bool TFormEditarHojaCalc::Grabar_Fichero(const QString &fichero)
@@ -1174,6 +1214,17 @@ void TFormEditarHojaCalc::Ocultar(bool columnas, bool filas, bool ocultar)
     libro_.Terminar_Accion();
 }
 
+// Freezes the rows above and the columns left of the active cell, or unfreezes.
+void TFormEditarHojaCalc::Inmovilizar()
+{
+    const THojaCalculo &h = libro_.Hoja(Hoja_Activa());
+    const QModelIndex actual = vista_->currentIndex();
+    if (h.filasFijas > 0 || h.columnasFijas > 0)
+        libro_.Inmovilizar(Hoja_Activa(), 0, 0);
+    else if (actual.isValid() && (actual.row() > 0 || actual.column() > 0))
+        libro_.Inmovilizar(Hoja_Activa(), actual.row(), actual.column());
+}
+
 void TFormEditarHojaCalc::Ordenar(bool ascendente)
 {
     if (!modelo_->Solo_Lectura())
@@ -1188,17 +1239,12 @@ void TFormEditarHojaCalc::Alinear(int alineacion, bool activa)
 
 void TFormEditarHojaCalc::Formato_Celdas()
 {
+    if (!Puede_Formatear())
+        return;
     const QModelIndex actual = vista_->currentIndex();
-    const QStringList formatos = {QStringLiteral("General"),   QStringLiteral("0"),        QStringLiteral("0.00"),
-                                  QStringLiteral("#,##0"),     QStringLiteral("#,##0.00"), QStringLiteral("0%"),
-                                  QStringLiteral("0.00%"),     QStringLiteral("0.00E+00"), QStringLiteral("dd/mm/yyyy"),
-                                  QStringLiteral("h:mm"),      QStringLiteral("dd/mm/yyyy h:mm")};
-    bool ok = false;
-    const QString formato = QInputDialog::getItem(this, QStringLiteral("Format cells"), QStringLiteral("Number format:"),
-                                                  formatos, int(formatos.indexOf(modelo_->Estilo(actual).formato)),
-                                                  true, &ok);
-    if (ok && !formato.trimmed().isEmpty())
-        Cambiar_Estilo([formato](TEstiloCelda &e) { e.formato = formato; });
+    const TValorCelda muestra = libro_.Valor(Hoja_Activa(), std::max(0, actual.row()), std::max(0, actual.column()));
+    if (const auto cambio = TFormFormatoCeldas::Editar(modelo_->Estilo(actual), muestra, this))
+        Cambiar_Estilo(cambio);
 }
 
 void TFormEditarHojaCalc::Color_Fuente()

@@ -7,6 +7,7 @@
 
 #include "core/EditMode.h"
 #include "formats/report/Informe.h"
+#include "formats/workbook/LectorXls.h"
 #include "formats/workbook/LibroCalculo.h"
 #include "widgets/tFormBase.h"
 
@@ -17,12 +18,14 @@ class QComboBox;
 class QFontComboBox;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QSpinBox;
 class QTabBar;
 class QTableView;
 class QToolButton;
 class TAlmacenHojaCalc;
 class TModeloHojaCalc;
+class TVistaHojaCalc;
 
 struct TParamHojaCalc {
     QString Titulo;
@@ -54,7 +57,7 @@ public:
 
     TLibroCalculo &Libro() { return libro_; }
     TModeloHojaCalc *Modelo() const { return modelo_; }
-    QTableView *Vista() const { return vista_; }
+    QTableView *Vista() const;
     int Hoja_Activa() const;
     bool Modificado() const { return modificado_; }
     bool Resultado_Aceptar() const { return aceptado_; }
@@ -96,6 +99,8 @@ private:
     void Cargar_Registro();
     void Libro_Nuevo();
     void Conectar_Libro();
+    // Shows the loading panel while the reader reports.
+    TLectorXls::TProgreso Progreso_Carga();
 
     void Marcar_Cambiado();
     void Marcar_No_Modificado();
@@ -130,6 +135,7 @@ private:
     void Eliminar_Hoja();
     void Renombrar_Hoja();
     void Ocultar(bool columnas, bool filas, bool ocultar);
+    void Inmovilizar();
     void Ordenar(bool ascendente);
     void Alinear(int alineacion, bool activa);
     void Formato_Celdas();
@@ -153,7 +159,9 @@ private:
     QPageLayout formato_ = TInforme().Formato;
     QSet<int> filasAjustadas_;
 
-    QTableView *vista_ = nullptr;
+    TVistaHojaCalc *vista_ = nullptr;
+    QWidget *panelCarga_ = nullptr;
+    QProgressBar *pbCarga_ = nullptr;
     QTabBar *pestanas_ = nullptr;
     QLineEdit *edSeleccion_ = nullptr;
     QLineEdit *edTextoCelda_ = nullptr;

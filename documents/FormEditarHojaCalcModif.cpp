@@ -1,9 +1,9 @@
 #include "documents/FormEditarHojaCalcModif.h"
 
+#include "documents/BotonesOkCancelar.h"
+
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -36,14 +36,7 @@ TFormEditarHojaCalcModif::TFormEditarHojaCalcModif(bool insertar, QWidget *owner
     }
     grupo_->button(FilaEntera)->setChecked(true);
     disposicion->addWidget(caja);
-    auto *botones = new QDialogButtonBox(centro);
-    QPushButton *ok = botones->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BtnOk"));
-    ok->setDefault(true);
-    botones->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("BtnCancel"));
-    connect(botones, &QDialogButtonBox::accepted, this, &tFormBase::Aceptar_Modal);
-    connect(botones, &QDialogButtonBox::rejected, this, &tFormBase::Cancelar_Modal);
-    disposicion->addWidget(botones);
+    Agregar_Botones_Ok_Cancelar(this, disposicion);
     setCentralWidget(centro);
 }
 

@@ -14,6 +14,7 @@
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
+#include "services/ServicioHojaCalc.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 
@@ -121,6 +122,10 @@ TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
         grid_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid_, &QWidget::customContextMenuRequested, this,
                 [this, comun](const QPoint &p) { comun->MenuEdicion()->popup(grid_->viewport()->mapToGlobal(p)); });
+        auto *hoja = panel_->findChild<QAbstractItemView *>(QStringLiteral("HojaCalc"));
+        hoja->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(hoja, &QWidget::customContextMenuRequested, this,
+                [hoja, comun](const QPoint &p) { comun->MenuHojaCalc()->popup(hoja->viewport()->mapToGlobal(p)); });
     }
 }
 
@@ -417,7 +422,11 @@ void TFormBdPpal::Al_Mostrar()
     }
     editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
     panel_->cambiarPagina = Opc().CambiarVentanaInfo;
-    qry_->AfterScroll = [this](Dataset &) { panel_->Refrescar(); };
+    qry_->AfterScroll = [this](Dataset &ds) {
+        panel_->Refrescar();
+        // The spreadsheet commands follow the entry's workbook.
+        Actualizar_Acciones(ds.Vacio() ? 0 : 1);
+    };
     modelo_ = new ModeloDataset(qry_, this);
     grid_->setModel(modelo_);
     Preparar_Columnas();
@@ -554,7 +563,10 @@ void TFormBdPpal::Refrescar_Manteniendo_Posicion()
 
 bool TFormBdPpal::Atiende(int comando, qint64 p1) const
 {
-    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || tFormMdi::Atiende(comando, p1);
+    // Viewing, deleting and printing need a workbook; editing adds one.
+    const bool hoja = comando == cmdHojaCalc && datos_
+                      && (p1 == TServicioHojaCalc::pEditar || panel_->Marcada(TPanelInfoBdPpal::tsHojaCalc));
+    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || hoja || tFormMdi::Atiende(comando, p1);
 }
 
 // Enter and Delete act on the grid, not on a filter being typed.
@@ -589,6 +601,11 @@ void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
                 Mostrar_Fila_Actual();
                 break;
             }
+        return;
+    }
+    if (comando == cmdHojaCalc) {
+        if (Atiende(comando, p1) && qry_->Activo())
+            TServicioHojaCalc::Ejecutar(int(p1), *qry_, *datos_);
         return;
     }
     if (comando != cmdRegistro) {

@@ -125,6 +125,12 @@ std::function<bool(int, QByteArray &)> &TFormEditarBdPpal::Editar_Documento()
     return editar;
 }
 
+std::function<bool(int, const Dataset &)> &TFormEditarBdPpal::Editar_Hoja_Calculo()
+{
+    static std::function<bool(int, const Dataset &)> editar;
+    return editar;
+}
+
 void TFormEditarBdPpal::Crear_Controles()
 {
     auto *central = new QWidget(this);
@@ -171,6 +177,10 @@ QWidget *TFormEditarBdPpal::Crear_Navegador()
         navegador_ << boton;
     }
     fila->addStretch();
+    btnHojaCalc_ = Boton("BtnHojaCalc", QStringLiteral("&Hoja de cálculo"), barra, QStringLiteral("The entry's spreadsheet"));
+    btnHojaCalc_->setIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
+    connect(btnHojaCalc_, &QPushButton::clicked, this, &TFormEditarBdPpal::Editar_Hoja);
+    fila->addWidget(btnHojaCalc_);
     return barra;
 }
 
@@ -418,6 +428,8 @@ void TFormEditarBdPpal::Poner_Solo_Lectura(bool soloLectura)
     findChild<QWidget *>(QStringLiteral("BtnGrupos"))->setEnabled(!soloLectura && Abrir_Grupos());
     findChild<QWidget *>(QStringLiteral("BtnAgenda"))->setEnabled(!soloLectura && Abrir_Agenda());
     btnEditarDoc_->setEnabled(bool(Editar_Documento()));
+    // A new entry has no key for its workbook until it is posted.
+    btnHojaCalc_->setEnabled(Editar_Hoja_Calculo() && modo_ != TReglasEditarBdPpal::mAnadir);
     for (QWidget *b : navegador_)
         b->setEnabled(modo_ == TReglasEditarBdPpal::mVer);
 }
@@ -731,4 +743,11 @@ void TFormEditarBdPpal::Editar_Doc()
     Marcar_Pestanas();
     modificado_ = true;
     Al_Cambiar();
+}
+
+void TFormEditarBdPpal::Editar_Hoja()
+{
+    // The workbook is its own BdBlobs row: it is saved by its editor, apart from the entry.
+    if (ds_ && ds_->Activo() && Editar_Hoja_Calculo())
+        Editar_Hoja_Calculo()(modo_, *ds_);
 }

@@ -37,6 +37,9 @@ public:
     static std::function<void()> &Abrir_Agenda();
     // The document editor on the entry's document: true when it changed it.
     static std::function<bool(int modo, QByteArray &rtf)> &Editar_Documento();
+    // The spreadsheet editor on the entry's workbook (the entry is the current
+    // row of the dataset): true when it closed with OK.
+    static std::function<bool(int modo, const Dataset &entrada)> &Editar_Hoja_Calculo();
 
     // The picture chosen by the image page's "Buscar" (the file dialog's answer).
     void Cargar_Imagen_Fichero(const QString &fichero);
@@ -72,6 +75,7 @@ private:
     void Buscar_Imagen();
     void Eliminar_Imagen();
     void Editar_Doc();
+    void Editar_Hoja();
     void Limpiar_Lista(QComboBox *combo);
     bool Validar_Numeros();
     bool Editable() const { return modo_ == TReglasEditarBdPpal::mEditar || modo_ == TReglasEditarBdPpal::mAnadir; }
@@ -95,6 +99,6 @@ private:
     QLabel *lblImagen_ = nullptr, *lblTamano_ = nullptr;
     QPushButton *btnAceptar_ = nullptr, *btnCancelar_ = nullptr;
     QPushButton *btnBuscarImg_ = nullptr, *btnEliminarImg_ = nullptr, *btnBuscarFichero_ = nullptr;
-    QPushButton *btnEjecutarVinculo_ = nullptr, *btnEditarDoc_ = nullptr;
+    QPushButton *btnEjecutarVinculo_ = nullptr, *btnEditarDoc_ = nullptr, *btnHojaCalc_ = nullptr;
     QList<QWidget *> navegador_;
 };

@@ -4,6 +4,7 @@
 #include "engine/Dataset.h"
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
+#include "services/ServicioHojaCalc.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -58,6 +59,7 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
     instancia = this;
     Crear_Acciones();
     Crear_Menus();
+    servicioHojaCalc_ = new TServicioHojaCalc(this);
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
@@ -114,7 +116,14 @@ std::function<bool()> &TFormComun::Puede_Editar_Listas()
 
 QAction *TFormComun::Accion(const QString &nombre) const
 {
-    return acciones_.value(nombre);
+    // The services keep their own actions, children of this form.
+    QAction *a = acciones_.value(nombre);
+    return a ? a : findChild<QAction *>(nombre, Qt::FindDirectChildrenOnly);
+}
+
+QMenu *TFormComun::MenuHojaCalc() const
+{
+    return servicioHojaCalc_->Menu();
 }
 
 QAction *TFormComun::Crear_Accion(const char *nombre, const QString &caption, const QKeySequence &atajo)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TFormBuscarTexto;
+class TServicioHojaCalc;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QMenu *MenuEdicion() const { return menuEdicion_; }
     QMenu *MenuVerBarras() const { return menuVerBarras_; }
     QMenu *MenuMemo() const { return menuMemo_; }
+    QMenu *MenuHojaCalc() const;
     TEstilosImpresion &Estilos_Impresion() { return estilos_; }
 
     // The print styles live in this file (the base folder's ".psm").
@@ -74,4 +76,5 @@ private:
     QMenu *menuMemo_ = nullptr;
     TEstilosImpresion estilos_;
     std::unique_ptr<TFormBuscarTexto> buscarTexto_;
+    TServicioHojaCalc *servicioHojaCalc_ = nullptr;
 };

@@ -24,6 +24,7 @@ enum TComando : int {
     cmdRefrescar = 0x81D1,
     cmdContacto = 0x81D6,
     cmdNavegar = 0x81E2,
+    cmdHojaCalc = 0x81F1, // the record's workbook; p1 the step (1 view, 2 edit, 3 delete, 4 print)
 };
 
 // The command a shared action queues, and its parameter, as properties of the action.

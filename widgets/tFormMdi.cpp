@@ -208,6 +208,11 @@ void tFormMdi::Actualizar_Acciones(int n)
         Poner_Accion(QLatin1String(nombre), hay);
     Poner_Accion(QStringLiteral("AccVerContactoAsociado"), hay);
     Poner_Accion(QStringLiteral("AccRepBuscar"), hay && Hay_Texto_Busqueda() && Hay_Texto_Busqueda()());
+    // The record's workbook; whether it has one is the module's to answer.
+    const bool modificar = d.Tiene(TDerecho::fModificar);
+    for (const char *nombre : {"AccVerHojaCalc", "AccEditarHojaCalc", "AccEliminarHojaCalc"})
+        Poner_Accion(QLatin1String(nombre), hay && modificar);
+    Poner_Accion(QStringLiteral("AccImprimirHojaCalc"), hay && d.Tiene(TDerecho::fImprimir));
 }
 
 bool tFormMdi::Permitir_Cancelar_Filtros(bool todos, int registrosFisicos)

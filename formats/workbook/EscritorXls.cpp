@@ -352,8 +352,15 @@ private:
             dim.u32(quint32(d.fila1)).u32(quint32(d.fila2 + 1)).u16(d.col1).u16(d.col2 + 1).u16(0);
         flujo_.Registro(Biff::Dimensions, dim);
         Filas_Y_Celdas(h);
-        flujo_.Registro(Biff::Window2, TBytesBiff().u16(primera ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0)
-                                           .u16(0).u32(0));
+        const bool fijas = h.filasFijas > 0 || h.columnasFijas > 0;
+        const int opciones = (primera ? 0x06B6 : 0x04B6) | (fijas ? Biff::kVentanaInmovilizada | Biff::kInmovilizadaSinDivision : 0);
+        flujo_.Registro(Biff::Window2, TBytesBiff().u16(opciones).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0));
+        if (fijas) {
+            // The active pane: bottom-right with both splits, else the one below or right.
+            const int activo = h.filasFijas > 0 && h.columnasFijas > 0 ? 0 : h.filasFijas > 0 ? 2 : 1;
+            flujo_.Registro(Biff::Pane, TBytesBiff().u16(h.columnasFijas).u16(h.filasFijas).u16(h.filasFijas)
+                                            .u16(h.columnasFijas).u16(activo));
+        }
         for (qsizetype i = 0; i < h.combinadas.size(); i += 1026) {
             const qsizetype n = std::min<qsizetype>(1026, h.combinadas.size() - i);
             TBytesBiff b;

@@ -31,7 +31,8 @@ inline int Fila_Clave(quint32 k) { return int(k >> 8); }
 inline int Columna_Clave(quint32 k) { return int(k & 0xFF); }
 
 // One sheet: cells, merged ranges, sizes (column widths in 1/256 of a
-// character, row heights in twips), hidden lines and the print area.
+// character, row heights in twips), hidden lines, the print area and the
+// frozen panes.
 // Members are implicitly shared, so copies for undo cost little.
 struct THojaCalculo {
     QString nombre;
@@ -44,6 +45,9 @@ struct THojaCalculo {
     int anchoDefecto = 8;    // characters
     int altoDefecto = 255;   // twips
     std::optional<TRango> areaImpresion;
+    // Frozen panes: the rows above and the columns left of the split stay in view.
+    int filasFijas = 0;
+    int columnasFijas = 0;
 
     const TCelda *Celda(int fila, int col) const;
     int Ancho_Columna(int col) const { return anchos.value(col, anchoDefecto * 256); }

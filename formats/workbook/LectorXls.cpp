@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,7 +23,7 @@ struct TRegistro {
 // record they continue.
 class TRegistros {
 public:
-    explicit TRegistros(const QByteArray &flujo) : f_(flujo) {}
+    TRegistros(const QByteArray &flujo, const TLectorXls::TProgreso &progreso) : f_(flujo), progreso_(progreso) {}
     void Ir_A(qsizetype pos)
     {
         if (pos < 0 || pos >= f_.size())
@@ -45,12 +46,23 @@ public:
             r.datos += f_.mid(p_, largo);
             p_ += largo;
         }
+        Informar();
         return r;
     }
 
 private:
     const QByteArray &f_;
     qsizetype p_ = 0;
+    const TLectorXls::TProgreso &progreso_;
+    int porcentaje_ = -1;
+
+    // The share of the stream read so far, each whole percent once.
+    void Informar()
+    {
+        const int p = int(p_ * 100 / std::max<qsizetype>(1, f_.size()));
+        if (progreso_ && p > porcentaje_ && p < 100)
+            progreso_(porcentaje_ = p);
+    }
 
     quint16 Tipo_En(qsizetype p) const { return quint16(quint8(f_[p]) | quint8(f_[p + 1]) << 8); }
     void Cabecera(quint16 &tipo, int &largo)
@@ -124,7 +136,7 @@ double Numero_Rk(quint32 rk)
 
 class TLector {
 public:
-    explicit TLector(const QByteArray &flujo) : regs_(flujo)
+    TLector(const QByteArray &flujo, const TLectorXls::TProgreso &progreso) : regs_(flujo, progreso)
     {
         std::copy(std::begin(Biff::kPaleta), std::end(Biff::kPaleta), paleta_);
     }
@@ -397,6 +409,7 @@ private:
         QList<TPendiente> pendientes;
         quint32 ultimaFormula = 0;
         bool esperaTexto = false;
+        bool inmovilizada = false;
         for (;;) {
             if (regs_.Fin())
                 throw TErrorBiff{QStringLiteral("a sheet has no EOF")};
@@ -409,6 +422,17 @@ private:
                 return;
             case Biff::DefColWidth:
                 h.anchoDefecto = std::clamp(c.u16(), 0, 255);
+                break;
+            case Biff::Window2:
+                inmovilizada = c.u16() & Biff::kVentanaInmovilizada;
+                break;
+            case Biff::Pane:
+                // Only frozen panes are kept; a split that is not frozen is a view setting.
+                if (inmovilizada) {
+                    const int columnas = c.u16(), filas = c.u16();
+                    h.columnasFijas = columnas < kMaxColumnas ? columnas : 0;
+                    h.filasFijas = filas < kMaxFilas ? filas : 0;
+                }
                 break;
             case Biff::DefaultRowHeight:
                 c.u16();
@@ -597,31 +621,41 @@ private:
 };
 }
 
-bool TLectorXls::Leer_Fichero(const QString &ruta, TLibroCalculo &libro, QString &error)
+bool TLectorXls::Leer_Fichero(const QString &ruta, TLibroCalculo &libro, QString &error, const TProgreso &progreso)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         error = f.errorString();
         return false;
     }
-    return Leer(f.readAll(), libro, error);
+    return Leer(f.readAll(), libro, error, progreso);
 }
 
-bool TLectorXls::Leer(const QByteArray &fichero, TLibroCalculo &libro, QString &error)
+bool TLectorXls::Leer(const QByteArray &fichero, TLibroCalculo &libro, QString &error, const TProgreso &progreso)
 {
     QByteArray flujo;
-    return TContenedorOle::Leer_Flujo(fichero, flujo, error) && Leer_Flujo(flujo, libro, error);
-}
-
-bool TLectorXls::Leer_Flujo(const QByteArray &flujo, TLibroCalculo &libro, QString &error)
-{
-    try {
-        TLibroCalculo nuevo;
-        TLector(flujo).Leer(nuevo);
-        libro.Cargar(nuevo.Hojas(), nuevo.Estilos());
-        return true;
-    } catch (const TErrorBiff &e) {
-        error = QStringLiteral("Damaged Excel 97-2003 workbook: %1").arg(e.texto);
+    if (!TContenedorOle::Leer_Flujo(fichero, flujo, error)) {
+        if (progreso)
+            progreso(100);
         return false;
     }
+    return Leer_Flujo(flujo, libro, error, progreso);
+}
+
+bool TLectorXls::Leer_Flujo(const QByteArray &flujo, TLibroCalculo &libro, QString &error, const TProgreso &progreso)
+{
+    if (progreso)
+        progreso(0);
+    bool ok = false;
+    try {
+        TLibroCalculo nuevo;
+        TLector(flujo, progreso).Leer(nuevo);
+        libro.Cargar(nuevo.Hojas(), nuevo.Estilos());
+        ok = true;
+    } catch (const TErrorBiff &e) {
+        error = QStringLiteral("Damaged Excel 97-2003 workbook: %1").arg(e.texto);
+    }
+    if (progreso)
+        progreso(100);
+    return ok;
 }

@@ -2,6 +2,8 @@
 
 #include "formats/workbook/Recalculo.h"
 
+#include <algorithm>
+
 namespace {
 // Rebuilds a map whose keys are line numbers after lines moved.
 template <typename Mapa> Mapa Mover_Claves(const Mapa &m, const TCambioLineas &c)
@@ -259,6 +261,14 @@ void TLibroCalculo::Ocultar_Filas(int hoja, int desde, int hasta, bool ocultar)
 void TLibroCalculo::Establecer_Area_Impresion(int hoja, const std::optional<TRango> &r)
 {
     Cambio_Estructura(QStringLiteral("Print area"), [&] { hojas_[hoja].areaImpresion = r; });
+}
+
+void TLibroCalculo::Inmovilizar(int hoja, int filas, int columnas)
+{
+    Cambio_Estructura(QStringLiteral("Freeze panes"), [&] {
+        hojas_[hoja].filasFijas = std::clamp(filas, 0, kMaxFilas - 1);
+        hojas_[hoja].columnasFijas = std::clamp(columnas, 0, kMaxColumnas - 1);
+    });
 }
 
 void TLibroCalculo::Cambiar_Lineas(int hoja, bool filas, int desde, int cuantos)

@@ -54,6 +54,8 @@ public:
     void Ocultar_Columnas(int hoja, int desde, int hasta, bool ocultar);
     void Ocultar_Filas(int hoja, int desde, int hasta, bool ocultar);
     void Establecer_Area_Impresion(int hoja, const std::optional<TRango> &r);
+    // Keeps that many top rows and left columns in view (0 and 0 unfreezes).
+    void Inmovilizar(int hoja, int filas, int columnas);
 
     // Whole rows or columns inserted (cuantos > 0) or deleted (cuantos < 0);
     // with a band only those cells shift (insert/delete cells).

@@ -47,6 +47,8 @@ void Volcar_Hoja(const TLibroCalculo &libro, const THojaCalculo &h, QString &tex
         o << "  merged " << Lista_Rangos(h.combinadas) << '\n';
     if (h.areaImpresion)
         o << "  print area " << Direccion_Rango(*h.areaImpresion) << '\n';
+    if (h.filasFijas > 0 || h.columnasFijas > 0)
+        o << "  frozen " << h.filasFijas << " rows, " << h.columnasFijas << " columns\n";
     for (auto it = h.celdas.cbegin(); it != h.celdas.cend(); ++it) {
         const TCelda &c = it.value();
         o << "  " << Direccion_A1(Fila_Clave(it.key()), Columna_Clave(it.key())) << '\t' << Tipo(c) << '\t'

@@ -13,10 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -372,6 +375,84 @@ private slots:
                  qPrintable(avisos.avisos[0]));
         QCOMPARE(v.Libro().Num_Hojas(), 1);
         QVERIFY(v.Libro().Hoja(0).celdas.isEmpty());
+    }
+
+    // Freezing at C3 keeps rows 1-2 and columns A-B in view while the grid
+    // scrolls; the panes are saved with the sheet, and undo unfreezes.
+    void paneles_inmovilizados()
+    {
+        TFormEditarHojaCalc v(TParamHojaCalc{});
+        v.resize(900, 700);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        Ir(v, "C3");
+        Accion(v, "AccInmovilizar")->trigger();
+        QCOMPARE(v.Libro().Hoja(0).filasFijas, 2);
+        QCOMPARE(v.Libro().Hoja(0).columnasFijas, 2);
+        auto *filas = v.findChild<QTableView *>(QStringLiteral("VistaFilasFijas"));
+        auto *columnas = v.findChild<QTableView *>(QStringLiteral("VistaColumnasFijas"));
+        auto *esquina = v.findChild<QTableView *>(QStringLiteral("VistaEsquinaFija"));
+        QVERIFY(filas->isVisible() && columnas->isVisible() && esquina->isVisible());
+        QTableView *rejilla = v.Vista();
+        QCOMPARE(filas->height(), rejilla->horizontalHeader()->height() + rejilla->rowHeight(0) + rejilla->rowHeight(1));
+        QCOMPARE(columnas->width(), rejilla->verticalHeader()->width() + rejilla->columnWidth(0) + rejilla->columnWidth(1));
+        rejilla->verticalScrollBar()->setValue(40);
+        rejilla->horizontalScrollBar()->setValue(5);
+        QCOMPARE(filas->verticalScrollBar()->value(), 0);
+        QCOMPARE(filas->horizontalScrollBar()->value(), 5);
+        QCOMPARE(columnas->verticalScrollBar()->value(), 40);
+        QCOMPARE(columnas->horizontalScrollBar()->value(), 0);
+        QCOMPARE(filas->indexAt(QPoint(1, 1)).row(), 0);
+        QCOMPARE(columnas->indexAt(QPoint(1, 1)).column(), 0);
+
+        QByteArray datos;
+        QString error;
+        QVERIFY2(TEscritorXls::Escribir(v.Libro(), datos, error), qPrintable(error));
+        TLibroCalculo leido;
+        QVERIFY2(TLectorXls::Leer(datos, leido, error), qPrintable(error));
+        QCOMPARE(leido.Hoja(0).filasFijas, 2);
+        QCOMPARE(leido.Hoja(0).columnasFijas, 2);
+
+        v.Libro().Deshacer();
+        QVERIFY(!filas->isVisible() && !columnas->isVisible() && !esquina->isVisible());
+    }
+
+    // A workbook being read shows the loading panel from 0 % on, rising, and
+    // hides it at the end, also when the file is damaged.
+    void panel_de_carga()
+    {
+        TAvisosGrabados avisos;
+        QTemporaryDir dir;
+        TLibroCalculo grande;
+        for (int f = 0; f < 2000; ++f)
+            grande.Establecer_Valor(0, f, 0, TValorCelda::Texto(QStringLiteral("row %1").arg(f)));
+        QString error;
+        const QString fichero = dir.filePath(QStringLiteral("grande.xls"));
+        QVERIFY2(TEscritorXls::Escribir_Fichero(grande, fichero, error), qPrintable(error));
+        QFile roto(dir.filePath(QStringLiteral("roto.xls")));
+        QVERIFY(roto.open(QIODevice::WriteOnly));
+        roto.write(QByteArray(600, 'x'));
+        roto.close();
+
+        TFormEditarHojaCalc v(TParamHojaCalc{});
+        v.show();
+        auto *panel = v.findChild<QWidget *>(QStringLiteral("PanelCarga"));
+        auto *barra = v.findChild<QProgressBar *>(QStringLiteral("pbCarga"));
+        QVERIFY(panel && barra && !panel->isVisible());
+        QList<QPair<int, bool>> vistos;
+        connect(barra, &QProgressBar::valueChanged, this, [&](int p) { vistos << qMakePair(p, panel->isVisible()); });
+        QVERIFY(v.Abrir_Fichero(fichero));
+        QVERIFY(vistos.size() > 3);
+        QCOMPARE(vistos.first().first, 0);
+        QCOMPARE(vistos.last().first, 100);
+        for (int i = 1; i < vistos.size(); ++i)
+            QVERIFY(vistos[i].first > vistos[i - 1].first);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(v.Libro().Valor(0, 1999, 0).Mostrar(), QStringLiteral("row 1999"));
+
+        barra->reset();
+        QVERIFY(!v.Abrir_Fichero(roto.fileName()));
+        QVERIFY(!panel->isVisible());
     }
 
     // Record mode: a new workbook is appended to BdBlobs (photos under the

@@ -75,6 +75,8 @@ TLibroCalculo Libro_Completo()
     l.Ocultar_Columnas(0, 7, 8, true);
     l.Ocultar_Filas(0, 30, 30, true);
     l.Establecer_Area_Impresion(0, TRango{0, 0, 14, 2});
+    l.Inmovilizar(0, 1, 2);
+    l.Inmovilizar(otra, 3, 0);
     return l;
 }
 
@@ -161,6 +163,31 @@ private slots:
         // And once more: what we read writes the same stream.
         QCOMPARE(TEscritorXls::Flujo(leido), TEscritorXls::Flujo(original));
         QCOMPARE(leido.Hoja(1).Celda(60, 0)->valor.texto.size(), 10000);
+    }
+
+    // Frozen panes of files from other programs: kept only when WINDOW2 says
+    // frozen, and only inside the sheet.
+    void paneles_leidos_data()
+    {
+        QTest::addColumn<QByteArray>("hoja");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("columnas");
+        const QByteArray pane = Registro(0x0041, Hex("01000300030001000000"));
+        const QByteArray lejos = Registro(0x0041, Hex("2c010300030000000000"));
+        QTest::newRow("frozen") << Registro(0x023E, Hex("be06") + QByteArray(16, '\0')) + pane << 3 << 1;
+        QTest::newRow("split, not frozen") << Registro(0x023E, Hex("b606") + QByteArray(16, '\0')) + pane << 0 << 0;
+        QTest::newRow("column beyond the sheet") << Registro(0x023E, Hex("be06") + QByteArray(16, '\0')) + lejos << 3 << 0;
+    }
+    void paneles_leidos()
+    {
+        QFETCH(QByteArray, hoja);
+        QFETCH(int, filas);
+        QFETCH(int, columnas);
+        TLibroCalculo l;
+        QString error;
+        QVERIFY2(TLectorXls::Leer_Flujo(Flujo({}, hoja), l, error), qPrintable(error));
+        QCOMPARE(l.Hoja(0).filasFijas, filas);
+        QCOMPARE(l.Hoja(0).columnasFijas, columnas);
     }
 
     void libro_vacio_y_fichero()
