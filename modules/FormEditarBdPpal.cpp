@@ -7,8 +7,7 @@
 #include "engine/Dataset.h"
 #include "engine/Sesion.h"
 #include "formats/image/ImagenRegistro.h"
-#include "formats/rtf/LectorRtf.h"
-#include "formats/rtf/PropiedadesDocRtf.h"
+#include "modules/ControlesEditor.h"
 #include "tools/BotonFecha.h"
 #include "widgets/Avisos.h"
 #include "widgets/SuspensionDataset.h"
@@ -23,7 +22,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +31,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -42,46 +39,6 @@ namespace {
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kCampoVacio = QStringLiteral("This field can not be empty");
 enum { pgDatos, pgNotas, pgDocumento, pgImagen };
-
-QPushButton *Boton(const char *nombre, const QString &texto, QWidget *padre, const QString &hint = {})
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <typename T>
-T *Control(const char *nombre, QWidget *padre)
-{
-    auto *c = new T(padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
-// A list of (Id, name) rows of a look-up table.
-void Llenar_Lista(QComboBox *combo, Sesion &sesion, const QString &sql)
-{
-    combo->clear();
-    for (const auto &fila : sesion.Ejecutar(sql).filas)
-        combo->addItem(fila.value(1).toString(), fila.value(0));
-    combo->setCurrentIndex(-1);
-}
-
-void Poner_Lista(QComboBox *combo, const QVariant &clave)
-{
-    combo->setCurrentIndex(clave.isNull() ? -1 : combo->findData(clave.toLongLong()));
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(QString());
-}
-
-// The key of the combo's row, null when its text names none.
-QVariant Clave_Lista(const QComboBox *combo)
-{
-    const int i = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchFixedString) : combo->currentIndex();
-    return i < 0 ? QVariant() : combo->itemData(i);
-}
 
 QString Texto_Numero(const QVariant &v)
 {
@@ -96,6 +53,8 @@ QVariant Numero(const QString &texto, bool entero)
 }
 
 }  // namespace
+
+using namespace ControlesEditor;
 
 TFormEditarBdPpal::TFormEditarBdPpal(QWidget *owner, TFormModuloDatos &datos)
     : tFormBase(owner, Qt::Dialog), datos_(datos), reglas_(datos)
@@ -152,26 +111,7 @@ void TFormEditarBdPpal::Crear_Controles()
 
 QWidget *TFormEditarBdPpal::Crear_Navegador()
 {
-    auto *barra = Control<QWidget>("dxBarNavegador", nullptr);
-    auto *fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char *nombre, *texto, *hint;
-        int paso;
-    } botones[] = {{"BtnPrimero", "|<", "Primer registro", 0},
-                   {"BtnAnterior", "<", "Registro anterior", 1},
-                   {"BtnSiguiente", ">", "Registro siguiente", 2},
-                   {"BtnUltimo", ">|", "Ultimo registro", 3}};
-    for (const auto &b : botones) {
-        auto *boton = Control<QToolButton>(b.nombre, barra);
-        boton->setText(QLatin1String(b.texto));
-        boton->setToolTip(QLatin1String(b.hint));
-        connect(boton, &QToolButton::clicked, this, [this, paso = b.paso] { Navegar(paso); });
-        fila->addWidget(boton);
-        navegador_ << boton;
-    }
-    fila->addStretch();
-    return barra;
+    return ControlesEditor::Crear_Navegador([this](int paso) { Navegar(paso); }, navegador_);
 }
 
 QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
@@ -318,14 +258,10 @@ void TFormEditarBdPpal::Conectar_Cambios()
 void TFormEditarBdPpal::Llenar_Listas()
 {
     const bool cargando = std::exchange(cargando_, true);
-    const QVariant miembro = Clave_Lista(luMiembro_), grupo = Clave_Lista(luGrupo_), contacto = Clave_Lista(luContacto_);
     Sesion &s = datos_.SesionBds();
-    Llenar_Lista(luMiembro_, s, QStringLiteral("select Id, sNombre from BdMiembros order by sNombre"));
-    Llenar_Lista(luGrupo_, s, QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre"));
-    Llenar_Lista(luContacto_, s, QStringLiteral("select Id, sNombre from BdAgenda where pFuncion = 15 order by sNombre"));
-    Poner_Lista(luMiembro_, miembro);
-    Poner_Lista(luGrupo_, grupo);
-    Poner_Lista(luContacto_, contacto);
+    Llenar_Lista(luMiembro_, s, Sql_Lista(TFuncion::Miembros));
+    Llenar_Lista(luGrupo_, s, Sql_Lista(TFuncion::Grupos));
+    Llenar_Lista(luContacto_, s, Sql_Lista(TFuncion::Agenda));
     cargando_ = cargando;
 }
 
@@ -377,24 +313,13 @@ void TFormEditarBdPpal::Guardar_Controles()
 void TFormEditarBdPpal::Mostrar_Imagen(const QByteArray &jpeg)
 {
     imagen_ = jpeg;
-    QImage img;
-    if (!jpeg.isEmpty() && !img.loadFromData(jpeg))
-        Registrar_Error(QStringLiteral("Error reading a picture"));
-    lblImagen_->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-    lblTamano_->setText(QStringLiteral("  Image size: %1 bytes").arg(jpeg.size()));
+    Mostrar_Jpeg(lblImagen_, lblTamano_, jpeg);
     btnEliminarImg_->setEnabled(Editable() && paginas_->currentIndex() == pgImagen && !imagen_.isEmpty());
 }
 
 void TFormEditarBdPpal::Mostrar_Documento()
 {
-    docRtf_View_->clear();
-    if (docRtf_.isEmpty())
-        return;
-    TPropiedadesDocRtf props;
-    if (Es_Rtf(docRtf_))
-        Leer_Rtf(docRtf_, *docRtf_View_->document(), props);
-    else
-        docRtf_View_->setPlainText(QString::fromUtf8(docRtf_));
+    Mostrar_Rtf(docRtf_View_, docRtf_);
 }
 
 void TFormEditarBdPpal::Marcar_Pestanas()
@@ -580,6 +505,9 @@ void TFormEditarBdPpal::Aceptar()
     if (!Validar_Numeros())
         return;
     try {
+        // An event or contact typed that its list lacks is offered to the list first.
+        Alta_Lista(this, luGrupo_, TFuncion::Grupos, datos_.SesionBds(), Sql_Lista(TFuncion::Grupos));
+        Alta_Lista(this, luContacto_, TFuncion::Agenda, datos_.SesionBds(), Sql_Lista(TFuncion::Agenda));
         Guardar_Controles();
         if (reglas_.Grabar(origenCopia_))
             Aceptar_Modal();
