@@ -8,6 +8,7 @@
 #include "core/ReporteErrores.h"
 #include "modules/ListasAuxiliares.h"
 #include "services/FormComun.h"
+#include "widgets/tFormMdi.h"
 
 #include <QApplication>
 #include <QPointer>
