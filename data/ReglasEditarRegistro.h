@@ -22,6 +22,7 @@ public:
 
     TReglasEditarRegistro(TFormModuloDatos &datos, TFuncion funcion);
     virtual ~TReglasEditarRegistro() = default;
+    TFuncion Funcion() const { return funcion_; }
 
     // Gives the twin its query for a mode (the module query's condition and
     // filter, or the whole table when deleting or when the module query is closed).

@@ -62,18 +62,19 @@ T *Parte(QWidget *w, const char *nombre)
     return p;
 }
 
-// Runs `paso` once on the first visible window of class T (a modal one is
-// shown by code that does not return until it closes); `visto` tells it ran.
+// Runs `paso` once on the first visible window of class T with `titulo`
+// (any title when empty); a modal one is shown by code that does not return
+// until it closes. `visto` tells it ran.
 template <typename T>
-QPointer<QTimer> Al_Mostrar_Ventana(QObject *dueno, bool &visto, std::function<void(T *)> paso)
+QPointer<QTimer> Al_Mostrar_Ventana(QObject *dueno, bool &visto, std::function<void(T *)> paso, const QString &titulo = {})
 {
     visto = false;
     auto *t = new QTimer(dueno);
     t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, dueno, [t, &visto, paso] {
+    QObject::connect(t, &QTimer::timeout, dueno, [t, &visto, paso, titulo] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *v = qobject_cast<T *>(w);
-            if (!v || !v->isVisible())
+            if (!v || !v->isVisible() || (!titulo.isEmpty() && v->windowTitle() != titulo))
                 continue;
             t->stop();
             t->deleteLater();
