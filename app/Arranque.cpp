@@ -17,6 +17,8 @@
 #include "data/ModuloDatos.h"
 #include "data/TablaIdioma.h"
 #include "modules/FormBdPpal.h"
+#include "modules/FormFotos.h"
+#include "modules/FormMiembros.h"
 #include "services/DatosInstalacion.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
@@ -242,8 +244,11 @@ bool TInicioPrograma::Crear_Ventanas()
     comun_->Cargar_Estilos(QDir(Carpeta_Base()).filePath(nombreBase_ + QStringLiteral(".psm")));
     const bool hayDatos = Crear_Datos();
     TFormPrincipal::TModulos modulos;
-    if (datos_)
+    if (datos_) {
+        modulos[0] = [this](QWidget *padre) -> tFormMdi * { return new TFormMiembros(padre, datos_.get()); };
         modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos_.get()); };
+        modulos[2] = [this](QWidget *padre) -> tFormMdi * { return new TFormFotos(padre, datos_.get()); };
+    }
     principal_ = std::make_unique<TFormPrincipal>(datos_.get(), modulos);
     principal_->nuevaVersion = opciones_.nuevaVersion;
     principal_->Esperar_Splash = [this] { Esperar_Splash(); };

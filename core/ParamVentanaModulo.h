@@ -19,7 +19,9 @@ struct TParamVentanaModulo {
     TCadenaCorta<50> texto;  // text filter
     TByteLe pagina;          // active information page
     TEntero16Le altoPanel;   // information panel height (the last open one when collapsed)
-    TBytes<529> reservado;
+    TEnteroLe columnas;      // cards per row of a card wall, 0 unset
+    TEnteroLe filas;         // card rows per screen of a card wall, 0 unset
+    TBytes<521> reservado;
 
     bool Guardado() const { return guardado == MarcaGuardado; }
 
@@ -37,3 +39,4 @@ static_assert(sizeof(TParamVentanaModulo) == TParamVentanaModulo::Tamano);
 static_assert(offsetof(TParamVentanaModulo, texto) == 13);
 static_assert(offsetof(TParamVentanaModulo, pagina) == 64);
 static_assert(offsetof(TParamVentanaModulo, altoPanel) == 65);
+static_assert(offsetof(TParamVentanaModulo, columnas) == 67);

@@ -21,16 +21,21 @@ QString Sin_Parentesis(const QString &texto)
 
 QString TConsultaBdPpal::Filtro_Modulo(const TFiltrosModulo &f, const QString &alias)
 {
+    return Filtro_Claves({{"pMiembro", f.miembro}, {"pGrupo", f.grupo}}, f.anio, f.texto, alias);
+}
+
+QString TConsultaBdPpal::Filtro_Claves(std::initializer_list<std::pair<const char *, qint64>> claves, int anio,
+                                       const QString &texto, const QString &alias)
+{
     QStringList condiciones;
-    if (f.miembro >= 0)
-        condiciones << QStringLiteral("%1pMiembro = %2").arg(alias).arg(f.miembro);
-    if (f.grupo >= 0)
-        condiciones << QStringLiteral("%1pGrupo = %2").arg(alias).arg(f.grupo);
-    if (f.anio > 0)
-        condiciones << QStringLiteral("Extract(Year from %1Fecha) = %2").arg(alias).arg(f.anio);
-    if (!f.texto.isEmpty())
+    for (const auto &[columna, clave] : claves)
+        if (clave >= 0)
+            condiciones << QStringLiteral("%1%2 = %3").arg(alias, QLatin1String(columna)).arg(clave);
+    if (anio > 0)
+        condiciones << QStringLiteral("Extract(Year from %1Fecha) = %2").arg(alias).arg(anio);
+    if (!texto.isEmpty())
         condiciones << QStringLiteral("upper(%1sNombre) like %2")
-                           .arg(alias, DialectoSql::Citar(QLatin1Char('%') + Mayusculas(f.texto) + QLatin1Char('%')));
+                           .arg(alias, DialectoSql::Citar(QLatin1Char('%') + Mayusculas(texto) + QLatin1Char('%')));
     for (QString &c : condiciones)
         c = QLatin1Char('(') + c + QLatin1Char(')');
     return condiciones.join(QStringLiteral(" and "));
@@ -48,28 +53,32 @@ QString TConsultaBdPpal::Unir_Condiciones(const QString &modulo, const QString &
 QString TConsultaBdPpal::Sql(const QString &tabla, const QString &orden, const TFiltrosModulo &filtros,
                              const QString &filtroGrid, bool modoGrid)
 {
-    static const struct {
-        const char *columna, *alias, *tabla, *clave;
-    } kJoins[] = {{"sGrupo", "b", "BdGrupos", "pGrupo"},
-                  {"sContacto", "c", "BdAgenda", "pContacto"},
-                  {"sMiembro", "d", "BdMiembros", "pMiembro"}};
-    QStringList lineas;
-    QString columnas, joins;
+    return Sql_Joins(
+        tabla, orden, [&filtros](const QString &alias) { return Filtro_Modulo(filtros, alias); }, filtroGrid, modoGrid,
+        {{"sGrupo", "b", "BdGrupos", "pGrupo"}, {"sContacto", "c", "BdAgenda", "pContacto"}, {"sMiembro", "d", "BdMiembros", "pMiembro"}});
+}
+
+std::pair<QString, bool> TConsultaBdPpal::Seleccion(const QString &tabla, const QString &orden, bool modoGrid,
+                                                    std::initializer_list<TJoinConsulta> joins)
+{
+    QString columnas, enlaces;
     if (modoGrid) {
-        for (const auto &j : kJoins) {
+        for (const auto &j : joins) {
             if (!orden.contains(QLatin1String(j.columna) + QLatin1Char(' ')))
                 continue;
             columnas += QStringLiteral("%1.sNombre as %2, ").arg(QLatin1String(j.alias), QLatin1String(j.columna));
-            joins += QStringLiteral("left outer join %1 as %2 on (a.%3 = %2.Id) ")
-                         .arg(QLatin1String(j.tabla), QLatin1String(j.alias), QLatin1String(j.clave));
+            enlaces += QStringLiteral("left outer join %1 as %2 on (a.%3 = %2.Id) ")
+                           .arg(QLatin1String(j.tabla), QLatin1String(j.alias), QLatin1String(j.clave));
         }
     }
-    if (!columnas.isEmpty())
-        lineas << QStringLiteral("select a.*, ") + columnas.chopped(2) + QStringLiteral(" from %1 as a ").arg(tabla) + joins;
-    else
-        lineas << QStringLiteral("select * from ") + tabla;
-    const QString condicion =
-        Unir_Condiciones(Filtro_Modulo(filtros, columnas.isEmpty() ? QString() : QStringLiteral("a.")), filtroGrid);
+    if (columnas.isEmpty())
+        return {QStringLiteral("select * from ") + tabla, false};
+    return {QStringLiteral("select a.*, ") + columnas.chopped(2) + QStringLiteral(" from %1 as a ").arg(tabla) + enlaces, true};
+}
+
+QString TConsultaBdPpal::Lineas(const QString &seleccion, const QString &condicion, const QString &orden)
+{
+    QStringList lineas{seleccion};
     if (!condicion.trimmed().isEmpty())
         lineas << QStringLiteral("where ") + condicion;
     if (!orden.isEmpty())

@@ -731,6 +731,11 @@ int TFormModuloDatos::Num_Registros_Miembro(qint64 miembro)
 
 void TFormModuloDatos::Borrar_Registros_Miembro(qint64 miembro)
 {
+    // The entries' attachments go with them: a later entry must not find them.
+    sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = %1 and pRegistro in "
+                                     "(select Id from BdPpal where pMiembro = ?)")
+                          .arg(int(TFuncion::Diario)),
+                      {miembro});
     sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = ?"), {miembro});
 }
 

@@ -10,6 +10,7 @@
 #include "engine/DialectoSql.h"
 #include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
+#include "modules/BarrasModulo.h"
 #include "modules/FormEditarBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
@@ -50,8 +51,6 @@ const struct {
 };
 
 const int kAnchoMaximo = 360;
-const int kPrimerAnio = 1900;
-const int kAnios = 200;
 const QString kSinRegistros = QStringLiteral("The database has not available records");
 
 TOpciones &Opc()
@@ -59,29 +58,9 @@ TOpciones &Opc()
     return Opciones_Programa().Registro();
 }
 
-QToolButton *Boton_Cancelar(const char *nombre, QWidget *padre)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
-    b->setEnabled(false);
-    return b;
-}
-
-QComboBox *Combo(const char *nombre, QWidget *padre, int ancho)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->setMinimumWidth(ancho);
-    return c;
-}
-
-qint64 Clave_Combo(const QComboBox *c)
-{
-    return c->currentIndex() < 0 ? -1 : c->currentData().toLongLong();
-}
-
 }  // namespace
+
+using namespace BarrasModulo;
 
 TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
     : tFormMdi(owner, TFuncion::Diario, 0, false), datos_(datos), qry_(datos ? datos->QryPpal : nullptr), grid_(new QTableView(this))
@@ -133,34 +112,10 @@ TFormBdPpal::~TFormBdPpal() = default;
 
 void TFormBdPpal::Crear_Barras()
 {
-    auto *titulo = addToolBar(QStringLiteral("Titulo"));
-    titulo->setObjectName(QStringLiteral("dxBarTitulo"));
-    auto *lblTitulo = new QLabel(titulo);
-    lblTitulo->setObjectName(QStringLiteral("dxBarStaticTitulo"));
-    titulo->addWidget(lblTitulo);
-    auto *relleno = new QWidget(titulo);
-    relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    titulo->addWidget(relleno);
-    auto *lblFecha = new QLabel(titulo);
-    lblFecha->setObjectName(QStringLiteral("dxBarStaticFecha"));
-    titulo->addWidget(lblFecha);
-    addToolBarBreak();
-
-    auto *edicion = addToolBar(QStringLiteral("Edicion"));
-    edicion->setObjectName(QStringLiteral("dxBarEdicion"));
-    edicion->setIconSize(QSize(20, 20));
-    auto *panel = new QLabel(QStringLiteral("0"), edicion);
-    panel->setObjectName(QStringLiteral("PanelNumReg"));
-    edicion->addWidget(panel);
-    edicion->addSeparator();
-    accSupFiltros_ = new QAction(QIcon::fromTheme(QStringLiteral("edit-clear-all")), QStringLiteral("Suprimir filtros globales"), this);
-    accSupFiltros_->setObjectName(QStringLiteral("AccSupFiltrosCategorias"));
-    accSupFiltros_->setEnabled(false);
+    Crear_Barra_Titulo(this);
+    QToolBar *edicion = Crear_Barra_Edicion(this);
+    accSupFiltros_ = Crear_Accion_Sup_Filtros(this, edicion);
     connect(accSupFiltros_, &QAction::triggered, this, &TFormBdPpal::Cancelar_Todos_Filtros);
-    auto *btnSupFiltros = new QToolButton(edicion);
-    btnSupFiltros->setObjectName(QStringLiteral("BtnSupFiltros"));
-    btnSupFiltros->setDefaultAction(accSupFiltros_);
-    edicion->addWidget(btnSupFiltros);
     auto *ver = new QAction(IconosPrograma::Icono(QStringLiteral("AccVer")), QStringLiteral("&Ver registros"), this);
     ver->setObjectName(QStringLiteral("AccVer"));
     ver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -168,28 +123,12 @@ void TFormBdPpal::Crear_Barras()
     ver->setEnabled(false);
     connect(ver, &QAction::triggered, this, [this] { Abrir_Editor(TReglasEditarBdPpal::mVer, false); });
     edicion->addAction(ver);
-    Crear_Menu_Info(edicion);
-    TFormComun *comun = TFormComun::Instancia();
-    if (!comun)
-        return;
-    const char *const grupos[][4] = {
-        {"AccEditar", "AccCrear", "AccCopiar", "AccEliminar"},
-        {"AccInformes", "AccBuscar", "AccRepBuscar", "AccLocalizar"},
-        {"AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"},
-    };
-    for (const auto &grupo : grupos) {
-        for (const char *nombre : grupo) {
-            QAction *a = comun->Accion(QLatin1String(nombre));
-            if (a->icon().isNull())
-                a->setIcon(IconosPrograma::Icono(QLatin1String(nombre)));
-            edicion->addAction(a);
-        }
-        edicion->addSeparator();
-    }
-    QAction *cerrar = comun->Accion(QStringLiteral("AccCerrarFuncion"));
-    if (cerrar->icon().isNull())
-        cerrar->setIcon(IconosPrograma::Icono(cerrar->objectName()));
-    edicion->addAction(cerrar);
+    Crear_Menu_Info(this, edicion, panel_, grid_,
+                    {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
+                     "&Ninguna"});
+    Agregar_Acciones_Compartidas(edicion, {{"AccEditar", "AccCrear", "AccCopiar", "AccEliminar"},
+                                           {"AccInformes", "AccBuscar", "AccRepBuscar", "AccLocalizar"},
+                                           {"AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"}});
 }
 
 void TFormBdPpal::Crear_Barra_Filtros()
@@ -213,10 +152,7 @@ void TFormBdPpal::Crear_Barra_Filtros()
     auto *supGrupo = Boton_Cancelar("BtnSupFiltroGrupo", barra);
     barra->addWidget(supGrupo);
     etiqueta("LblAnio", QStringLiteral(" Año "));
-    cbFiltroAnio_ = Combo("cbFiltroAnio", barra, 70);
-    for (int i = 0; i < kAnios; ++i)
-        cbFiltroAnio_->addItem(QString::number(kPrimerAnio + i) + u' ');
-    cbFiltroAnio_->setCurrentIndex(-1);
+    cbFiltroAnio_ = Combo_Anios(barra);
     barra->addWidget(cbFiltroAnio_);
     auto *supAnio = Boton_Cancelar("BtnSupFiltroAnio", barra);
     barra->addWidget(supAnio);
@@ -245,30 +181,6 @@ void TFormBdPpal::Crear_Barra_Filtros()
     connect(supCampo, &QToolButton::clicked, this, [this] { Cancelar_Filtro(edFiltroCampo_); });
 }
 
-void TFormBdPpal::Crear_Menu_Info(QToolBar *barra)
-{
-    auto *menu = new QMenu(QStringLiteral("Ventana de In&formación"), this);
-    menu->setObjectName(QStringLiteral("MenuInfo"));
-    auto *grupo = new QActionGroup(menu);
-    const char *const paginas[] = {"Información completa", "Información", "N&otas", "Documento de texto",
-                                   "Hoja de cálculo", "Imagen", "&Ninguna"};
-    for (int i = 0; i < 7; ++i) {
-        QAction *a = menu->addAction(QString::fromUtf8(paginas[i]));
-        a->setCheckable(true);
-        grupo->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] {
-            panel_->Elegir_Pagina(i);
-            grid_->setFocus();
-        });
-    }
-    connect(panel_, &TPanelInfoBdPpal::Pagina_Elegida, menu, [menu](int p) { menu->actions().value(p)->setChecked(true); });
-    auto *acc = new QAction(QIcon::fromTheme(QStringLiteral("view-split-top-bottom")), QStringLiteral("Ventana de In&formación"), this);
-    acc->setObjectName(QStringLiteral("AccVentanaInfo"));
-    acc->setMenu(menu);
-    connect(acc, &QAction::triggered, this, [this] { panel_->Elegir_Pagina(-1); });
-    barra->addAction(acc);
-}
-
 void TFormBdPpal::Crear_Pie()
 {
     lblSuma_ = new QLabel(this);
@@ -294,16 +206,8 @@ bool TFormBdPpal::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFormBdPpal::Llenar_Filtro_Miembros()
 {
-    const std::pair<QComboBox *, QString> listas[] = {
-        {luMiembro_, QStringLiteral("select Id, sNombre from BdMiembros order by sNombre")},
-        {luGrupo_, QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre")}};
-    for (const auto &[combo, sql] : listas) {
-        const qint64 clave = Clave_Combo(combo);
-        combo->clear();
-        for (const auto &fila : datos_->SesionBds().Ejecutar(sql).filas)
-            combo->addItem(fila.value(1).toString(), fila.value(0));
-        combo->setCurrentIndex(clave < 0 ? -1 : combo->findData(clave));
-    }
+    Llenar_Combo(luMiembro_, datos_->SesionBds(), QStringLiteral("select Id, sNombre from BdMiembros order by sNombre"));
+    Llenar_Combo(luGrupo_, datos_->SesionBds(), QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre"));
 }
 
 TFiltrosModulo TFormBdPpal::Filtros() const
@@ -311,7 +215,7 @@ TFiltrosModulo TFormBdPpal::Filtros() const
     TFiltrosModulo f;
     f.miembro = Clave_Combo(luMiembro_);
     f.grupo = Clave_Combo(luGrupo_);
-    f.anio = cbFiltroAnio_->currentIndex() < 0 ? 0 : cbFiltroAnio_->currentText().trimmed().toInt();
+    f.anio = Anio_Combo(cbFiltroAnio_);
     f.texto = edFiltroCampo_->text();
     return f;
 }
@@ -464,7 +368,7 @@ void TFormBdPpal::Restaurar_Parametros()
         panel_->Poner_Alto(qint16(p.altoPanel));
     const std::pair<QComboBox *, qint64> claves[] = {{luMiembro_, qint32(p.miembro)}, {luGrupo_, qint32(p.grupo)}};
     for (const auto &[combo, clave] : claves)
-        combo->setCurrentIndex(clave < 0 ? -1 : combo->findData(clave));
+        Poner_Clave_Combo(combo, clave);
     cbFiltroAnio_->setCurrentIndex(qBound(-1, int(qint32(p.anio)), kAnios - 1));
     edFiltroCampo_->setText(p.texto.Texto());
     timerFiltro_->stop();

@@ -54,7 +54,6 @@ private:
     void Crear_Barras();
     void Crear_Barra_Filtros();
     void Crear_Pie();
-    void Crear_Menu_Info(QToolBar *barra);
     void Preparar_Columnas();
     void Llenar_Filtro_Miembros();
     void Aplicar_Filtros();

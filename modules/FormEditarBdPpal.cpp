@@ -6,82 +6,31 @@
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/Sesion.h"
-#include "formats/image/ImagenRegistro.h"
-#include "formats/rtf/LectorRtf.h"
-#include "formats/rtf/PropiedadesDocRtf.h"
+#include "modules/ControlesEditor.h"
 #include "tools/BotonFecha.h"
 #include "widgets/Avisos.h"
-#include "widgets/SuspensionDataset.h"
 #include "widgets/UtilEdits.h"
 #include "widgets/ValidacionEntrada.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QTabWidget>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kCampoVacio = QStringLiteral("This field can not be empty");
-enum { pgDatos, pgNotas, pgDocumento, pgImagen };
-
-QPushButton *Boton(const char *nombre, const QString &texto, QWidget *padre, const QString &hint = {})
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <typename T>
-T *Control(const char *nombre, QWidget *padre)
-{
-    auto *c = new T(padre);
-    c->setObjectName(QLatin1String(nombre));
-    return c;
-}
-
-// A list of (Id, name) rows of a look-up table.
-void Llenar_Lista(QComboBox *combo, Sesion &sesion, const QString &sql)
-{
-    combo->clear();
-    for (const auto &fila : sesion.Ejecutar(sql).filas)
-        combo->addItem(fila.value(1).toString(), fila.value(0));
-    combo->setCurrentIndex(-1);
-}
-
-void Poner_Lista(QComboBox *combo, const QVariant &clave)
-{
-    combo->setCurrentIndex(clave.isNull() ? -1 : combo->findData(clave.toLongLong()));
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(QString());
-}
-
-// The key of the combo's row, null when its text names none.
-QVariant Clave_Lista(const QComboBox *combo)
-{
-    const int i = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchFixedString) : combo->currentIndex();
-    return i < 0 ? QVariant() : combo->itemData(i);
-}
 
 QString Texto_Numero(const QVariant &v)
 {
@@ -97,12 +46,15 @@ QVariant Numero(const QString &texto, bool entero)
 
 }  // namespace
 
+using namespace ControlesEditor;
+
 TFormEditarBdPpal::TFormEditarBdPpal(QWidget *owner, TFormModuloDatos &datos)
-    : tFormBase(owner, Qt::Dialog), datos_(datos), reglas_(datos)
+    : TFormEditarRegistro(owner, datos, reglasBdPpal_, *datos.QryPpal, *datos.QryPpalVivo), reglasBdPpal_(datos)
 {
     setObjectName(QStringLiteral("FormEditarBdPpal"));
     Poner_Contexto_Ayuda(33020);
-    Crear_Controles();
+    Montar(Crear_Pagina_Datos());
+    Crear_Boton_Hoja();
     Conectar_Cambios();
     resize(640, 560);
 }
@@ -119,69 +71,27 @@ std::function<void()> &TFormEditarBdPpal::Abrir_Agenda()
     return abrir;
 }
 
-std::function<bool(int, QByteArray &)> &TFormEditarBdPpal::Editar_Documento()
-{
-    static std::function<bool(int, QByteArray &)> editar;
-    return editar;
-}
-
 std::function<bool(int, const Dataset &)> &TFormEditarBdPpal::Editar_Hoja_Calculo()
 {
     static std::function<bool(int, const Dataset &)> editar;
     return editar;
 }
 
-void TFormEditarBdPpal::Crear_Controles()
+// The entry's spreadsheet button, at the end of the navigator's bar.
+void TFormEditarBdPpal::Crear_Boton_Hoja()
 {
-    auto *central = new QWidget(this);
-    auto *columna = new QVBoxLayout(central);
-    columna->addWidget(Crear_Navegador());
-    paginas_ = Control<QTabWidget>("PageControl", central);
-    paginas_->addTab(Crear_Pagina_Datos(), QStringLiteral("Datos"));
-    paginas_->addTab(Crear_Pagina_Notas(), QStringLiteral("Notas"));
-    paginas_->addTab(Crear_Pagina_Documento(), QStringLiteral("Documento"));
-    paginas_->addTab(Crear_Pagina_Imagen(), QStringLiteral("Imagen"));
-    columna->addWidget(paginas_, 1);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    btnAceptar_ = Boton("BtnAceptar", QStringLiteral("&Aceptar"), central);
-    btnAceptar_->setDefault(true);
-    btnCancelar_ = Boton("BtnCancelar", QStringLiteral("&Cancelar"), central);
-    botones->addWidget(btnAceptar_);
-    botones->addWidget(btnCancelar_);
-    columna->addLayout(botones);
-    setCentralWidget(central);
-    connect(btnAceptar_, &QPushButton::clicked, this, &TFormEditarBdPpal::Aceptar);
-    connect(btnCancelar_, &QPushButton::clicked, this, &TFormEditarBdPpal::Cancelar_Modal);
-    connect(paginas_, &QTabWidget::currentChanged, this, &TFormEditarBdPpal::Habilitar_Por_Pagina);
-}
-
-QWidget *TFormEditarBdPpal::Crear_Navegador()
-{
-    auto *barra = Control<QWidget>("dxBarNavegador", nullptr);
-    auto *fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char *nombre, *texto, *hint;
-        int paso;
-    } botones[] = {{"BtnPrimero", "|<", "Primer registro", 0},
-                   {"BtnAnterior", "<", "Registro anterior", 1},
-                   {"BtnSiguiente", ">", "Registro siguiente", 2},
-                   {"BtnUltimo", ">|", "Ultimo registro", 3}};
-    for (const auto &b : botones) {
-        auto *boton = Control<QToolButton>(b.nombre, barra);
-        boton->setText(QLatin1String(b.texto));
-        boton->setToolTip(QLatin1String(b.hint));
-        connect(boton, &QToolButton::clicked, this, [this, paso = b.paso] { Navegar(paso); });
-        fila->addWidget(boton);
-        navegador_ << boton;
-    }
-    fila->addStretch();
+    auto *barra = findChild<QWidget *>(QStringLiteral("dxBarNavegador"));
     btnHojaCalc_ = Boton("BtnHojaCalc", QStringLiteral("&Hoja de cálculo"), barra, QStringLiteral("The entry's spreadsheet"));
     btnHojaCalc_->setIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
     connect(btnHojaCalc_, &QPushButton::clicked, this, &TFormEditarBdPpal::Editar_Hoja);
-    fila->addWidget(btnHojaCalc_);
-    return barra;
+    barra->layout()->addWidget(btnHojaCalc_);
+}
+
+void TFormEditarBdPpal::Editar_Hoja()
+{
+    // The workbook is its own BdBlobs row: it is saved by its editor, apart from the entry.
+    if (ds_ && ds_->Activo() && Editar_Hoja_Calculo())
+        Editar_Hoja_Calculo()(modo_, *ds_);
 }
 
 QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
@@ -259,89 +169,32 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
     return pagina;
 }
 
-QWidget *TFormEditarBdPpal::Crear_Pagina_Notas()
-{
-    auto *pagina = Control<QWidget>("tsNotas", nullptr);
-    auto *columna = new QVBoxLayout(pagina);
-    mNotas_ = Control<QPlainTextEdit>("mNotas", pagina);
-    columna->addWidget(mNotas_);
-    return pagina;
-}
-
-QWidget *TFormEditarBdPpal::Crear_Pagina_Documento()
-{
-    auto *pagina = Control<QWidget>("tsDocRTF", nullptr);
-    auto *columna = new QVBoxLayout(pagina);
-    btnEditarDoc_ = Boton("BtnEditarDoc", QStringLiteral("&Editar documento"), pagina);
-    connect(btnEditarDoc_, &QPushButton::clicked, this, &TFormEditarBdPpal::Editar_Doc);
-    columna->addWidget(btnEditarDoc_, 0, Qt::AlignLeft);
-    docRtf_View_ = Control<QTextEdit>("mDocRtf", pagina);
-    docRtf_View_->setReadOnly(true);
-    columna->addWidget(docRtf_View_, 1);
-    return pagina;
-}
-
-QWidget *TFormEditarBdPpal::Crear_Pagina_Imagen()
-{
-    auto *pagina = Control<QWidget>("tsImagen", nullptr);
-    auto *columna = new QVBoxLayout(pagina);
-    auto *barra = new QHBoxLayout;
-    btnBuscarImg_ = Boton("BtnBuscarImg", QStringLiteral("&Buscar"), pagina, QStringLiteral("Select an image"));
-    btnEliminarImg_ = Boton("BtnEliminarImg", QStringLiteral("&Eliminar"), pagina, QStringLiteral("Eliminar el gráfico"));
-    lblTamano_ = Control<QLabel>("LblTamano", pagina);
-    barra->addWidget(btnBuscarImg_);
-    barra->addWidget(btnEliminarImg_);
-    barra->addWidget(lblTamano_, 1);
-    columna->addLayout(barra);
-    auto *scroll = Control<QScrollArea>("ScrollImagen", pagina);
-    lblImagen_ = Control<QLabel>("Imagen", scroll);
-    scroll->setWidget(lblImagen_);
-    scroll->setWidgetResizable(true);
-    lblImagen_->setAlignment(Qt::AlignCenter);
-    columna->addWidget(scroll, 1);
-    connect(btnBuscarImg_, &QPushButton::clicked, this, &TFormEditarBdPpal::Buscar_Imagen);
-    connect(btnEliminarImg_, &QPushButton::clicked, this, &TFormEditarBdPpal::Eliminar_Imagen);
-    return pagina;
-}
-
 void TFormEditarBdPpal::Conectar_Cambios()
 {
     for (QLineEdit *e : {edNombre_, edEntero_, edReal_, edMoneda_, edFecha_, edHora_})
         connect(e, &QLineEdit::textChanged, this, &TFormEditarBdPpal::Al_Cambiar);
-    for (QPlainTextEdit *m : {mDoc_, mNotasDatos_, mNotas_})
-        connect(m, &QPlainTextEdit::textChanged, this, &TFormEditarBdPpal::Al_Cambiar);
+    connect(mDoc_, &QPlainTextEdit::textChanged, this, [this] {
+        btnEjecutarVinculo_->setEnabled(!mDoc_->toPlainText().trimmed().isEmpty());
+        Al_Cambiar();
+    });
     for (QComboBox *c : {luMiembro_, luGrupo_, luContacto_}) {
         connect(c, &QComboBox::currentIndexChanged, this, &TFormEditarBdPpal::Al_Cambiar);
         connect(c, &QComboBox::editTextChanged, this, &TFormEditarBdPpal::Al_Cambiar);
     }
-    // Both notes memos show the same field.
-    connect(mNotasDatos_, &QPlainTextEdit::textChanged, this, [this] {
-        if (mNotas_->toPlainText() != mNotasDatos_->toPlainText())
-            mNotas_->setPlainText(mNotasDatos_->toPlainText());
-    });
-    connect(mNotas_, &QPlainTextEdit::textChanged, this, [this] {
-        if (mNotas_->toPlainText() != mNotasDatos_->toPlainText())
-            mNotasDatos_->setPlainText(mNotas_->toPlainText());
-    });
 }
 
 void TFormEditarBdPpal::Llenar_Listas()
 {
     const bool cargando = std::exchange(cargando_, true);
-    const QVariant miembro = Clave_Lista(luMiembro_), grupo = Clave_Lista(luGrupo_), contacto = Clave_Lista(luContacto_);
     Sesion &s = datos_.SesionBds();
-    Llenar_Lista(luMiembro_, s, QStringLiteral("select Id, sNombre from BdMiembros order by sNombre"));
-    Llenar_Lista(luGrupo_, s, QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre"));
-    Llenar_Lista(luContacto_, s, QStringLiteral("select Id, sNombre from BdAgenda where pFuncion = 15 order by sNombre"));
-    Poner_Lista(luMiembro_, miembro);
-    Poner_Lista(luGrupo_, grupo);
-    Poner_Lista(luContacto_, contacto);
+    Llenar_Lista(luMiembro_, s, Sql_Lista(TFuncion::Miembros));
+    Llenar_Lista(luGrupo_, s, Sql_Lista(TFuncion::Grupos));
+    Llenar_Lista(luContacto_, s, Sql_Lista(TFuncion::Agenda));
     cargando_ = cargando;
 }
 
-void TFormEditarBdPpal::Cargar_Controles()
+void TFormEditarBdPpal::Cargar_Campos()
 {
-    cargando_ = true;
     const auto campo = [this](const char *nombre) { return ds_->Campo_Por_Nombre(QLatin1String(nombre)); };
     Poner_Lista(luMiembro_, campo("pMiembro")->Valor());
     Poner_Lista(luGrupo_, campo("pGrupo")->Valor());
@@ -351,17 +204,9 @@ void TFormEditarBdPpal::Cargar_Controles()
     edEntero_->setText(Texto_Numero(campo("Entero")->Valor()));
     edReal_->setText(Texto_Numero(campo("Real")->Valor()));
     edMoneda_->setText(Texto_Numero(campo("Moneda")->Valor()));
-    mNotasDatos_->setPlainText(campo("mNotas")->Texto());
     const QDateTime fecha = campo("Fecha")->FechaHora();
     edFecha_->setText(fecha.isValid() ? fecha.date().toString(kFormatoFecha) : QString());
     edHora_->setText(fecha.isValid() ? TReglasEditarBdPpal::Texto_Hora(fecha.time()) : QString());
-    docRtf_ = campo("mDocRtf")->Texto().toUtf8();
-    if (campo("mDocRtf")->Es_Nulo())
-        docRtf_.clear();
-    Mostrar_Documento();
-    Mostrar_Imagen(campo("Imagen")->Bytes());
-    Marcar_Pestanas();
-    cargando_ = false;
 }
 
 void TFormEditarBdPpal::Guardar_Controles()
@@ -376,80 +221,35 @@ void TFormEditarBdPpal::Guardar_Controles()
     poner("Entero", Numero(edEntero_->text(), true));
     poner("Real", Numero(edReal_->text(), false));
     poner("Moneda", Numero(edMoneda_->text(), false));
-    poner("mNotas", mNotasDatos_->toPlainText().isEmpty() ? QVariant() : QVariant(mNotasDatos_->toPlainText()));
-    poner("mDocRtf", docRtf_.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(docRtf_)));
-    poner("Imagen", imagen_.isEmpty() ? QVariant() : QVariant(imagen_));
+    Guardar_Comunes();
     const auto fecha = Texto_A_Fecha(edFecha_->text(), kFormatoFecha);
     const auto hora = TReglasEditarBdPpal::Leer_Hora(edHora_->text());
     poner("Fecha", TReglasEditarBdPpal::Unir_Fecha_Hora(*fecha, *hora));
 }
 
-void TFormEditarBdPpal::Mostrar_Imagen(const QByteArray &jpeg)
-{
-    imagen_ = jpeg;
-    QImage img;
-    if (!jpeg.isEmpty() && !img.loadFromData(jpeg))
-        Registrar_Error(QStringLiteral("Error reading a picture"));
-    lblImagen_->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-    lblTamano_->setText(QStringLiteral("  Image size: %1 bytes").arg(jpeg.size()));
-    btnEliminarImg_->setEnabled(Editable() && paginas_->currentIndex() == pgImagen && !imagen_.isEmpty());
-}
-
-void TFormEditarBdPpal::Mostrar_Documento()
-{
-    docRtf_View_->clear();
-    if (docRtf_.isEmpty())
-        return;
-    TPropiedadesDocRtf props;
-    if (Es_Rtf(docRtf_))
-        Leer_Rtf(docRtf_, *docRtf_View_->document(), props);
-    else
-        docRtf_View_->setPlainText(QString::fromUtf8(docRtf_));
-}
-
-void TFormEditarBdPpal::Marcar_Pestanas()
-{
-    const QIcon marca = QIcon::fromTheme(QStringLiteral("emblem-documents"));
-    paginas_->setTabIcon(pgNotas, mNotasDatos_->toPlainText().isEmpty() ? QIcon() : marca);
-    paginas_->setTabIcon(pgDocumento, docRtf_.isEmpty() ? QIcon() : marca);
-    paginas_->setTabIcon(pgImagen, imagen_.isEmpty() ? QIcon() : marca);
-}
-
 void TFormEditarBdPpal::Poner_Solo_Lectura(bool soloLectura)
 {
+    TFormEditarRegistro::Poner_Solo_Lectura(soloLectura);
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setReadOnly(soloLectura);
-    for (QPlainTextEdit *m : {mDoc_, mNotasDatos_, mNotas_})
-        m->setReadOnly(soloLectura);
+    mDoc_->setReadOnly(soloLectura);
     for (QComboBox *c : {luMiembro_, luGrupo_, luContacto_})
         c->setEnabled(!soloLectura);
     for (const char *nombre : {"BtnBorrarGrupo", "BtnBorrarContacto", "BtnFecha"})
         findChild<QWidget *>(QLatin1String(nombre))->setEnabled(!soloLectura);
     findChild<QWidget *>(QStringLiteral("BtnGrupos"))->setEnabled(!soloLectura && Abrir_Grupos());
     findChild<QWidget *>(QStringLiteral("BtnAgenda"))->setEnabled(!soloLectura && Abrir_Agenda());
-    btnEditarDoc_->setEnabled(bool(Editar_Documento()));
     // A new entry has no key for its workbook until it is posted.
-    btnHojaCalc_->setEnabled(Editar_Hoja_Calculo() && modo_ != TReglasEditarBdPpal::mAnadir);
-    for (QWidget *b : navegador_)
-        b->setEnabled(modo_ == TReglasEditarBdPpal::mVer);
+    btnHojaCalc_->setEnabled(Editar_Hoja_Calculo() && modo_ != TReglasEditarRegistro::mAnadir);
 }
 
 void TFormEditarBdPpal::Habilitar_Por_Pagina()
 {
-    const int pagina = paginas_->currentIndex();
-    btnBuscarFichero_->setEnabled(Editable() && pagina == pgDatos);
-    btnEjecutarVinculo_->setEnabled(!mDoc_->toPlainText().trimmed().isEmpty());
-    btnBuscarImg_->setEnabled(Editable() && pagina == pgImagen);
-    btnEliminarImg_->setEnabled(Editable() && pagina == pgImagen && !imagen_.isEmpty());
-}
-
-void TFormEditarBdPpal::Al_Cambiar()
-{
-    btnEjecutarVinculo_->setEnabled(!mDoc_->toPlainText().trimmed().isEmpty());
-    if (cargando_ || !Mostrada())
+    TFormEditarRegistro::Habilitar_Por_Pagina();
+    if (!btnBuscarFichero_)
         return;
-    modificado_ = true;
-    btnAceptar_->setEnabled(TReglasEditarBdPpal::Puede_Aceptar(modo_, Clave_Lista(luMiembro_).isValid(), edNombre_->text()));
+    btnBuscarFichero_->setEnabled(Editable() && paginas_->currentIndex() == pgDatos);
+    btnEjecutarVinculo_->setEnabled(!mDoc_->toPlainText().trimmed().isEmpty());
 }
 
 void TFormEditarBdPpal::Limpiar_Lista(QComboBox *combo)
@@ -459,95 +259,28 @@ void TFormEditarBdPpal::Limpiar_Lista(QComboBox *combo)
     combo->setFocus();
 }
 
+bool TFormEditarBdPpal::Puede_Aceptar() const
+{
+    return TReglasEditarBdPpal::Puede_Aceptar(modo_, Clave_Lista(luMiembro_).isValid(), edNombre_->text());
+}
+
 int TFormEditarBdPpal::Abrir(int modo, bool copia, qint64 miembro)
 {
-    using R = TReglasEditarBdPpal;
-    modo_ = modo;
-    origenCopia_ = -1;
-    modificado_ = false;
-    Dataset &modulo = *datos_.QryPpal;
-    const auto *idModulo = modulo.Activo() && !modulo.Vacio() ? modulo.Buscar_Campo(QStringLiteral("Id")) : nullptr;
-    const qint64 idActual = idModulo ? idModulo->Entero() : -1;
-    ds_ = modo == R::mVer ? &modulo : datos_.QryPpalVivo;
-    int resultado = mrCancelar;
-    // The module's after-scroll handler waits until the editor is done, then runs once.
-    Dataset::Evento afterScroll = std::exchange(modulo.AfterScroll, nullptr);
-    try {
-        if (modo != R::mVer) {
-            reglas_.Preparar_Gemelo(modo);
-            ds_->Abrir();
-            if ((modo == R::mEditar || modo == R::mBorrar) && !ds_->Localizar(QStringLiteral("Id"), idActual)) {
-                ds_->Cerrar();
-                Avisar(QString(), QStringLiteral("The record you are trying to access has been deleted"), 2);
-                ds_ = nullptr;
-            }
-        }
-        if (ds_ && ds_->Activo()) {
-            if (modo == R::mAnadir && copia && ds_->Localizar(QStringLiteral("Id"), idActual)) {
-                ds_->Poner_CopiarAlAnadir(true);
-                origenCopia_ = idActual;
-            }
-            Llenar_Listas();
-            paginas_->setCurrentIndex(pgDatos);
-            btnAceptar_->setEnabled(false);
-            setWindowTitle(R::Titulo(modo, origenCopia_ > 0));
-            Poner_Solo_Lectura(!Editable());
-            bool abrir = true;
-            switch (modo) {
-            case R::mEditar:
-                abrir = ds_->Editar();
-                Cargar_Controles();
-                break;
-            case R::mAnadir:
-                ds_->Insertar();
-                Cargar_Controles();
-                cargando_ = true;
-                edFecha_->setText(QDate::currentDate().toString(kFormatoFecha));
-                edHora_->setText(R::Texto_Hora(QTime::currentTime()));
-                if (origenCopia_ < 0) {
-                    if (miembro >= 0)
-                        Poner_Lista(luMiembro_, miembro);
-                    else if (luMiembro_->count() == 1)
-                        luMiembro_->setCurrentIndex(0);
-                }
-                cargando_ = false;
-                break;
-            case R::mBorrar:
-                if (!Opciones_Programa().Registro().VerRegBorrar) {
-                    abrir = false;
-                    resultado = Borrar_Registro() ? mrAceptar : mrCancelar;
-                } else {
-                    Cargar_Controles();
-                    btnAceptar_->setEnabled(true);
-                }
-                break;
-            default:
-                Cargar_Controles();
-            }
-            Habilitar_Por_Pagina();
-            if (abrir)
-                resultado = Ejecutar_Modal();
-        }
-    } catch (const std::exception &e) {
-        Reportar_Excepcion(e);
-    }
-    if (ds_) {
-        ds_->Poner_CopiarAlAnadir(false);
-        if (modo != R::mVer) {
-            ds_->Cancelar();
-            ds_->Cerrar();
-        }
-    }
-    ds_ = nullptr;
-    modulo.AfterScroll = std::move(afterScroll);
-    if (modulo.AfterScroll && modulo.Activo())
-        modulo.AfterScroll(modulo);
-    return resultado;
+    return Abrir_Registro(modo, copia, [this, miembro] {
+        edFecha_->setText(QDate::currentDate().toString(kFormatoFecha));
+        edHora_->setText(TReglasEditarBdPpal::Texto_Hora(QTime::currentTime()));
+        if (origenCopia_ >= 0)
+            return;
+        if (miembro >= 0)
+            Poner_Lista(luMiembro_, miembro);
+        else if (luMiembro_->count() == 1)
+            luMiembro_->setCurrentIndex(0);
+    });
 }
 
 void TFormEditarBdPpal::showEvent(QShowEvent *event)
 {
-    tFormBase::showEvent(event);
+    TFormEditarRegistro::showEvent(event);
     if (!Editable())
         btnCancelar_->setFocus();
     else if (Clave_Lista(luMiembro_).isValid())
@@ -569,18 +302,9 @@ bool TFormEditarBdPpal::Validar_Numeros()
     return true;
 }
 
-void TFormEditarBdPpal::Aceptar()
+void TFormEditarBdPpal::Aceptar_Datos()
 {
     using R = TReglasEditarBdPpal;
-    if (modo_ == R::mVer) {
-        Aceptar_Modal();
-        return;
-    }
-    if (modo_ == R::mBorrar) {
-        if (Borrar_Registro())
-            Aceptar_Modal();
-        return;
-    }
     const R::TFallo fallo =
         R::Validar(edNombre_->text(), Texto_A_Fecha(edFecha_->text(), kFormatoFecha).has_value(), edHora_->text());
     if (fallo != R::TFallo::Ninguno) {
@@ -592,8 +316,11 @@ void TFormEditarBdPpal::Aceptar()
     if (!Validar_Numeros())
         return;
     try {
+        // An event or contact typed that its list lacks is offered to the list first.
+        Alta_Lista(this, luGrupo_, TFuncion::Grupos, datos_.SesionBds(), Sql_Lista(TFuncion::Grupos));
+        Alta_Lista(this, luContacto_, TFuncion::Agenda, datos_.SesionBds(), Sql_Lista(TFuncion::Agenda));
         Guardar_Controles();
-        if (reglas_.Grabar(origenCopia_))
+        if (reglasBdPpal_.Grabar(origenCopia_))
             Aceptar_Modal();
     } catch (const std::exception &e) {
         // The window stays open with the row pending.
@@ -601,55 +328,6 @@ void TFormEditarBdPpal::Aceptar()
     }
 }
 
-bool TFormEditarBdPpal::Confirmar_Borrado() const
-{
-    if (!Opciones_Programa().Registro().ConfirmarBorrar)
-        return true;
-    const QString nombre = ds_->Campo_Por_Nombre(QStringLiteral("sNombre"))->Texto();
-    QString pregunta = QStringLiteral("Do you want to DELETE this record?");
-    if (!nombre.isEmpty())
-        pregunta += QStringLiteral("\r\r\"%1\"").arg(nombre);
-    return Preguntar(QStringLiteral("Delete record"), pregunta, true, 0, 3);
-}
-
-bool TFormEditarBdPpal::Borrar_Registro()
-{
-    if (!Confirmar_Borrado())
-        return false;
-    try {
-        return reglas_.Borrar();
-    } catch (const std::exception &e) {
-        Reportar_Excepcion(e);
-        return false;
-    }
-}
-
-void TFormEditarBdPpal::closeEvent(QCloseEvent *event)
-{
-    const bool pendiente = Editable() && Resultado_Modal() != mrAceptar && (modificado_ || btnAceptar_->isEnabled());
-    if (isVisible() && pendiente
-        && !Preguntar(QStringLiteral("Cancel modifications"),
-                      QStringLiteral("Do you want to CANCEL the modifications made to this record?"), true, 0, 3)) {
-        event->ignore();
-        return;
-    }
-    tFormBase::closeEvent(event);
-}
-
-void TFormEditarBdPpal::Navegar(int paso)
-{
-    if (modo_ != TReglasEditarBdPpal::mVer || !ds_)
-        return;
-    switch (paso) {
-    case 0: ds_->Primero(); break;
-    case 1: ds_->Anterior(); break;
-    case 2: ds_->Siguiente(); break;
-    default: ds_->Ultimo();
-    }
-    Cargar_Controles();
-}
-
-// The link stays one line: Enter accepts, Esc cancels, Ctrl+Enter does nothing.
 bool TFormEditarBdPpal::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == mDoc_ && evento->type() == QEvent::KeyPress) {
@@ -664,19 +342,7 @@ bool TFormEditarBdPpal::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    return tFormBase::eventFilter(objeto, evento);
-}
-
-void TFormEditarBdPpal::keyReleaseEvent(QKeyEvent *event)
-{
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_PageUp: Navegar(1); break;
-    case Qt::Key_PageDown: Navegar(2); break;
-    case Qt::Key_Home: if (ctrl) Navegar(0); break;
-    case Qt::Key_End: if (ctrl) Navegar(3); break;
-    default: tFormBase::keyReleaseEvent(event);
-    }
+    return TFormEditarRegistro::eventFilter(objeto, evento);
 }
 
 void TFormEditarBdPpal::Buscar_Fichero()
@@ -691,28 +357,9 @@ void TFormEditarBdPpal::Buscar_Fichero()
     carpeta = QFileInfo(fichero).absolutePath();
 }
 
-void TFormEditarBdPpal::Buscar_Imagen()
+// The picture's file name may go to the link.
+void TFormEditarBdPpal::Tras_Cargar_Imagen(const QString &fichero)
 {
-    const QString fichero = QFileDialog::getOpenFileName(this, QStringLiteral("Select an image"), QString(),
-                                                         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff);;*"));
-    if (!fichero.isEmpty())
-        Cargar_Imagen_Fichero(fichero);
-}
-
-void TFormEditarBdPpal::Cargar_Imagen_Fichero(const QString &fichero)
-{
-    QString error;
-    const int limite = TImagenRegistro::Limite(Opciones_Programa().Registro(), TImagenRegistro::TModulo::Diario);
-    const QByteArray jpeg = TImagenRegistro::Jpeg_De_Fichero(fichero, limite, TImagenRegistro::kCalidadJpeg, &error);
-    if (jpeg.isEmpty()) {
-        Registrar_Error(QStringLiteral("Error reading a picture\r") + error);
-        Avisar(QStringLiteral("Error"), error, 0);
-        return;
-    }
-    Mostrar_Imagen(jpeg);
-    modificado_ = true;
-    Marcar_Pestanas();
-    Al_Cambiar();
     if (!Opciones_Programa().Registro().GuardarPathImgDiario)
         return;
     const QString vinculo = mDoc_->toPlainText();
@@ -723,31 +370,4 @@ void TFormEditarBdPpal::Cargar_Imagen_Fichero(const QString &fichero)
                              .arg(QStringLiteral("Vínculo")),
                          false, 0, 3)))
         mDoc_->setPlainText(fichero);
-}
-
-void TFormEditarBdPpal::Eliminar_Imagen()
-{
-    if (!Preguntar(QString(), QStringLiteral("Do you want to delete the image from current record?"), true, 0, 3))
-        return;
-    Mostrar_Imagen({});
-    modificado_ = true;
-    Marcar_Pestanas();
-    Al_Cambiar();
-}
-
-void TFormEditarBdPpal::Editar_Doc()
-{
-    if (!Editar_Documento() || !Editar_Documento()(modo_, docRtf_))
-        return;
-    Mostrar_Documento();
-    Marcar_Pestanas();
-    modificado_ = true;
-    Al_Cambiar();
-}
-
-void TFormEditarBdPpal::Editar_Hoja()
-{
-    // The workbook is its own BdBlobs row: it is saved by its editor, apart from the entry.
-    if (ds_ && ds_->Activo() && Editar_Hoja_Calculo())
-        Editar_Hoja_Calculo()(modo_, *ds_);
 }

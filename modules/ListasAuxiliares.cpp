@@ -4,12 +4,14 @@
 #include "engine/Dataset.h"
 #include "modules/FormAgenda.h"
 #include "modules/FormEditarAgenda.h"
+#include "modules/FormEditarBdPpal.h"
 #include "modules/FormEditarGrupo.h"
 #include "modules/FormEditarPais.h"
 #include "modules/FormGrupos.h"
 #include "modules/FormPaises.h"
 #include "services/FormComun.h"
 
+#include <QApplication>
 #include <QString>
 
 #include <vector>
@@ -123,4 +125,6 @@ bool Abrir_Contacto(QWidget *owner, qint64 id, int modo)
 void Instalar_Listas_Auxiliares()
 {
     tFormMdi::Abrir_Contacto() = [](qint64 id, int modo) { return Abrir_Contacto(tFormMdi::Activo(), id, modo); };
+    TFormEditarBdPpal::Abrir_Grupos() = [] { Abrir_Lista_Auxiliar(QApplication::activeWindow(), TFuncion::Grupos); };
+    TFormEditarBdPpal::Abrir_Agenda() = [] { Abrir_Lista_Auxiliar(QApplication::activeWindow(), TFuncion::Agenda); };
 }

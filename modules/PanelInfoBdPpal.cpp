@@ -54,8 +54,28 @@ QIcon Marca()
 
 }  // namespace
 
-TPanelInfoBdPpal::TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion)
-    : QWidget(parent), dataset_(dataset), sesion_(sesion)
+TDescripcionPanelInfo TDescripcionPanelInfo::Diario()
+{
+    return {QStringLiteral("Diary"),
+            {"Fecha", "sTranscurrido", "sMiembro", "sNombre", "sGrupo", "sContacto", "sVinculo", "Entero", "Real", "Moneda"},
+            {{"Fecha", "Fecha"}, {"sMiembro", "Miembro"}, {"sTranscurrido", "Transcurrido"}, {"sNombre", "Descripción"},
+             {"sGrupo", "Evento"}, {"sContacto", "Contacto"}, {"mVinculo", "Vínculo"}, {"Entero", "Entero"},
+             {"Real", "Real"}, {"Moneda", "Moneda"}},
+            2};
+}
+
+TDescripcionPanelInfo TDescripcionPanelInfo::Miembros()
+{
+    return {QStringLiteral("Member"),
+            {"sNombre", "Fecha", "sEdad", "sTipo", "sContacto", "sIdentificacion"},
+            {{"sNombre", "Nombre"}, {"Fecha", "Fecha"}, {"sEdad", "Transcurrido"}, {"sTipo", "Grupo"},
+             {"sIdentificacion", "Identificación"}, {"sContacto", "Contacto"}},
+            1};
+}
+
+TPanelInfoBdPpal::TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion,
+                                   const TDescripcionPanelInfo &descripcion)
+    : QWidget(parent), dataset_(dataset), sesion_(sesion), descripcion_(descripcion)
 {
     setObjectName(QStringLiteral("PanelInfo"));
     auto *capa = new QVBoxLayout(this);
@@ -103,15 +123,15 @@ QWidget *TPanelInfoBdPpal::Crear_Todos()
 {
     vertical_ = Parte<TVerticalGrid>("cxVerticalGrid", nullptr);
     const struct {
-        const char *categoria, *titulo;
+        QString categoria, titulo;
         QStringList campos;
     } categorias[] = {
-        {"Titulo", "Diary", {"Fecha", "sTranscurrido", "sMiembro", "sNombre", "sGrupo", "sContacto", "sVinculo", "Entero", "Real", "Moneda"}},
-        {"Varios", "Miscelaneous", {"mNotas", "FechaModif", "sModificadoPor", "FechaCreacion", "sCreadoPor"}},
-        {"Imagen", "Image", {"Imagen"}},
+        {QStringLiteral("Titulo"), descripcion_.titulo, descripcion_.todos},
+        {QStringLiteral("Varios"), QStringLiteral("Miscelaneous"), {"mNotas", "FechaModif", "sModificadoPor", "FechaCreacion", "sCreadoPor"}},
+        {QStringLiteral("Imagen"), QStringLiteral("Image"), {"Imagen"}},
     };
     for (const auto &c : categorias) {
-        vertical_->Agregar_Categoria(QLatin1String(c.categoria), QLatin1String(c.titulo));
+        vertical_->Agregar_Categoria(c.categoria, c.titulo);
         for (const QString &campo : c.campos)
             vertical_->Agregar_Fila(campo);
     }
@@ -133,16 +153,12 @@ QWidget *TPanelInfoBdPpal::Crear_Info()
     izquierda->addStretch();
     fila->addLayout(izquierda);
     auto *form = new QFormLayout;
-    const std::pair<const char *, const char *> campos[] = {
-        {"Fecha", "Fecha"}, {"sMiembro", "Miembro"}, {"sTranscurrido", "Transcurrido"}, {"sNombre", "Descripción"},
-        {"sGrupo", "Evento"}, {"sContacto", "Contacto"}, {"mVinculo", "Vínculo"}, {"Entero", "Entero"},
-        {"Real", "Real"}, {"Moneda", "Moneda"}};
-    for (const auto &[campo, etiqueta] : campos) {
+    for (const auto &[campo, etiqueta] : std::as_const(descripcion_.info)) {
         auto *edit = new QLineEdit(pagina);
-        edit->setObjectName(QStringLiteral("edInfo") + QLatin1String(campo));
+        edit->setObjectName(QStringLiteral("edInfo") + campo);
         edit->setReadOnly(true);
-        form->addRow(QString::fromUtf8(etiqueta), edit);
-        edits_ << qMakePair(QLatin1String(campo), edit);
+        form->addRow(etiqueta, edit);
+        edits_ << qMakePair(campo, edit);
     }
     notasInfo_ = Parte<QPlainTextEdit>("mNotasInfo", pagina);
     notasInfo_->setReadOnly(true);
@@ -237,7 +253,8 @@ void TPanelInfoBdPpal::Marcar_Paginas()
     marcas_[tsImagen] = id > 0 && !dataset_->Campo_Por_Nombre(QStringLiteral("Imagen"))->Bytes().isEmpty();
     if (id > 0 && sesion_) {
         try {
-            marcas_[tsHojaCalc] = !sesion_->Ejecutar(QStringLiteral("select Id from BdBlobs where TipoBlob = 2 and pFuncion = 2 and pRegistro = ? limit 1"), {id})
+            marcas_[tsHojaCalc] = !sesion_->Ejecutar(QStringLiteral("select Id from BdBlobs where TipoBlob = 2 and pFuncion = ? and pRegistro = ? limit 1"),
+                                                    {descripcion_.funcion, id})
                                        .filas.isEmpty();
         } catch (const std::exception &) {
             marcas_[tsHojaCalc] = false; // the mark only: the page itself reports
@@ -353,9 +370,9 @@ void TPanelInfoBdPpal::Mostrar_Imagen(QLabel *destino, const QByteArray &jpeg, c
 void TPanelInfoBdPpal::Cargar_Hoja(qint64 id)
 {
     const auto r = sesion_->Ejecutar(
-        QStringLiteral("select Blob from BdBlobs where TipoBlob = 2 and pFuncion = 2 and pRegistro = ? and "
+        QStringLiteral("select Blob from BdBlobs where TipoBlob = 2 and pFuncion = ? and pRegistro = ? and "
                        "(sNombre is null or sNombre = '') order by Id limit 1"),
-        {id});
+        {descripcion_.funcion, id});
     if (r.filas.isEmpty())
         return;
     TLibroCalculo libro;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QWidget>
 
 class Dataset;
@@ -14,6 +17,18 @@ class QTimer;
 class Sesion;
 class TVerticalGrid;
 
+// What a module's information panel shows: the first category of the
+// vertical grid, the labelled fields, and the function of its attachments.
+struct TDescripcionPanelInfo {
+    QString titulo;
+    QStringList todos;
+    QList<QPair<QString, QString>> info; // field, label
+    int funcion = 2;
+
+    static TDescripcionPanelInfo Diario();
+    static TDescripcionPanelInfo Miembros();
+};
+
 // The information panel of the diary window: the current entry in seven
 // pages (all fields, labelled fields, notes, document, spreadsheet, picture,
 // none). The light pages follow every scroll; the document, spreadsheet and
@@ -24,7 +39,8 @@ class TPanelInfoBdPpal : public QWidget {
 public:
     enum TPagina { tsTodos, tsInfo, tsNotas, tsDocRtf, tsHojaCalc, tsImagen, tsNinguna };
 
-    TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion);
+    TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *sesion,
+                     const TDescripcionPanelInfo &descripcion = TDescripcionPanelInfo::Diario());
 
     // The splitter holding the grid above the panel: choosing "none" collapses it.
     void Poner_Splitter(QSplitter *splitter);
@@ -55,6 +71,7 @@ private:
 
     Dataset *dataset_;
     Sesion *sesion_;
+    TDescripcionPanelInfo descripcion_;
     QTabWidget *pcInfo_;
     QSplitter *splitter_ = nullptr;
     TVerticalGrid *vertical_;

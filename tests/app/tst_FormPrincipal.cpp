@@ -6,6 +6,8 @@
 #include "core/FicheroOpciones.h"
 #include "data/Funcion.h"
 #include "modules/FormBdPpal.h"
+#include "modules/FormFotos.h"
+#include "modules/FormMiembros.h"
 #include "services/FormComun.h"
 #include "widgets/VariablesForma.h"
 
@@ -93,7 +95,9 @@ private slots:
     void init()
     {
         TFormPrincipal::TModulos modulos;
+        modulos[0] = [](QWidget *padre) -> tFormMdi * { return new TFormMiembros(padre, nullptr); };
         modulos[1] = [](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, nullptr); };
+        modulos[2] = [](QWidget *padre) -> tFormMdi * { return new TFormFotos(padre, nullptr); };
         principal_ = std::make_unique<TFormPrincipal>(nullptr, modulos);
         principal_->show();
         QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
@@ -196,7 +200,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccCalculadora", "AccCompactar", "AccHojaCalc", "AccOpciones", "AccReparar", "AccWPTools",
+            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccMiembros", "AccFotos", "AccCalculadora", "AccCompactar", "AccHojaCalc", "AccOpciones", "AccReparar", "AccWPTools",
             "AccRestore", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",

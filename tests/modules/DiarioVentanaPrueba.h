@@ -17,7 +17,7 @@ struct TDiarioVentanaPrueba {
 
     TDiarioVentanaPrueba()
     {
-        tFormMdi::Dataset_De_Funcion() = [this](TFuncion) { return diario.dm->QryPpal; };
+        tFormMdi::Dataset_De_Funcion() = [this](TFuncion f) { return diario.dm->Dataset_Funcion(int(f)); };
     }
     ~TDiarioVentanaPrueba()
     {

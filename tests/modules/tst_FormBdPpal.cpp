@@ -1,4 +1,6 @@
 #include "DiarioVentanaPrueba.h"
+#include "ModuloVentanaPrueba.h"
+#include "modules/FormEditarAuxiliar.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
 #include "engine/ModeloDataset.h"
@@ -364,6 +366,41 @@ private slots:
         const int y = grid->rowViewportPosition(449);
         QVERIFY2(y >= 0 && y + grid->rowHeight(449) <= grid->viewport()->height(), qPrintable(QString::number(y)));
         QCOMPARE(f->diario.dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Entry 450"));
+    }
+
+    // An event typed that its list lacks is offered to the event list on
+    // accept; the entry takes the new event. A contact refused stays none.
+    void eventoNuevoDesdeElEditor()
+    {
+        Miembro(1, "Ana");
+        Abrir_Diario();
+        bool grupoVisto = false, contactoVisto = false;
+        Al_Abrir_Editor([this, &grupoVisto, &contactoVisto](TFormEditarBdPpal *e) {
+            Parte<QLineEdit>(e, "edNombre")->setText(QStringLiteral("Party"));
+            Parte<QComboBox>(e, "luGrupo")->setEditText(QStringLiteral("Birthday"));
+            Parte<QComboBox>(e, "luContacto")->setEditText(QStringLiteral("Nobody"));
+            Al_Mostrar_Ventana<TFormEditarAuxiliar>(
+                this, grupoVisto, [this](TFormEditarAuxiliar *g) { Parte<QPushButton>(g, "BtnAceptar")->click(); },
+                QStringLiteral("New Event"));
+            Al_Mostrar_Ventana<TFormEditarAuxiliar>(
+                this, contactoVisto,
+                [this](TFormEditarAuxiliar *c) {
+                    f->avisos.respuestas = {true};
+                    Parte<QPushButton>(c, "BtnCancelar")->click();
+                },
+                QStringLiteral("New Agenda"));
+            Parte<QPushButton>(e, "BtnAceptar")->click();
+        });
+        Comando(0);
+        QTRY_VERIFY(editorVisto);
+        QVERIFY(grupoVisto);
+        QVERIFY(contactoVisto);
+        const auto grupo = Fila("select Id from BdGrupos where pFuncion = 14 and sNombre = 'Birthday'");
+        QVERIFY(!grupo.isEmpty());
+        const auto entrada = Fila("select pGrupo, pContacto from BdPpal where sNombre = 'Party'");
+        QCOMPARE(entrada.value(0), grupo.value(0));
+        QVERIFY(entrada.value(1).isNull());
+        QCOMPARE(Contar("select count(*) from BdAgenda"), 0);
     }
 };
 

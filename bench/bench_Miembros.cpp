@@ -1,0 +1,140 @@
+// The members and photos modules at 1,000 and at 100,000 rows, in one run:
+// the members grid's query (by name without regard to case) through the data
+// module's QryMiembros, opening its first screen, and filtering by group and
+// year and by text; the photos wall's query (entries with a picture, oldest
+// first) through QryFotos, opening on its last screen. Each case at 100k
+// should cost at most twice the same at 1k.
+//
+// The tables are built once under KQ_BENCH_DIR (default: the system's
+// temporary folder) and reused by later runs.
+
+#include "DiarioBench.h"
+#include "data/ConsultaMiembros.h"
+#include "data/ModuloDatos.h"
+#include "data/ReglasFotos.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+
+namespace {
+
+using namespace bench_diario;
+
+constexpr int GruposMiembros = 10;
+// The filter's group and year hold the same members at every size.
+constexpr int GrupoFiltro = GruposMiembros + 1;
+constexpr int MiembrosFiltro = 60;
+
+QByteArray Jpeg()
+{
+    QImage imagen(64, 48, QImage::Format_RGB32);
+    imagen.fill(Qt::darkCyan);
+    QByteArray datos;
+    QBuffer buffer(&datos);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "JPG", 25);
+    return datos;
+}
+
+void Llenar_Miembros(Sesion &s, int filas)
+{
+    QRandomGenerator azar(11);
+    s.Iniciar_Transaccion();
+    for (int g = 1; g <= GrupoFiltro; ++g)
+        s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (11, ?)", {QStringLiteral("Group %1").arg(g)});
+    const QByteArray jpeg = Jpeg();
+    for (int i = 0; i < filas; ++i) {
+        const QString nombre = QStringLiteral("%1member %2").arg(i % 2 ? "" : "a").arg(azar.bounded(1000000), 7, 10, QChar('0'));
+        s.Ejecutar("insert into BdMiembros (sNombre, Fecha, pTipo, fPrueba) values (?, ?, ?, 0)",
+                   {nombre, QDate(1930, 1, 1).addDays(azar.bounded(30000)), int(1 + azar.bounded(GruposMiembros))});
+        s.Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, Imagen, fPrueba) values (?, ?, 'Photo', ?, 0)",
+                   {QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addSecs(qint64(azar.bounded(25 * 365)) * 86400), i + 1, jpeg});
+    }
+    for (int i = 0; i < MiembrosFiltro; ++i)
+        s.Ejecutar("insert into BdMiembros (sNombre, Fecha, pTipo, fPrueba) values (?, ?, ?, 0)",
+                   {QStringLiteral("Filter %1").arg(i), QDate(AnoFiltro, 1, 1).addDays(i), GrupoFiltro});
+    s.Confirmar();
+}
+
+QString Carpeta_Miembros(const benchmark::State &estado)
+{
+    const int filas = int(estado.range(0));
+    const auto carpeta = QStringLiteral("%1/BdMiembros_v1_%2").arg(Carpeta_Base()).arg(filas);
+    if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
+        return carpeta;
+    QDir(carpeta).removeRecursively();
+    QDir().mkpath(carpeta);
+    {
+        Sesion s;
+        s.Agregar_Password(Password());
+        s.Abrir_Local(carpeta);
+        for (const auto &def : Tablas_Locales())
+            s.Crear_Tabla(def, Tabla_Personal(def.nombre) ? Password() : QByteArray());
+        Llenar_Miembros(s, filas);
+    }
+    QFile(carpeta + QStringLiteral("/listo")).open(QIODevice::WriteOnly);
+    return carpeta;
+}
+
+void Abrir_Pantalla(benchmark::State &estado, Dataset &ds, const QString &sql)
+{
+    ds.Poner_Sql(sql);
+    for (auto _ : estado) {
+        ds.Abrir();
+        Leer_Pantalla(ds);
+        ds.Cerrar();
+    }
+}
+
+void BM_MiembrosAbrir(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    Abrir_Pantalla(estado, *dm.QryMiembros, TConsultaMiembros::Sql(QStringLiteral("sNombre ASC"), {}));
+}
+
+void BM_MiembrosFiltroGrupoAno(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    Abrir_Pantalla(estado, *dm.QryMiembros, TConsultaMiembros::Sql(QStringLiteral("sNombre ASC"), {GrupoFiltro, AnoFiltro, {}}));
+}
+
+void BM_MiembrosFiltroTexto(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    Abrir_Pantalla(estado, *dm.QryMiembros, TConsultaMiembros::Sql(QStringLiteral("sNombre ASC"), {-1, 0, QStringLiteral("filter")}));
+}
+
+// The wall opens on its newest picture.
+void BM_FotosAbrirUltima(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    dm.QryFotos->Poner_Sql(TReglasFotos::Sql({}));
+    for (auto _ : estado) {
+        dm.QryFotos->Abrir();
+        dm.QryFotos->Ultimo();
+        Leer_Pantalla_Actual(*dm.QryFotos);
+        dm.QryFotos->Cerrar();
+    }
+}
+
+void Tamanos_Miembros(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"filas"})->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MiembrosAbrir)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_MiembrosFiltroGrupoAno)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_MiembrosFiltroTexto)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_FotosAbrirUltima)->Apply(Tamanos_Miembros);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

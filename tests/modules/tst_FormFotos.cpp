@@ -1,0 +1,135 @@
+#include "ModuloVentanaPrueba.h"
+#include "core/FicheroOpciones.h"
+#include "data/ReglasFotos.h"
+#include "engine/ModeloDataset.h"
+#include "modules/DelegadoMiniatura.h"
+#include "modules/FormFotos.h"
+#include "modules/MiniaturasFondo.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QListView>
+#include <QtTest>
+
+namespace {
+
+QByteArray Jpeg(const QSize &tamano, const QColor &color)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(color);
+    QByteArray datos;
+    QBuffer buffer(&datos);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "JPG");
+    return datos;
+}
+
+}  // namespace
+
+// The photos wall on a fresh data folder: only entries with a picture, oldest
+// first, the newest current; card sizes from rows and columns; hints; and
+// thumbnails decoded in the background.
+class tst_FormFotos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TModuloVentanaPrueba<TFormFotos>> f;
+
+    qint64 Entrada(const QString &nombre, const QString &fecha, const QVariant &imagen, const QString &notas = {})
+    {
+        return f->S()
+            .Ejecutar("insert into BdPpal (Fecha, sNombre, Imagen, mNotas, fPrueba) values (?, ?, ?, ?, 0)",
+                      {fecha, nombre, imagen, notas.isEmpty() ? QVariant() : QVariant(notas)})
+            .ultimoId;
+    }
+    QStringList Tarjetas()
+    {
+        auto *modelo = static_cast<ModeloDataset *>(f->modulo->Vista()->model());
+        while (modelo->canFetchMore({}))
+            modelo->fetchMore({});
+        const int c = modelo->Columna_Campo(QStringLiteral("sNombre"));
+        QStringList r;
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            r << modelo->index(i, c).data().toString();
+        return r;
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<TModuloVentanaPrueba<TFormFotos>>();
+        auto &o = Opciones_Programa().Registro();
+        o.ParamVentanas = true;
+        o.VerHintsModuloFotos = true;
+        o.ParamFotos.Poner_Cero();
+    }
+    void cleanup()
+    {
+        f.reset();
+    }
+
+    // Entries without a picture are no cards until they get one; the newest is current.
+    void soloConImagen()
+    {
+        const QByteArray jpeg = Jpeg({40, 30}, Qt::red);
+        Entrada("old", "2020-01-01 10:00:00", jpeg);
+        const qint64 sin = Entrada("none", "2021-01-01 10:00:00", QVariant());
+        Entrada("new", "2022-01-01 10:00:00", jpeg, "Sunny day");
+        f->Abrir();
+        QCOMPARE(Tarjetas(), (QStringList{"old", "new"}));
+        QTRY_COMPARE(f->modulo->Vista()->currentIndex().row(), 1);
+        for (const char *a : {"AccPrimeraFoto", "AccUltimaFoto", "AccPagFotoSig"})
+            QVERIFY2(f->modulo->findChild<QAction *>(QLatin1String(a))->isEnabled(), a);
+        QVERIFY(!f->modulo->findChild<QAction *>(QStringLiteral("AccVerFotos"))->isEnabled()); // no viewer wired
+        QVERIFY(f->modulo->Hint_Tarjeta(1).endsWith(QStringLiteral("new\n---------------\nSunny day")));
+        QVERIFY(!f->modulo->Hint_Tarjeta(0).contains(QLatin1String("---")));
+
+        f->S().Ejecutar("update BdPpal set Imagen = ? where Id = ?", {jpeg, sin});
+        f->modulo->Poner_Orden(TReglasFotos::kOrden);
+        QCOMPARE(Tarjetas(), (QStringList{"old", "none", "new"}));
+        f->modulo->findChild<QAction *>(QStringLiteral("AccPrimeraFoto"))->trigger();
+        QCOMPARE(f->modulo->Vista()->currentIndex().row(), 0);
+        f->S().Ejecutar("update BdPpal set Imagen = NULL");
+        f->modulo->Poner_Orden(TReglasFotos::kOrden);
+        QVERIFY(!f->modulo->findChild<QAction *>(QStringLiteral("AccPrimeraFoto"))->isEnabled());
+    }
+
+    // Cards follow the rows and columns chosen; the choice is remembered.
+    void disposicion()
+    {
+        Entrada("a", "2020-01-01 10:00:00", Jpeg({40, 30}, Qt::red));
+        f->Abrir();
+        QCOMPARE(f->modulo->Columnas(), 5);
+        QCOMPARE(f->modulo->Filas(), 3);
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "cbColumnas")->currentText(), QStringLiteral("5"));
+        f->modulo->Poner_Disposicion(4, 2);
+        const QSize cliente = f->modulo->Vista()->viewport()->size();
+        QCOMPARE(f->modulo->Tamano_Tarjeta(), QSize(cliente.width() / 4 - 7 - 26 / 4, cliente.height() / 2 - 7 - 12 - 2));
+        QCOMPARE(f->modulo->Delegado()->sizeHint({}, {}), f->modulo->Tamano_Tarjeta());
+        f->modulo->close();
+        f->Abrir();
+        QCOMPARE(f->modulo->Columnas(), 4);
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "cbFilas")->currentText(), QStringLiteral("2"));
+    }
+
+    // Thumbnails come from the background, scaled into their box; a damaged
+    // picture gives none and is not decoded again.
+    void miniaturasEnSegundoPlano()
+    {
+        TMiniaturasFondo miniaturas;
+        QSignalSpy listas(&miniaturas, &TMiniaturasFondo::Lista);
+        const QByteArray grande = Jpeg({1600, 800}, Qt::blue);
+        QVERIFY(miniaturas.Miniatura(grande, {100, 100}).isNull());
+        QVERIFY(miniaturas.Miniatura(grande, {100, 100}).isNull()); // queued once
+        QVERIFY(miniaturas.Miniatura("not a picture", {100, 100}).isNull());
+        QCOMPARE(miniaturas.Pendientes(), 2);
+        QTRY_COMPARE(listas.count(), 2);
+        QCOMPARE(miniaturas.Miniatura(grande, {100, 100}).size(), QSize(100, 50));
+        QVERIFY(miniaturas.Miniatura("not a picture", {100, 100}).isNull());
+        QCOMPARE(miniaturas.Pendientes(), 0);
+    }
+};
+
+QTEST_MAIN(tst_FormFotos)
+#include "tst_FormFotos.moc"
