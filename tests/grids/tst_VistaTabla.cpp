@@ -122,6 +122,38 @@ private slots:
         QCOMPARE(primera.data().toString(), QStringLiteral("Ana"));
     }
 
+    void orden_por_lookup_con_entradas_sin_miembro()
+    {
+        // Entries without a member, with a member that is gone, and two members
+        // of the same name: the rows come in the order of the plain left join,
+        // read in windows of two rows across the parts of the statement.
+        Sesion &s = p->diario.dm->SesionBds();
+        s.Ejecutar(QStringLiteral("insert into BdMiembros (sNombre, fPrueba) values ('Ana', 0)"));
+        s.Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, pMiembro, fPrueba) values "
+                                  "('2024-06-01 00:00:00', 'Sola', null, 0), ('2024-06-02 00:00:00', 'Perdida', 99, 0), "
+                                  "('2024-06-03 00:00:00', 'Otra Ana', 5, 0), ('2024-06-04 00:00:00', 'Sin nombre', 4, 0)"));
+        s.Ejecutar(QStringLiteral("update BdMiembros set sNombre = null where Id = 4"));
+        Qry().FilasVentana = 2;
+        for (const char *direccion : {"ASC", "DESC"}) {
+            QStringList esperadas;
+            for (const QVariantList &f : s.Ejecutar(QStringLiteral("select p.sNombre from BdPpal p left outer join BdMiembros m "
+                                                                   "on (m.Id = p.pMiembro) order by m.sNombre %1, p.Id")
+                                                        .arg(QLatin1String(direccion))).filas)
+                esperadas << f.value(0).toString();
+            p->vista->Ordenar(QStringLiteral("sMiembro"), qstrcmp(direccion, "ASC") == 0 ? 1 : 2);
+            QVERIFY(Info()->Sql_Vista().contains(QStringLiteral("union all")));
+            QCOMPARE(Descripciones(), esperadas);
+            // Back from the last row, by windows too.
+            Qry().Ultimo();
+            QStringList inversas;
+            while (!Qry().Bof()) {
+                inversas.prepend(Qry().Campo_Por_Nombre(QStringLiteral("sNombre"))->Valor().toString());
+                Qry().Anterior();
+            }
+            QCOMPARE(inversas, esperadas);
+        }
+    }
+
     void agrupar_y_desagrupar()
     {
         TEstadoVista &e = Info()->estado;
@@ -179,7 +211,11 @@ private slots:
         QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("80"));
         // A filter on the look-up column: the totals and the count follow it in SQL.
         e.filtro << TCondicionFiltro{QStringLiteral("sMiembro"), QStringLiteral("="), QStringLiteral("Ana")};
+        QSignalSpy totales(Info(), &tInfocxGrid::Totales_Calculados);
         Info()->Filtro_Cambiado();
+        // The rows come first; the count and the totals follow from the background.
+        QVERIFY(totales.isEmpty());
+        QVERIFY(totales.wait());
         QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("50"));
         QCOMPARE(p->cuentas.last(), 2);
         QCOMPARE(Info()->estado.sumarios[0].valor.toInt(), 2);
@@ -190,6 +226,7 @@ private slots:
         p->diario.dm->SesionBds().Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba) values ('2024-05-01 00:00:00', 'Sola', 0)"));
         e.opciones.sumariosNoVacios = true;
         Info()->Filtro_Cambiado();
+        QVERIFY(totales.wait());
         QCOMPARE(e.sumarios[0].valor.toDouble(), 16.0);
         QCOMPARE(e.sumarios[1].valor.toInt(), 0);
         QCOMPARE(e.sumarios[2].valor.toInt(), 5);
