@@ -143,7 +143,7 @@ QString ConsultaVista::Texto_Filtro() const
         else
             partes << QStringLiteral("%1 %2 %3").arg(e, f.operador, Valor_Sql(f.valor, c));
     }
-    return partes.join(QStringLiteral(" and "));
+    return partes.join(estado_.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
 }
 
 QList<const TColumnaVista *> ConsultaVista::Columnas_Orden() const
