@@ -233,7 +233,7 @@ QString ConsultaVista::Sql() const
     // A left join keeps the main table outside and sorts the whole result;
     // instead the rows with a look-up row walk the look-up table's order,
     // and the engine merges them with the rest, both parts in the order.
-    QStringList usados = Lookups_Usados();
+    const QStringList usados = Lookups_Usados();
     QStringList condiciones = Condiciones(true);
     const QString conLookup = Seleccion(usados, delante) + Donde(condiciones);
     condiciones << Sin_Lookup(*dataset_.Buscar_Campo(delante));
