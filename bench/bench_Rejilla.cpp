@@ -27,6 +27,7 @@ struct Rejilla {
         for (Campo *c : Qry().Campos())
             c->Visible = visibles.contains(c->Nombre());
         info.Preparar(QStringLiteral("sNombre"), QStringLiteral("Fecha"));
+        info.contador = [this](int) { ++cuentas; };
         info.ModoGrid();
         info.Orden_Cambiado();
     }
@@ -45,8 +46,16 @@ struct Rejilla {
         info.estado.Ordenar(campo, 1, false);
         info.Orden_Cambiado();
     }
+    // Lets the background count of the last change arrive.
+    void Esperar_Cuenta()
+    {
+        const int antes = cuentas;
+        while (cuentas == antes)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     TFormModuloDatos dm;
     tInfocxGrid info;
+    int cuentas = 0;
     ModeloVista modelo{dm.QryPpal, &info.estado};
 };
 
@@ -86,11 +95,13 @@ void BM_FiltroAnoYTexto(benchmark::State &estado)
                                          {QStringLiteral("sNombre"), QStringLiteral("like"), QStringLiteral("%Park%")}};
     for (auto _ : estado) {
         r.info.estado.filtro = filtro;
-        r.info.Orden_Cambiado(); // the rows first; the count follows on its own
+        r.info.Filtro_Cambiado(); // the rows first; the count follows in the background
         r.Pintar(0);
         Sin_Medir(estado, [&] {
+            r.Esperar_Cuenta();
             r.info.estado.filtro.clear();
-            r.info.Orden_Cambiado();
+            r.info.Filtro_Cambiado();
+            r.Esperar_Cuenta();
         });
     }
 }

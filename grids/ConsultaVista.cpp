@@ -2,7 +2,9 @@
 
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
+#include "engine/DefTabla.h"
 #include "engine/DialectoSql.h"
+#include "engine/Sesion.h"
 
 #include <QRegularExpression>
 
@@ -102,20 +104,25 @@ QString ConsultaVista::Expresion(const QString &campo) const
     return c->Nombre();
 }
 
-QString ConsultaVista::Seleccion(const QStringList &lookups) const
+QString ConsultaVista::Seleccion(const QStringList &lookups, const QString &delante) const
 {
     QStringList columnas{tabla_ + QStringLiteral(".*")};
-    QString joins;
+    QString origen = tabla_, joins;
     for (const QString &nombre : lookups) {
         const Campo *c = dataset_.Buscar_Campo(nombre);
         const int i = int(dataset_.Campos().indexOf(const_cast<Campo *>(c)));
         const QString a = Alias_Lookup(i);
         columnas << QStringLiteral("%1.%1_r as %2").arg(a, c->Nombre());
         // Prefixed names keep the base condition's unqualified names unambiguous.
-        joins += QStringLiteral(" left outer join (select %1 as %3_k, %2 as %3_r from %4) %3 on (%3.%3_k = %5.%6)")
-                     .arg(c->CampoClaveLookup(), c->CampoResultado(), a, c->TablaLookup(), tabla_, c->CampoClave());
+        const QString tablaLookup = QStringLiteral("(select %1 as %3_k, %2 as %3_r from %4) %3")
+                                        .arg(c->CampoClaveLookup(), c->CampoResultado(), a, c->TablaLookup());
+        const QString enlace = QStringLiteral(" on (%1.%1_k = %2.%3)").arg(a, tabla_, c->CampoClave());
+        if (nombre == delante)
+            origen = tablaLookup + QStringLiteral(" cross join ") + tabla_ + enlace; // the look-up drives the walk
+        else
+            joins += QStringLiteral(" left outer join ") + tablaLookup + enlace;
     }
-    return QStringLiteral("select %1 from %2%3").arg(columnas.join(QStringLiteral(", ")), tabla_, joins);
+    return QStringLiteral("select %1 from %2%3").arg(columnas.join(QStringLiteral(", ")), origen, joins);
 }
 
 QString ConsultaVista::Texto_Filtro() const
@@ -136,23 +143,45 @@ QString ConsultaVista::Texto_Filtro() const
         else
             partes << QStringLiteral("%1 %2 %3").arg(e, f.operador, Valor_Sql(f.valor, c));
     }
-    return partes.join(QStringLiteral(" and "));
+    return partes.join(estado_.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
+}
+
+QList<const TColumnaVista *> ConsultaVista::Columnas_Orden() const
+{
+    // Grouped columns lead the order, so that each group's rows come together.
+    QList<const TColumnaVista *> columnas;
+    QList<const TColumnaVista *> todas = estado_.Agrupadas();
+    for (const TColumnaVista *c : estado_.Ordenadas())
+        if (c->indiceGrupo < 0)
+            todas << c;
+    for (const TColumnaVista *c : todas)
+        if (c->ordenable && !Expresion(c->campo).isEmpty())
+            columnas << c;
+    return columnas;
 }
 
 QString ConsultaVista::Texto_Orden() const
 {
     QStringList partes;
-    // Grouped columns lead the order, so that each group's rows come together.
-    QList<const TColumnaVista *> columnas = estado_.Agrupadas();
-    for (const TColumnaVista *c : estado_.Ordenadas())
-        if (c->indiceGrupo < 0)
-            columnas << c;
-    for (const TColumnaVista *c : columnas) {
-        if (!c->ordenable || Expresion(c->campo).isEmpty())
-            continue;
+    for (const TColumnaVista *c : Columnas_Orden())
         partes << c->campo + (c->orden == 2 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    }
     return partes.join(QStringLiteral(", "));
+}
+
+QStringList ConsultaVista::Condiciones(bool conFiltroVista) const
+{
+    QStringList condiciones;
+    if (!condicion_.isEmpty())
+        condiciones << QStringLiteral("(%1)").arg(condicion_);
+    const QString filtro = conFiltroVista ? Texto_Filtro() : QString();
+    if (!filtro.isEmpty())
+        condiciones << QStringLiteral("(%1)").arg(filtro);
+    return condiciones;
+}
+
+QString ConsultaVista::Donde(const QStringList &condiciones)
+{
+    return condiciones.isEmpty() ? QString() : QStringLiteral(" where ") + condiciones.join(QStringLiteral(" and "));
 }
 
 QString ConsultaVista::Sql_Sin_Orden(bool conFiltroVista, const QStringList &lookups) const
@@ -161,22 +190,54 @@ QString ConsultaVista::Sql_Sin_Orden(bool conFiltroVista, const QStringList &loo
     for (const QString &l : lookups)
         if (!usados.contains(l))
             usados << l;
-    QStringList condiciones;
-    if (!condicion_.isEmpty())
-        condiciones << QStringLiteral("(%1)").arg(condicion_);
-    const QString filtro = conFiltroVista ? Texto_Filtro() : QString();
-    if (!filtro.isEmpty())
-        condiciones << QStringLiteral("(%1)").arg(filtro);
-    QString sql = Seleccion(usados);
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" where ") + condiciones.join(QStringLiteral(" and "));
-    return sql;
+    return Seleccion(usados) + Donde(Condiciones(conFiltroVista));
+}
+
+// The look-up column the order starts with, when the engine can walk its
+// table in that order and find the rows without a look-up row by the key's
+// index: "" otherwise.
+QString ConsultaVista::Lookup_Delante() const
+{
+    const QList<const TColumnaVista *> columnas = Columnas_Orden();
+    const Campo *c = columnas.isEmpty() ? nullptr : dataset_.Buscar_Campo(columnas.first()->campo);
+    if (!c || c->Clase_Campo() != Campo::Clase::Lookup || !dataset_.Sesion_Dataset())
+        return {};
+    const DefTabla *def = dataset_.Sesion_Dataset()->Buscar_Definicion(tabla_);
+    if (!def)
+        return {};
+    for (const DefIndice &i : def->indices)
+        if (!i.sinMayusculas && !i.campos.isEmpty() && i.campos.first().compare(c->CampoClave(), Qt::CaseInsensitive) == 0)
+            return c->Nombre();
+    return {};
+}
+
+// Rows whose look-up key is null or names no look-up row. The keys in use
+// are read one by one on the key's index, so finding none reads little.
+QString ConsultaVista::Sin_Lookup(const Campo &c) const
+{
+    return QStringLiteral("(%1.%2 is null or %1.%2 in (with recursive kqr(v) as (select min(%2) from %1 union all "
+                          "select (select min(%2) from %1 where %2 > kqr.v) from kqr where kqr.v is not null) "
+                          "select v from kqr where v is not null and not exists (select 1 from %3 where %4 = kqr.v)))")
+        .arg(tabla_, c.CampoClave(), c.TablaLookup(), c.CampoClaveLookup());
 }
 
 QString ConsultaVista::Sql() const
 {
     const QString orden = Texto_Orden();
-    return Sql_Sin_Orden() + (orden.isEmpty() ? QString() : QStringLiteral(" order by ") + orden);
+    if (orden.isEmpty())
+        return Sql_Sin_Orden();
+    const QString orderBy = QStringLiteral(" order by ") + orden;
+    const QString delante = Lookup_Delante();
+    if (delante.isEmpty())
+        return Sql_Sin_Orden() + orderBy;
+    // A left join keeps the main table outside and sorts the whole result;
+    // instead the rows with a look-up row walk the look-up table's order,
+    // and the engine merges them with the rest, both parts in the order.
+    const QStringList usados = Lookups_Usados();
+    QStringList condiciones = Condiciones(true);
+    const QString conLookup = Seleccion(usados, delante) + Donde(condiciones);
+    condiciones << Sin_Lookup(*dataset_.Buscar_Campo(delante));
+    return Seleccion(usados) + Donde(condiciones) + QStringLiteral(" union all ") + conLookup + orderBy;
 }
 
 QString ConsultaVista::Sql_Totales(QList<int> *indices) const

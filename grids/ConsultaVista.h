@@ -44,7 +44,13 @@ public:
 private:
     QString Expresion(const QString &campo) const;
     QStringList Lookups_Usados() const;
-    QString Seleccion(const QStringList &lookups) const;
+    QList<const TColumnaVista *> Columnas_Orden() const;
+    QStringList Condiciones(bool conFiltroVista) const;
+    static QString Donde(const QStringList &condiciones);
+    QString Lookup_Delante() const;
+    QString Sin_Lookup(const Campo &c) const;
+    // `delante`: the look-up that leads the join instead of the main table.
+    QString Seleccion(const QStringList &lookups, const QString &delante = {}) const;
 
     const Dataset &dataset_;
     QString sqlBase_;

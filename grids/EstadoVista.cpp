@@ -138,6 +138,25 @@ constexpr OpcionIni OpcionesIni[] = {
     {"CellSelect", &TOpcionesVista::seleccionCeldas},
     {"CellEndEllipsis", &TOpcionesVista::puntosSuspensivos},
     {"CellHints", &TOpcionesVista::pistas},
+    {"CellAutoHeight", &TOpcionesVista::alturaAutomatica},
+    {"HeaderAutoHeight", &TOpcionesVista::cabeceraAutomatica},
+    {"BandHeaders", &TOpcionesVista::titulosBandas},
+    {"InvertSelect", &TOpcionesVista::invertirSeleccion},
+    {"EmptyRows", &TOpcionesVista::ocultarVacios},
+};
+
+struct NumeroIni {
+    const char *nombre;
+    int TOpcionesVista::*miembro;
+    int minimo, maximo;
+};
+
+constexpr NumeroIni NumerosIni[] = {
+    {"GridLines", &TOpcionesVista::lineas, 0, 3},
+    {"FilterBar", &TOpcionesVista::barraFiltro, 0, 2},
+    {"GroupFooters", &TOpcionesVista::pieGrupos, 0, 2},
+    {"PreviewMaxLineCount", &TOpcionesVista::lineasNotas, -1, 20},
+    {"CellTextMaxLineCount", &TOpcionesVista::lineasCelda, 0, 20},
 };
 
 } // namespace
@@ -147,9 +166,12 @@ void TEstadoVista::Escribir(QSettings &ini) const
     ini.beginGroup(QStringLiteral("View"));
     for (const auto &o : OpcionesIni)
         ini.setValue(QLatin1String(o.nombre), opciones.*o.miembro);
-    ini.setValue(QStringLiteral("GridLines"), opciones.lineas);
+    for (const auto &n : NumerosIni)
+        ini.setValue(QLatin1String(n.nombre), opciones.*n.miembro);
+    ini.setValue(QStringLiteral("PreviewField"), campoNotas);
     ini.setValue(QStringLiteral("ColumnCount"), int(columnas.size()));
     ini.setValue(QStringLiteral("FilterActive"), filtroActivo);
+    ini.setValue(QStringLiteral("FilterOr"), filtroO);
     ini.endGroup();
     ini.beginWriteArray(QStringLiteral("Columns"), int(columnas.size()));
     for (int i = 0; i < columnas.size(); ++i) {
@@ -182,8 +204,11 @@ bool TEstadoVista::Leer(QSettings &ini)
     if (hay) {
         for (const auto &o : OpcionesIni)
             opciones.*o.miembro = ini.value(QLatin1String(o.nombre), opciones.*o.miembro).toBool();
-        opciones.lineas = std::clamp(ini.value(QStringLiteral("GridLines"), 3).toInt(), 0, 3);
+        for (const auto &n : NumerosIni)
+            opciones.*n.miembro = std::clamp(ini.value(QLatin1String(n.nombre), opciones.*n.miembro).toInt(), n.minimo, n.maximo);
+        campoNotas = ini.value(QStringLiteral("PreviewField"), campoNotas).toString();
         filtroActivo = ini.value(QStringLiteral("FilterActive"), true).toBool();
+        filtroO = ini.value(QStringLiteral("FilterOr"), false).toBool();
     }
     ini.endGroup();
     if (!hay)

@@ -33,7 +33,7 @@ struct TSumario {
 };
 
 // One condition of the view's filter: field, operator ("=", "<>", "<", "<=",
-// ">", ">=", "like") and value; the conditions are joined by "and".
+// ">", ">=", "like") and value; the conditions are joined by "and" or by "or".
 struct TCondicionFiltro {
     QString campo;
     QString operador = QStringLiteral("=");
@@ -56,12 +56,23 @@ struct TOpcionesVista {
     bool seleccionCeldas = false;
     bool puntosSuspensivos = false;
     bool pistas = true;
+    int barraFiltro = 2;       // filter bar: 0 never, 1 always, 2 while there is a filter
+    int pieGrupos = 2;         // group footers: 0 never, 1 always, 2 of expanded groups
+    int lineasNotas = -1;      // notes preview band: -1 none, 0 whole text, else at most this many lines
+    bool alturaAutomatica = true; // row height follows the cells' text
+    int lineasCelda = 10;      // most text lines of an automatic row height, 0 no limit
+    bool cabeceraAutomatica = false;
+    bool titulosBandas = true;
+    bool invertirSeleccion = false;
+    bool ocultarVacios = true; // card views: rows without a value hidden
 };
 
 struct TEstadoVista {
     QList<TColumnaVista> columnas; // in display order
     QList<TCondicionFiltro> filtro;
     bool filtroActivo = true;
+    bool filtroO = false;   // conditions joined by "or" instead of "and"
+    QString campoNotas;     // field of the notes preview band
     QList<TSumario> sumarios;
     TOpcionesVista opciones;
 

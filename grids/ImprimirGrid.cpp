@@ -16,11 +16,14 @@ namespace {
 
 constexpr double kMmPorPixel = 25.4 / 96.0;
 
-QString Texto_Condicion(const tInfocxGrid &info, const TCondicionFiltro &c)
+QString Texto_Condicion(const TEstadoVista &estado, const TCondicionFiltro &c)
 {
-    const TColumnaVista *columna = info.estado.Columna(c.campo);
-    const QString valor = c.valor.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(c.valor.toString())
-                                                                 : c.valor.toString();
+    const TColumnaVista *columna = estado.Columna(c.campo);
+    QString valor = c.valor.toString();
+    if (c.valor.typeId() == QMetaType::QDate)
+        valor = c.valor.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    else if (c.valor.typeId() == QMetaType::QString)
+        valor = QStringLiteral("'%1'").arg(valor);
     return QStringLiteral("%1 %2 %3").arg(columna ? columna->titulo : c.campo, c.operador, valor);
 }
 
@@ -55,13 +58,16 @@ QStringList Totales(const tInfocxGrid &info, const QList<const TColumnaVista *> 
 
 QString Texto_Barra_Filtro(const tInfocxGrid &info)
 {
-    if (!info.estado.filtroActivo)
-        return {};
+    return info.estado.filtroActivo ? Texto_Filtro_Estado(info.estado) : QString();
+}
+
+QString Texto_Filtro_Estado(const TEstadoVista &estado)
+{
     QStringList partes;
-    for (const TCondicionFiltro &c : info.estado.filtro)
-        if (const TColumnaVista *columna = info.estado.Columna(c.campo); !columna || columna->filtrable)
-            partes << Texto_Condicion(info, c); // columns that cannot be filtered do not filter
-    return partes.join(QStringLiteral(" and "));
+    for (const TCondicionFiltro &c : estado.filtro)
+        if (const TColumnaVista *columna = estado.Columna(c.campo); !columna || columna->filtrable)
+            partes << Texto_Condicion(estado, c); // columns that cannot be filtered do not filter
+    return partes.join(estado.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
 }
 
 TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo)

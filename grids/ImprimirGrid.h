@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 
+struct TEstadoVista;
 class TVistaTabla;
 class tInfocxGrid;
 
@@ -28,6 +29,8 @@ constexpr int kRegistrosSinConfirmar = 4000;
 TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo);
 // The filter conditions as the filter bar shows them ("Caption = 'value' and ...").
 QString Texto_Barra_Filtro(const tInfocxGrid &info);
+// The same of a state's conditions, active or not.
+QString Texto_Filtro_Estado(const TEstadoVista &estado);
 
 // Without a printer nothing happens. Previews the report (imprimir false) or
 // prints it through the print dialog. False when nothing was shown: no

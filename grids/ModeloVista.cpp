@@ -1,5 +1,6 @@
 #include "grids/ModeloVista.h"
 
+#include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
 
@@ -203,6 +204,8 @@ QVariant ModeloVista::data(const QModelIndex &index, int role) const
     if (Es_Grupo(index))
         return index.column() == 0 && role == Qt::DisplayRole ? QVariant(Texto_Grupo(index)) : QVariant();
     auto *padre = static_cast<Nodo *>(index.internalPointer());
+    if (role == RolNotas)
+        return Notas(padre, index.row());
     if (index.column() == 0)
         return role == Qt::DisplayRole && padre == raiz_.get() && index.row() == filaActual_
                    ? QVariant(QStringLiteral("\u25B6")) : QVariant();
@@ -213,6 +216,14 @@ QVariant ModeloVista::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole && c->alineacion)
         return c->alineacion;
     return m->data(m->index(index.row(), m->Columna_Campo(c->campo)), role);
+}
+
+QVariant ModeloVista::Notas(Nodo *padre, int fila) const
+{
+    ModeloDataset *m = estado_->campoNotas.isEmpty() ? nullptr : Filas_De(padre);
+    Dataset *ds = m ? m->Dataset_Modelo() : nullptr;
+    const Campo *c = ds ? ds->Buscar_Campo(estado_->campoNotas) : nullptr;
+    return c ? ds->Valor_Fila(fila, c->Indice()) : QVariant();
 }
 
 QVariant ModeloVista::headerData(int section, Qt::Orientation orientation, int role) const

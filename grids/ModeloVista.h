@@ -25,6 +25,9 @@ public:
     // A dataset with the rows of one group path, opened; owned by the model.
     using FuenteFilas = std::function<Dataset *(const QVariantList &valores)>;
 
+    // The text of the view's notes field for a data row (any column).
+    static constexpr int RolNotas = Qt::UserRole + 1;
+
     ModeloVista(Dataset *dataset, const TEstadoVista *estado, QObject *parent = nullptr);
     ~ModeloVista() override;
 
@@ -56,6 +59,7 @@ private:
     Nodo *Nodo_De(const QModelIndex &index) const;
     void Cargar_Grupos(Nodo *nodo) const;
     ModeloDataset *Filas_De(Nodo *nodo) const;
+    QVariant Notas(Nodo *padre, int fila) const;
     int Niveles() const;
 
     QPointer<Dataset> dataset_;

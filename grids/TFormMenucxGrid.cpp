@@ -2,9 +2,12 @@
 
 #include "core/ReporteErrores.h"
 #include "engine/Dataset.h"
+#include "grids/TFormFiltro.h"
 #include "grids/tInfocxGrid.h"
 
 #include <QActionGroup>
+#include <QDialog>
+#include <QTreeView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -76,10 +79,12 @@ QAction *TFormMenucxGrid::Item(QMenu *menu, const char *nombre, const QString &t
     QAction *a = menu->addAction(texto);
     a->setObjectName(QLatin1String(nombre));
     a->setCheckable(marcable);
-    connect(a, &QAction::triggered, this, [this, accion] {
-        if (vista_ && vista_->Info()->Dataset_Vista())
-            accion();
-    });
+    // Check items act through their toggled signal and have no action here.
+    if (accion)
+        connect(a, &QAction::triggered, this, [this, accion] {
+            if (vista_ && vista_->Info()->Dataset_Vista())
+                accion();
+        });
     return a;
 }
 
@@ -103,18 +108,35 @@ QAction *TFormMenucxGrid::Opcion(QMenu *menu, const char *nombre, const QString 
     return a;
 }
 
-void TFormMenucxGrid::Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, int *valor)
+void TFormMenucxGrid::Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, Leer leer, Poner poner,
+                                  const QList<int> &valores)
 {
     auto *grupo = new QActionGroup(menu);
     for (int i = 0; i < textos.size(); ++i) {
-        QAction *a = Item(menu, "", textos[i], [this, valor, i] {
-            *valor = i;
+        const int v = valores.isEmpty() ? i : valores[i];
+        QAction *a = Item(menu, "", textos[i], [this, poner, v] {
+            poner(v);
             vista_->Opciones_Cambiadas();
         }, true);
         a->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(nombre)).arg(i));
         grupo->addAction(a);
-        connect(menu_, &QMenu::aboutToShow, a, [a, valor, i] { a->setChecked(*valor == i); });
+        connect(menu_, &QMenu::aboutToShow, a, [a, leer, v] { a->setChecked(leer() == v); });
     }
+}
+
+void TFormMenucxGrid::Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, int *valor)
+{
+    Lista_Radio(menu, nombre, textos, [valor] { return *valor; }, [valor](int v) { *valor = v; });
+}
+
+// Off (-1), the whole text (0), or at most 5, 10, 15 or 20 lines.
+void TFormMenucxGrid::Lista_Lineas(QMenu *menu, const char *nombre, const QString &apagado, const QString &completo,
+                                   Leer leer, Poner poner)
+{
+    QStringList textos{apagado, completo};
+    for (int n : {5, 10, 15, 20})
+        textos << completo.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" hasta %1 líneas").arg(n);
+    Lista_Radio(menu, nombre, textos, std::move(leer), std::move(poner), {-1, 0, 5, 10, 15, 20});
 }
 
 QAction *TFormMenucxGrid::Buscar(const char *nombre) const
@@ -145,17 +167,47 @@ void TFormMenucxGrid::Crear_Menu()
     Item(menuColumna_, "OpcAjustarColumna", QStringLiteral("Ajustar anchura de esta columna"), [this, v] { v->Ajustar_Columna(columna_); });
     Item(menuColumna_, "OpcOcultarColumna", QStringLiteral("Ocultar columna"), [this, v] { v->Mostrar_Columna(columna_, false); });
 
+    TOpcionesVista *o = &vista_->Info()->estado.opciones;
     QMenu *elementos = menu_->addMenu(QStringLiteral("Elementos de la tabla"));
     elementos->setObjectName(QStringLiteral("OpcElementos"));
     Opcion(elementos, "OpcCajaGrupos", QStringLiteral("Barra de agrupación por columnas"), &TOpcionesVista::cajaGrupos);
+    QMenu *barra = elementos->addMenu(QStringLiteral("Barra de filtros"));
+    barra->setObjectName(QStringLiteral("OpcBarraFiltros"));
+    Lista_Radio(barra, "OpcBarraFiltros", {QStringLiteral("Nunca"), QStringLiteral("Siempre"), QStringLiteral("Cuando haya filtro")},
+                &o->barraFiltro);
     Opcion(elementos, "OpcNavegador", QStringLiteral("Navegador"), &TOpcionesVista::navegador);
     Opcion(elementos, "OpcCabecera", QStringLiteral("Cabecera"), &TOpcionesVista::cabecera);
     Opcion(elementos, "OpcPie", QStringLiteral("Pie"), &TOpcionesVista::pie);
+    QMenu *pieGrupos = elementos->addMenu(QStringLiteral("Pie de grupos"));
+    pieGrupos->setObjectName(QStringLiteral("OpcPieGrupos"));
+    Lista_Radio(pieGrupos, "OpcPieGrupos", {QStringLiteral("Nunca"), QStringLiteral("Siempre"), QStringLiteral("Al expandir grupos")},
+                &o->pieGrupos);
+    QMenu *notas = elementos->addMenu(QStringLiteral("Campo Notas en horizontal"));
+    notas->setObjectName(QStringLiteral("OpcNotasHorizontal"));
+    Lista_Lineas(notas, "OpcNotasHorizontal", QStringLiteral("No visible"), QStringLiteral("Visible de altura completa"),
+                 [o] { return o->lineasNotas; },
+                 [this, o](int n) {
+                     vista_->Info()->estado.campoNotas = n < 0 ? QString() : campoNotas_;
+                     o->lineasNotas = n;
+                 });
+    Opcion(elementos, "OpcTitulosBandas", QStringLiteral("Título de las bandas"), &TOpcionesVista::titulosBandas);
 
     QMenu *aspecto = menu_->addMenu(QStringLiteral("Aspecto visual de la tabla"));
     aspecto->setObjectName(QStringLiteral("OpcAspecto"));
+    QMenu *altura = aspecto->addMenu(QStringLiteral("Altura de filas automática"));
+    altura->setObjectName(QStringLiteral("OpcAlturaFilas"));
+    Lista_Lineas(altura, "OpcAlturaFilas", QStringLiteral("Desactivada"), QStringLiteral("Activada con altura completa"),
+                 [o] { return o->alturaAutomatica ? o->lineasCelda : -1; },
+                 [o](int n) {
+                     // Off keeps the line count for when it comes back on.
+                     o->alturaAutomatica = n >= 0;
+                     if (n >= 0)
+                         o->lineasCelda = n;
+                 });
     Opcion(aspecto, "OpcAnchoAutomatico", QStringLiteral("Anchura de columnas automática"), &TOpcionesVista::anchoAutomatico);
     Item(aspecto, "OpcAjustarTodas", QStringLiteral("Ajustar anchura de todas las columnas"), [v] { v->Ajustar_Todas(); });
+    Opcion(aspecto, "OpcCabeceraAutomatica", QStringLiteral("Altura de cabecera automática"), &TOpcionesVista::cabeceraAutomatica);
+    Opcion(aspecto, "OpcFiltroColumnas", QStringLiteral("Filtro por columna"), &TOpcionesVista::filtroColumnas);
     Opcion(aspecto, "OpcOcultarAgrupadas", QStringLiteral("Ocultar campos agrupados"), &TOpcionesVista::ocultarAgrupadas);
     Opcion(aspecto, "OpcGruposExpandidos", QStringLiteral("Grupos siempre expandidos"), &TOpcionesVista::gruposExpandidos);
     Opcion(aspecto, "OpcSumariosNoVacios", QStringLiteral("Ignorar campos vacíos en los sumarios "), &TOpcionesVista::sumariosNoVacios);
@@ -163,7 +215,7 @@ void TFormMenucxGrid::Crear_Menu()
     lineas->setObjectName(QStringLiteral("OpcLineas"));
     Lista_Radio(lineas, "OpcLineas", {QStringLiteral("Ninguna"), QStringLiteral("Horizontales"),
                                       QStringLiteral("Verticales"), QStringLiteral("Ambas")},
-                &vista_->Info()->estado.opciones.lineas);
+                &o->lineas);
     Opcion(aspecto, "OpcIndicador", QStringLiteral("Indicador de fila activa"), &TOpcionesVista::indicador);
     QAction *filaCompleta = Item(aspecto, "OpcFilaCompleta", QStringLiteral("Seleccionar fila completa"), {}, true);
     connect(filaCompleta, &QAction::toggled, this, [v](bool marcado) {
@@ -174,12 +226,25 @@ void TFormMenucxGrid::Crear_Menu()
         const QSignalBlocker b(filaCompleta);
         filaCompleta->setChecked(!v->Info()->estado.opciones.seleccionCeldas);
     });
+    Opcion(aspecto, "OpcOcultarVacios", QStringLiteral("Ocultar campos vacíos"), &TOpcionesVista::ocultarVacios);
+    Opcion(aspecto, "OpcInvertirSeleccion", QStringLiteral("Invertir selección"), &TOpcionesVista::invertirSeleccion);
     Opcion(aspecto, "OpcPistas", QStringLiteral("Información del ratón en columnas incompletas"), &TOpcionesVista::pistas);
     Opcion(aspecto, "OpcPuntosSuspensivos", QStringLiteral("Puntos suspensivos en columnas incompletas"), &TOpcionesVista::puntosSuspensivos);
     Opcion(aspecto, "OpcFilasAlternas", QStringLiteral("Filas de color alterno"), &TOpcionesVista::filasAlternas);
 
     menu_->addSeparator();
     Item(menu_, "OpcDialogoColumnas", QStringLiteral("Diálogo de selección de columnas"), [v] { v->Dialogo_Columnas(); });
+    Item(menu_, "OpcConstructorFiltros", QStringLiteral("Diálogo constructor de filtros"), [v] {
+        // The window refreshes its panels after the new filter.
+        connect(v->Dialogo_Filtro(), &QDialog::accepted, v, [v] {
+            Dataset *ds = v->Info()->Dataset_Vista();
+            try {
+                if (ds && ds->AfterScroll)
+                    ds->AfterScroll(*ds);
+            } catch (const std::exception &) {
+            }
+        });
+    });
     Item(menu_, "OpcExpandirGrupos", QStringLiteral("Expandir todos los grupos"), [v] { v->Expandir_Todo(); });
     Item(menu_, "OpcContraerGrupos", QStringLiteral("Contraer todos los grupos"), [v] { v->Contraer_Todo(); });
     menu_->addSeparator();
@@ -211,7 +276,9 @@ void TFormMenucxGrid::Preparar_Menu(const QString &campo)
     const TEstadoVista &e = info->estado;
     columna_ = campo;
     const TColumnaVista *c = e.Columna(campo);
-    const int registros = info->ContarRegistros();
+    // Whether there are records, without counting them.
+    const Dataset *ds = info->Dataset_Vista();
+    const bool hayRegistros = ds && ds->Activo() && !ds->Vacio();
     menuColumna_->menuAction()->setVisible(c != nullptr);
     const bool agrupado = c && c->indiceGrupo >= 0;
     const bool hayGrupos = !e.Agrupadas().isEmpty();
@@ -229,7 +296,15 @@ void TFormMenucxGrid::Preparar_Menu(const QString &campo)
     const bool listaConfig = vista_->window() && vista_->window()->objectName() == QLatin1String("FormConfig");
     Buscar("OpcGuardarConfig")->setVisible(!listaConfig);
     Buscar("OpcRestaurarConfig")->setVisible(!listaConfig);
-    menu_->findChild<QMenu *>(QStringLiteral("OpcExportar"))->setEnabled(registros > 0);
+    menu_->findChild<QMenu *>(QStringLiteral("OpcExportar"))->setEnabled(hayRegistros);
+    // Plain table views: no bands, no cards, single selection.
+    Buscar("OpcTitulosBandas")->setEnabled(false);
+    Buscar("OpcOcultarVacios")->setEnabled(false);
+    const auto seleccion = vista_->Arbol()->selectionMode();
+    Buscar("OpcInvertirSeleccion")->setEnabled(seleccion == QAbstractItemView::MultiSelection
+                                              || seleccion == QAbstractItemView::ExtendedSelection);
+    menu_->findChild<QMenu *>(QStringLiteral("OpcNotasHorizontal"))
+        ->setEnabled(!campoNotas_.isEmpty() && ds && ds->Buscar_Campo(campoNotas_));
 }
 
 void TFormMenucxGrid::Exportar(ExportarVista::Formato formato)

@@ -47,6 +47,14 @@ private:
     QAction *Item(QMenu *menu, const char *nombre, const QString &texto, std::function<void()> accion,
                   bool marcable = false);
     QAction *Opcion(QMenu *menu, const char *nombre, const QString &texto, bool TOpcionesVista::*miembro);
+    // Radio items over a setting read by `leer` and written by `poner`;
+    // item i stands for valores[i] (for i itself when empty).
+    using Leer = std::function<int()>;
+    using Poner = std::function<void(int)>;
+    void Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, Leer leer, Poner poner,
+                     const QList<int> &valores = {});
+    void Lista_Lineas(QMenu *menu, const char *nombre, const QString &apagado, const QString &completo, Leer leer,
+                      Poner poner);
     void Lista_Radio(QMenu *menu, const char *nombre, const QStringList &textos, int *valor);
     QAction *Buscar(const char *nombre) const;
 

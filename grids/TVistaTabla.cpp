@@ -2,7 +2,12 @@
 
 #include "engine/Dataset.h"
 #include "grids/ModeloVista.h"
+#include "grids/TArbolVista.h"
+#include "grids/TBarraFiltro.h"
 #include "grids/TCajaGrupos.h"
+#include "grids/TFilaFiltro.h"
+#include "grids/TFormFiltro.h"
+#include "grids/TextoFiltro.h"
 #include "grids/tInfocxGrid.h"
 #include "widgets/Avisos.h"
 
@@ -49,9 +54,8 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
     capas->setContentsMargins(0, 0, 0, 0);
     capas->setSpacing(0);
     caja_ = new TCajaGrupos(this);
-    arbol_ = new QTreeView(this);
+    arbol_ = new TArbolVista(&info_->estado.opciones, this);
     arbol_->setObjectName(QStringLiteral("cxGridTableView"));
-    arbol_->setUniformRowHeights(true);
     arbol_->setAlternatingRowColors(true);
     arbol_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     arbol_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -70,16 +74,20 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
     navegador_->setObjectName(QStringLiteral("Navegador"));
     navegador_->setContextMenuPolicy(Qt::CustomContextMenu);
     caja_->setContextMenuPolicy(Qt::CustomContextMenu);
-    capas->addWidget(caja_);
-    capas->addWidget(arbol_, 1);
-    capas->addWidget(pie_);
-    capas->addWidget(navegador_);
     Crear_Navegador();
 
     modelo_ = new ModeloVista(info_->Dataset_Vista(), &info_->estado, this);
     modelo_->Poner_Fuentes([this](int nivel, const QVariantList &padres) { return info_->Grupos(nivel, padres); },
                            [this](const QVariantList &valores) { return info_->Dataset_Grupo(valores); });
     arbol_->setModel(modelo_);
+    filaFiltro_ = new TFilaFiltro(this);
+    barraFiltro_ = new TBarraFiltro(this);
+    capas->addWidget(caja_);
+    capas->addWidget(filaFiltro_);
+    capas->addWidget(arbol_, 1);
+    capas->addWidget(pie_);
+    capas->addWidget(barraFiltro_);
+    capas->addWidget(navegador_);
 
     QHeaderView *cabecera = arbol_->header();
     cabecera->viewport()->installEventFilter(this);
@@ -125,6 +133,11 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
     Aplicar_Estado();
 }
 
+QTreeView *TVistaTabla::Arbol() const
+{
+    return arbol_;
+}
+
 void TVistaTabla::Crear_Navegador()
 {
     struct Boton {
@@ -167,6 +180,7 @@ void TVistaTabla::Crear_Navegador()
                 if (ds->Marcador_Valido(*marcador))
                     ds->Ir_A_Marcador(*marcador);
                 break;
+            case 15: Dialogo_Filtro(); return;
             default: break;
             }
             const int f = ds->Fila_Vista();
@@ -214,6 +228,7 @@ void TVistaTabla::Aplicar_Estado()
         grupos << c->titulo;
     caja_->Mostrar_Grupos(grupos);
     arbol_->setAlternatingRowColors(e.opciones.filasAlternas);
+    arbol_->Opciones_Cambiadas();
     arbol_->setRootIsDecorated(!grupos.isEmpty());
     arbol_->setItemsExpandable(!grupos.isEmpty());
     arbol_->setSelectionBehavior(e.opciones.seleccionCeldas ? QAbstractItemView::SelectItems
@@ -228,7 +243,42 @@ void TVistaTabla::Aplicar_Estado()
     if (e.opciones.gruposExpandidos)
         arbol_->expandAll();
     Refrescar_Pie();
+    filaFiltro_->setVisible(e.opciones.filtroColumnas);
+    filaFiltro_->Reiniciar();
+    barraFiltro_->Refrescar();
     aplicando_ = false;
+}
+
+bool TVistaTabla::Filtrar_Columna(const QString &campo, const QString &texto)
+{
+    Dataset *ds = info_->Dataset_Vista();
+    QList<TCondicionFiltro> nuevas;
+    if (!TextoFiltro::Condiciones(campo, texto, ds ? ds->Buscar_Campo(campo) : nullptr, &nuevas))
+        return false;
+    QList<TCondicionFiltro> &filtro = info_->estado.filtro;
+    filtro.erase(std::remove_if(filtro.begin(), filtro.end(),
+                                [&](const TCondicionFiltro &f) { return f.campo.compare(campo, Qt::CaseInsensitive) == 0; }),
+                 filtro.end());
+    filtro += nuevas;
+    info_->estado.filtroActivo = true;
+    Aplicar_Filtro();
+    return true;
+}
+
+void TVistaTabla::Aplicar_Filtro()
+{
+    info_->Filtro_Cambiado();
+    Reconstruir_Modelo();
+    emit Estado_Cambiado();
+}
+
+TFormFiltro *TVistaTabla::Dialogo_Filtro()
+{
+    auto *dialogo = new TFormFiltro(info_, this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialogo, &QDialog::accepted, this, &TVistaTabla::Aplicar_Filtro);
+    dialogo->open();
+    return dialogo;
 }
 
 void TVistaTabla::Marcar_Grupos()

@@ -11,7 +11,11 @@ class QLabel;
 class QModelIndex;
 class QTreeView;
 class ModeloVista;
+class TArbolVista;
+class TBarraFiltro;
 class TCajaGrupos;
+class TFilaFiltro;
+class TFormFiltro;
 class tInfocxGrid;
 
 // Where a right click landed in a grid view.
@@ -28,11 +32,13 @@ public:
     TVistaTabla(tInfocxGrid *info, QWidget *parent = nullptr);
 
     tInfocxGrid *Info() const { return info_; }
-    QTreeView *Arbol() const { return arbol_; }
+    QTreeView *Arbol() const;
     QHeaderView *Pie() const { return pie_; }
     TCajaGrupos *Caja() const { return caja_; }
     QWidget *Navegador() const { return navegador_; }
     ModeloVista *Modelo() const { return modelo_; }
+    TFilaFiltro *FilaFiltro() const { return filaFiltro_; }
+    TBarraFiltro *BarraFiltro() const { return barraFiltro_; }
 
     // Reads the companion's state into the view (after a layout was applied).
     void Aplicar_Estado();
@@ -51,6 +57,14 @@ public:
     // A view option changed in the companion's state.
     void Opciones_Cambiadas();
     void Refrescar_Pie();
+
+    // The column's filter conditions from a filter cell's text; false when
+    // the text is not a value of the column's kind.
+    bool Filtrar_Columna(const QString &campo, const QString &texto);
+    // The state's filter changed: rows, count, filter row and bar follow.
+    void Aplicar_Filtro();
+    // Opens the filter builder; OK applies its filter.
+    TFormFiltro *Dialogo_Filtro();
 
     ParteVista Parte_En(QWidget *widget, const QPoint &punto, QString *campo) const;
     int Seccion_Campo(const QString &campo) const;
@@ -77,9 +91,11 @@ private:
 
     tInfocxGrid *info_;
     TCajaGrupos *caja_;
-    QTreeView *arbol_;
+    TArbolVista *arbol_;
     QHeaderView *pie_;
     QWidget *navegador_;
+    TFilaFiltro *filaFiltro_;
+    TBarraFiltro *barraFiltro_;
     ModeloVista *modelo_;
     std::function<void()> dobleClick_;
     bool aplicando_ = false;

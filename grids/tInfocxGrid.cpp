@@ -34,8 +34,10 @@ QStringList Items(const QString &lista)
 
 tInfocxGrid::tInfocxGrid(Dataset *dataset, QObject *owner) : QObject(owner), dataset_(dataset)
 {
-    if (dataset)
+    if (dataset) {
         sqlBase_ = dataset->Sql();
+        connect(dataset, &Dataset::Num_Registros_Listo, this, &tInfocxGrid::Registros_Contados);
+    }
     Encadenar_Eventos();
 }
 
@@ -140,8 +142,18 @@ int tInfocxGrid::ContarRegistros() const
 
 void tInfocxGrid::ActualizarContador()
 {
+    // Counting a large filtered result takes a while: the rows show first,
+    // and the count and the totals follow when the count is ready.
+    if (dataset_ && dataset_->Activo())
+        dataset_->Contar_En_Segundo_Plano();
+    else
+        Registros_Contados(0);
+}
+
+void tInfocxGrid::Registros_Contados(int registros)
+{
     if (contador)
-        contador(ContarRegistros());
+        contador(registros);
     try {
         Calcular_Totales();
     } catch (const std::exception &e) {
@@ -156,6 +168,9 @@ bool tInfocxGrid::ModoGrid()
         return modoGrid_;
     // Grouping stays: groups are read by SQL too.
     modoGrid_ = dataset_->Es_Consulta() && ConsultaVista(*dataset_, sqlBase_, estado).Reconstruible();
+    // Windows of about a screen: the first screen reads no more than it shows.
+    if (modoGrid_)
+        dataset_->FilasVentana = std::min(dataset_->FilasVentana, FilasModoGrid);
     titulo = Primera_Mayuscula(Minusculas(titulo));
     return modoGrid_;
 }

@@ -40,6 +40,7 @@ public:
     void Preparar(const QString &camposBusqueda, const QString &ordenDefecto);
     static void Aplicar_Orden_Defecto(TEstadoVista &estado, const QString &lista);
 
+    // Counts in the background; `contador` and the totals follow.
     void ActualizarContador();
     int ContarRegistros() const;
     QString TextoFiltroVista() const;
@@ -61,12 +62,15 @@ public:
     Dataset *Dataset_Grupo(const QVariantList &valores) const;
     QString Sql_Vista() const;
     QString Sql_Base() const { return sqlBase_; }
+    // Rows per fetch window of a dataset in grid mode.
+    static constexpr int FilasModoGrid = 64;
 
 signals:
     void Totales_Calculados();
     void Datos_Reconstruidos();
 
 private:
+    void Registros_Contados(int registros);
     void Reconstruir();
     void Encadenar_Eventos();
 

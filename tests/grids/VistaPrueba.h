@@ -41,6 +41,7 @@ struct TVistaPrueba {
         menuRegistro.setObjectName(QStringLiteral("MenuRegistro"));
         TArgumentosMenu menu;
         menu.menuRegistro = &menuRegistro;
+        menu.campoNotas = QStringLiteral("mNotas");
         vista = PrepararGrid(&ventana, &qry, QStringLiteral("cxGrid"), [this](int n) { cuentas << n; },
                              QStringLiteral("Diario"), QStringLiteral("sNombre"), QStringLiteral("Fecha"), {}, false, menu);
         ventana.resize(900, 500);

@@ -59,7 +59,9 @@ private slots:
         e.Columna(QStringLiteral("sNombre"))->filtrable = false;
         e.filtro << TCondicionFiltro{QStringLiteral("sNombre"), QStringLiteral("="), QStringLiteral("Nada")};
         p->vista->Agrupar(QStringLiteral("sMiembro"));
+        QSignalSpy totales(Info(), &tInfocxGrid::Totales_Calculados); // they follow the background count
         Info()->Filtro_Cambiado();
+        QVERIFY(totales.wait());
         QCOMPARE(Texto_Barra_Filtro(*Info()), QStringLiteral("Entero > 5"));
         TImpresoraGrid impresora;
         impresora.cabecera = QStringLiteral("Casa Ruiz");

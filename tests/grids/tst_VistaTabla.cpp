@@ -3,13 +3,24 @@
 #include "formats/workbook/LectorXls.h"
 #include "formats/workbook/LibroCalculo.h"
 #include "grids/ModeloVista.h"
+#include "grids/TBarraFiltro.h"
 #include "grids/TCajaGrupos.h"
+#include "grids/TFilaFiltro.h"
+#include "grids/TFormFiltro.h"
 #include "grids/TFormMenucxGrid.h"
 #include "grids/TVistaTabla.h"
 #include "grids/TVistaTarjetas.h"
 #include "grids/tInfocxGrid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMimeData>
@@ -122,6 +133,38 @@ private slots:
         QCOMPARE(primera.data().toString(), QStringLiteral("Ana"));
     }
 
+    void orden_por_lookup_con_entradas_sin_miembro()
+    {
+        // Entries without a member, with a member that is gone, and two members
+        // of the same name: the rows come in the order of the plain left join,
+        // read in windows of two rows across the parts of the statement.
+        Sesion &s = p->diario.dm->SesionBds();
+        s.Ejecutar(QStringLiteral("insert into BdMiembros (sNombre, fPrueba) values ('Ana', 0)"));
+        s.Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, pMiembro, fPrueba) values "
+                                  "('2024-06-01 00:00:00', 'Sola', null, 0), ('2024-06-02 00:00:00', 'Perdida', 99, 0), "
+                                  "('2024-06-03 00:00:00', 'Otra Ana', 5, 0), ('2024-06-04 00:00:00', 'Sin nombre', 4, 0)"));
+        s.Ejecutar(QStringLiteral("update BdMiembros set sNombre = null where Id = 4"));
+        Qry().FilasVentana = 2;
+        for (const char *direccion : {"ASC", "DESC"}) {
+            QStringList esperadas;
+            for (const QVariantList &f : s.Ejecutar(QStringLiteral("select p.sNombre from BdPpal p left outer join BdMiembros m "
+                                                                   "on (m.Id = p.pMiembro) order by m.sNombre %1, p.Id")
+                                                        .arg(QLatin1String(direccion))).filas)
+                esperadas << f.value(0).toString();
+            p->vista->Ordenar(QStringLiteral("sMiembro"), qstrcmp(direccion, "ASC") == 0 ? 1 : 2);
+            QVERIFY(Info()->Sql_Vista().contains(QStringLiteral("union all")));
+            QCOMPARE(Descripciones(), esperadas);
+            // Back from the last row, by windows too.
+            Qry().Ultimo();
+            QStringList inversas;
+            while (!Qry().Bof()) {
+                inversas.prepend(Qry().Campo_Por_Nombre(QStringLiteral("sNombre"))->Valor().toString());
+                Qry().Anterior();
+            }
+            QCOMPARE(inversas, esperadas);
+        }
+    }
+
     void agrupar_y_desagrupar()
     {
         TEstadoVista &e = Info()->estado;
@@ -179,7 +222,11 @@ private slots:
         QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("80"));
         // A filter on the look-up column: the totals and the count follow it in SQL.
         e.filtro << TCondicionFiltro{QStringLiteral("sMiembro"), QStringLiteral("="), QStringLiteral("Ana")};
+        QSignalSpy totales(Info(), &tInfocxGrid::Totales_Calculados);
         Info()->Filtro_Cambiado();
+        // The rows come first; the count and the totals follow from the background.
+        QVERIFY(totales.isEmpty());
+        QVERIFY(totales.wait());
         QCOMPARE(Pie(QStringLiteral("Entero")), QStringLiteral("50"));
         QCOMPARE(p->cuentas.last(), 2);
         QCOMPARE(Info()->estado.sumarios[0].valor.toInt(), 2);
@@ -190,6 +237,7 @@ private slots:
         p->diario.dm->SesionBds().Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, fPrueba) values ('2024-05-01 00:00:00', 'Sola', 0)"));
         e.opciones.sumariosNoVacios = true;
         Info()->Filtro_Cambiado();
+        QVERIFY(totales.wait());
         QCOMPARE(e.sumarios[0].valor.toDouble(), 16.0);
         QCOMPARE(e.sumarios[1].valor.toInt(), 0);
         QCOMPARE(e.sumarios[2].valor.toInt(), 5);
@@ -208,6 +256,169 @@ private slots:
         QCOMPARE(Info()->TextoFiltroVista(), QStringLiteral("Fecha >= '2024-02-01'"));
         Info()->Filtro_Cambiado();
         QCOMPARE(Info()->ContarRegistros(), 3);
+    }
+
+    void fila_de_filtros()
+    {
+        TFilaFiltro *fila = p->vista->FilaFiltro();
+        TBarraFiltro *barra = p->vista->BarraFiltro();
+        QVERIFY(fila->isVisible());
+        QVERIFY(!barra->isVisible()); // shown while there is a filter
+        const auto escribir = [&](const QString &campo, const QString &texto) {
+            QLineEdit *e = fila->Celda(campo)->lineEdit();
+            e->setText(texto);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        // Text columns hold the typed text anywhere; an operator applies to numbers.
+        escribir(QStringLiteral("sMiembro"), QStringLiteral("na"));
+        QCOMPARE(Descripciones(), QStringList({"Paseo", "Viaje"}));
+        escribir(QStringLiteral("Entero"), QStringLiteral(">= 25"));
+        QCOMPARE(Descripciones(), QStringList({"Viaje"}));
+        QVERIFY(barra->isVisible());
+        QCOMPARE(barra->Texto()->text(), QStringLiteral("Miembro like '%na%' and Entero >= 25"));
+        // The cells show the conditions again after the row is rebuilt.
+        QCOMPARE(fila->Celda(QStringLiteral("sMiembro"))->currentText(), QStringLiteral("na"));
+        QCOMPARE(fila->Celda(QStringLiteral("Entero"))->currentText(), QStringLiteral(">=25"));
+        // A value not of the column's kind is refused and leaves the filter alone.
+        escribir(QStringLiteral("Entero"), QStringLiteral("mucho"));
+        QVERIFY(!fila->Celda(QStringLiteral("Entero"))->toolTip().isEmpty());
+        QCOMPARE(Descripciones(), QStringList({"Viaje"}));
+        // The bar's check box switches the filter off and on.
+        barra->Activo()->click();
+        QCOMPARE(Descripciones().size(), 5);
+        barra->Activo()->click();
+        QCOMPARE(Descripciones(), QStringList({"Viaje"}));
+        barra->findChild<QToolButton *>(QStringLiteral("BtnQuitarFiltro"))->click();
+        QCOMPARE(Descripciones().size(), 5);
+        QVERIFY(!barra->isVisible());
+        // A day on a date-and-time column, and a value chosen from the column's list.
+        escribir(QStringLiteral("Fecha"), QStringLiteral("2024-02-01"));
+        QCOMPARE(Descripciones(), QStringList({"Cena"}));
+        escribir(QStringLiteral("Fecha"), QString());
+        QComboBox *miembro = fila->Celda(QStringLiteral("sMiembro"));
+        miembro->showPopup();
+        QCOMPARE(miembro->count(), 3);
+        QCOMPARE(miembro->itemText(1), QStringLiteral("Bruno"));
+        miembro->hidePopup();
+        emit miembro->activated(1);
+        QCOMPARE(Descripciones(), QStringList({"Fiesta"}));
+        QCOMPARE(Info()->estado.filtro.first().operador, QStringLiteral("="));
+    }
+
+    void constructor_de_filtros()
+    {
+        TFormFiltro *f = p->vista->Dialogo_Filtro();
+        QVERIFY(f->isVisible());
+        f->Anadir_Condicion({QStringLiteral("Entero"), QStringLiteral(">"), {}});
+        f->Anadir_Condicion({QStringLiteral("sNombre"), QStringLiteral("="), {}});
+        const auto valor = [f](int fila) { return static_cast<QLineEdit *>(f->Tabla()->cellWidget(fila, 2)); };
+        valor(0)->setText(QStringLiteral("20"));
+        valor(1)->setText(QStringLiteral("Fiesta"));
+        f->Union()->setCurrentIndex(1);
+        QCOMPARE(f->Texto()->text(), QStringLiteral("Entero > 20 or Descripción = 'Fiesta'"));
+        // A value that is not a number keeps the window open with the reason.
+        valor(0)->setText(QStringLiteral("veinte"));
+        f->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+        QVERIFY(f->isVisible());
+        QVERIFY(f->Error()->text().contains(QStringLiteral("veinte")));
+        QVERIFY(Info()->estado.filtro.isEmpty());
+        valor(0)->setText(QStringLiteral("20"));
+        f->accept();
+        QCOMPARE(Descripciones(), QStringList({"Fiesta", "Cena", "Viaje"}));
+        QCOMPARE(p->vista->BarraFiltro()->Texto()->text(), QStringLiteral("Entero > 20 or Descripción = 'Fiesta'"));
+        // The builder opens on the view's filter; the join by "or" goes with the layout.
+        TFormFiltro *g = p->vista->Dialogo_Filtro();
+        QCOMPARE(g->Tabla()->rowCount(), 2);
+        QCOMPARE(g->Union()->currentIndex(), 1);
+        g->reject();
+        QTemporaryDir dir;
+        QSettings ini(dir.filePath(QStringLiteral("v.ini")), QSettings::IniFormat);
+        Info()->estado.opciones.lineasNotas = 5;
+        Info()->estado.Escribir(ini);
+        TEstadoVista leido = Info()->estado;
+        leido.filtroO = false;
+        leido.opciones.lineasNotas = -1;
+        QVERIFY(leido.Leer(ini));
+        QVERIFY(leido.filtroO);
+        QCOMPARE(leido.opciones.lineasNotas, 5);
+        QCOMPARE(Info()->TextoFiltroVista(), QStringLiteral("Entero > 20 or sNombre = 'Fiesta'"));
+    }
+
+    void notas_y_altura_de_filas()
+    {
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QMenu *m = f->MenucxGrid();
+        const auto item = [m](const QString &n) { return m->findChild<QAction *>(n); };
+        p->diario.dm->SesionBds().Ejecutar(
+            QStringLiteral("update BdPpal set mNotas = 'Primera línea\nSegunda\nTercera' where sNombre = 'Paseo'"));
+        p->diario.dm->SesionBds().Ejecutar(
+            QStringLiteral("update BdPpal set mNotas = replace(mNotas, '\n', char(10))"));
+        Qry().Refrescar();
+        QTreeView *arbol = p->vista->Arbol();
+        const auto alto = [&](int fila) { return arbol->visualRect(p->vista->Modelo()->index(fila, 1)).height(); };
+        // Automatic height off: every row alike.
+        f->Preparar_Menu({});
+        item(QStringLiteral("OpcAlturaFilas0"))->trigger();
+        QVERIFY(!Info()->estado.opciones.alturaAutomatica);
+        const int normal = alto(0);
+        QCOMPARE(alto(1), normal);
+        // The notes band, at most 5 lines, under the entry that has notes (row 1: Paseo).
+        QVERIFY(m->findChild<QMenu *>(QStringLiteral("OpcNotasHorizontal"))->isEnabled());
+        item(QStringLiteral("OpcNotasHorizontal2"))->trigger();
+        QCOMPARE(Info()->estado.campoNotas, QStringLiteral("mNotas"));
+        QTRY_VERIFY(alto(1) >= normal + 3 * arbol->fontMetrics().lineSpacing());
+        QCOMPARE(alto(0), normal);
+        QVERIFY(p->vista->Modelo()->index(1, 2).data(ModeloVista::RolNotas).toString().startsWith(QStringLiteral("Primera")));
+        item(QStringLiteral("OpcNotasHorizontal0"))->trigger();
+        QTRY_COMPARE(alto(1), normal);
+        // Automatic height: a long description in a narrow column wraps, up to 5 lines.
+        p->diario.dm->SesionBds().Ejecutar(QStringLiteral(
+            "update BdPpal set sNombre = 'una descripción muy larga que no cabe en la columna estrecha de la vista' "
+            "where sNombre = 'Fiesta'"));
+        Qry().Refrescar();
+        Info()->estado.opciones.anchoAutomatico = false;
+        p->vista->Opciones_Cambiadas();
+        arbol->header()->resizeSection(p->vista->Seccion_Campo(QStringLiteral("sNombre")), 60);
+        item(QStringLiteral("OpcAlturaFilas2"))->trigger();
+        QCOMPARE(Info()->estado.opciones.lineasCelda, 5);
+        QTRY_VERIFY(alto(0) > normal);
+        QVERIFY(alto(0) <= 5 * arbol->fontMetrics().lineSpacing() + normal);
+        QCOMPARE(alto(2), normal);
+    }
+
+    void elementos_del_menu()
+    {
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QMenu *m = f->MenucxGrid();
+        const auto item = [m](const char *n) { return m->findChild<QAction *>(QLatin1String(n)); };
+        f->Preparar_Menu({});
+        // What table views do not have stays disabled.
+        QVERIFY(!item("OpcTitulosBandas")->isEnabled());
+        QVERIFY(!item("OpcOcultarVacios")->isEnabled());
+        QVERIFY(!item("OpcInvertirSeleccion")->isEnabled());
+        QVERIFY(item("OpcCabeceraAutomatica")->isEnabled());
+        // The filter bar always, the filter row off (the menu shows the current settings first).
+        emit m->aboutToShow();
+        item("OpcBarraFiltros1")->trigger();
+        QVERIFY(p->vista->BarraFiltro()->isVisible());
+        QVERIFY(!p->vista->BarraFiltro()->Activo()->isEnabled());
+        item("OpcFiltroColumnas")->trigger();
+        QVERIFY(!p->vista->FilaFiltro()->isVisible());
+        emit m->aboutToShow();
+        QVERIFY(item("OpcBarraFiltros1")->isChecked());
+        QVERIFY(!item("OpcFiltroColumnas")->isChecked());
+        item("OpcPieGrupos0")->trigger();
+        QCOMPARE(Info()->estado.opciones.pieGrupos, 0);
+        // The builder item opens the builder; OK refreshes the window's panels.
+        int refrescos = 0;
+        Qry().AfterScroll = [&](Dataset &) { ++refrescos; };
+        item("OpcConstructorFiltros")->trigger();
+        auto *builder = p->vista->findChild<TFormFiltro *>();
+        QVERIFY(builder && builder->isVisible());
+        const int antes = refrescos;
+        builder->accept();
+        QVERIFY(refrescos > antes);
+        Qry().AfterScroll = nullptr;
     }
 
     void lista_de_valores()
