@@ -137,4 +137,5 @@ void TVistaArbol::Refrescar_Pie()
     auto *m = static_cast<QStandardItemModel *>(pie_->model());
     m->setColumnCount(std::max(1, modelo_->columnCount()));
     m->setHeaderData(0, Qt::Horizontal, QString::number(Filas_Visibles()));
+    pie_->setMaximumHeight(pie_->sizeHint().height()); // the scroll area's own minimum is taller
 }

@@ -70,6 +70,7 @@ void TVistaBandas::Poner_Bandas(const QList<TBanda> &bandas)
     for (int i = 0; i < bandasActivas_.size(); ++i)
         modelo->setHeaderData(i + 1, Qt::Horizontal, bandasActivas_[i].titulo);
     modelo->setHeaderData(0, Qt::Horizontal, QString());
+    bandas_->setMaximumHeight(bandas_->sizeHint().height()); // the scroll area's own minimum is taller
     Ajustar_Bandas();
 }
 

@@ -263,6 +263,8 @@ void TVistaTabla::Refrescar_Pie()
         pieModelo->setHeaderData(s, Qt::Horizontal, texto);
         pieModelo->setHeaderData(s, Qt::Horizontal, alineacion, Qt::TextAlignmentRole);
     }
+    // One row high: the scroll area's own minimum is taller.
+    pie_->setMaximumHeight(pie_->sizeHint().height());
 }
 
 TColumnaVista *TVistaTabla::Columna_Estado(int seccion)
