@@ -323,13 +323,19 @@ void TFormBdPpal::Enfocar_Grid()
 void TFormBdPpal::Construir_Query()
 {
     tInfocxGrid *info = vista_->Info();
-    info->Poner_Sql_Base(TConsultaBdPpal::Sql(NombreTablaFuncion(TFuncion::Diario), {}, Filtros(), {}, false));
+    info->Poner_Sql_Base(Sql_Modulo());
     try {
         TConsultaBdPpal::Construir_Query(*qry_, info->Sql_Vista());
     } catch (const std::exception &e) {
         Reportar_Excepcion(e);
     }
     Tras_Cambio_Datos();
+}
+
+// The diary's rows that the module filters leave, unordered.
+QString TFormBdPpal::Sql_Modulo() const
+{
+    return TConsultaBdPpal::Sql(NombreTablaFuncion(TFuncion::Diario), {}, Filtros(), {}, false);
 }
 
 QString TFormBdPpal::Orden() const
@@ -404,10 +410,9 @@ void TFormBdPpal::Preparar_Columnas()
 
 void TFormBdPpal::Crear_Vista()
 {
-    const QString tabla = NombreTablaFuncion(TFuncion::Diario);
     Preparar_Campos();
     // Prepared over the closed query, which opens once with the view's statement.
-    qry_->Poner_Sql(TConsultaBdPpal::Sql(tabla, {}, Filtros(), {}, false));
+    qry_->Poner_Sql(Sql_Modulo());
     TArgumentosMenu menu;
     menu.boton = btnMenuGrid_;
     menu.campoNotas = QStringLiteral("mNotas");

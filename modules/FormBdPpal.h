@@ -63,6 +63,7 @@ private:
     void Llenar_Filtro_Miembros();
     void Aplicar_Filtros();
     void Construir_Query();
+    QString Sql_Modulo() const;
     void Cancelar_Filtro(QWidget *control);
     void Cancelar_Todos_Filtros();
     void Tras_Cambio_Datos();
