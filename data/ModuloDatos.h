@@ -27,6 +27,7 @@ public:
     ~TFormModuloDatos() override;
 
     Sesion &SesionBds();
+    QString Carpeta_Datos() const { return carpetaDatos_; }
     TFormModDatosAux &Aux();
 
     Dataset *QryPpal, *QryFotos, *QryMiembros, *QryPpalVivo, *QryMiembrosVivo;

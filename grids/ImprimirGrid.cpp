@@ -70,10 +70,8 @@ QString Texto_Filtro_Estado(const TEstadoVista &estado)
     return partes.join(estado.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
 }
 
-TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo)
+TMaquetaInforme Maqueta_Grid(const TImpresoraGrid &impresora, QString tituloInforme, TTextosBanda cabecera)
 {
-    QString tituloInforme = titulo.isEmpty() ? info.titulo : titulo;
-    TTextosBanda cabecera{info.titulo, Texto_Barra_Filtro(info), impresora.cabecera};
     if (impresora.tituloEnCabecera) {
         cabecera.Izquierda = tituloInforme;
         tituloInforme.clear();
@@ -89,7 +87,13 @@ TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, 
     maqueta.Poner_Fecha(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"));
     maqueta.Poner_Pie_Pagina({impresora.pie, QStringLiteral("Page [Pagina] of [Paginas]"),
                               QStringLiteral("[Fecha] ") + QTime::currentTime().toString(QStringLiteral("hh:mm"))});
+    return maqueta;
+}
 
+TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo)
+{
+    TMaquetaInforme maqueta = Maqueta_Grid(impresora, titulo.isEmpty() ? info.titulo : titulo,
+                                           {info.titulo, Texto_Barra_Filtro(info), impresora.cabecera});
     QList<const TColumnaVista *> columnas;
     const QList<ExportarVista::Fila> filas = ExportarVista::Leer_Filas(info, &columnas);
     maqueta.Poner_Columnas(Columnas(columnas));
@@ -125,6 +129,11 @@ bool ImprimirGrid(TVistaTabla *vista, const TImpresoraGrid *impresora, const QSt
         Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), 0);
         return false;
     }
+    return Presentar_Informe(informe, vista, imprimir);
+}
+
+bool Presentar_Informe(const TInforme &informe, QWidget *padre, bool imprimir)
+{
     if (!imprimir) {
         TFormQRepPreview::ShowReportPreview(informe, true, true);
         return true;
@@ -132,7 +141,7 @@ bool ImprimirGrid(TVistaTabla *vista, const TImpresoraGrid *impresora, const QSt
     QPrinter impresoraQt(QPrinter::HighResolution);
     impresoraQt.setDocName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     impresoraQt.setPageLayout(informe.Formato);
-    QPrintDialog dialogo(&impresoraQt, vista);
+    QPrintDialog dialogo(&impresoraQt, padre);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     QString error;

@@ -3,11 +3,13 @@
 // report of the page model, shown in the page preview or sent to a printer.
 
 #include "formats/report/Informe.h"
+#include "formats/report/MaquetaInforme.h"
 
 #include <QFont>
 #include <QString>
 
 struct TEstadoVista;
+class QWidget;
 class TVistaTabla;
 class tInfocxGrid;
 
@@ -24,6 +26,14 @@ struct TImpresoraGrid {
 
 // Reports above this many records are built only after the user agrees.
 constexpr int kRegistrosSinConfirmar = 4000;
+
+// A grid report's layout: the printer's page and fonts, the page header
+// (its left part takes the title when the printer asks so), the page footer
+// with the printer's text, "Page n of m" and the date.
+TMaquetaInforme Maqueta_Grid(const TImpresoraGrid &impresora, QString titulo, TTextosBanda cabecera);
+// The report in the page preview (imprimir false) or through the print
+// dialog; false when the dialog was cancelled or printing failed.
+bool Presentar_Informe(const TInforme &informe, QWidget *padre, bool imprimir);
 
 // The report of the view; `titulo` empty takes the companion's title.
 TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, const QString &titulo);

@@ -116,7 +116,8 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
         if (dobleClick_ && !modelo_->Es_Grupo(i))
             dobleClick_();
     });
-    connect(arbol_, &QTreeView::clicked, this, &TVistaTabla::Ir_A_Fila);
+    // The mouse and the keys both move the dataset to the current row.
+    connect(arbol_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TVistaTabla::Ir_A_Fila);
     connect(info_, &tInfocxGrid::Totales_Calculados, this, &TVistaTabla::Refrescar_Pie);
     const auto menu = [this](QWidget *w) {
         return [this, w](const QPoint &p) {
@@ -312,6 +313,8 @@ void TVistaTabla::Refrescar_Pie()
         pieModelo->setHeaderData(s, Qt::Horizontal, texto);
         pieModelo->setHeaderData(s, Qt::Horizontal, alineacion, Qt::TextAlignmentRole);
     }
+    // One row high: the scroll area's own minimum is taller.
+    pie_->setMaximumHeight(pie_->sizeHint().height());
 }
 
 TColumnaVista *TVistaTabla::Columna_Estado(int seccion)
@@ -525,7 +528,7 @@ bool TVistaTabla::Poner_DobleClick(std::function<void()> manejador)
 void TVistaTabla::Ir_A_Fila(const QModelIndex &index)
 {
     Dataset *ds = info_->Dataset_Vista();
-    if (ds && modelo_->Dataset_Fila(index) == ds && ds->Activo())
+    if (ds && modelo_->Dataset_Fila(index) == ds && ds->Activo() && index.row() != ds->Fila_Vista())
         ds->Mover_A(index.row());
 }
 

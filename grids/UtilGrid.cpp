@@ -2,6 +2,7 @@
 
 #include "engine/Dataset.h"
 #include "grids/TFormMenucxGrid.h"
+#include "grids/TVistaArbol.h"
 #include "grids/TVistaTabla.h"
 #include "grids/tInfocxGrid.h"
 
@@ -31,4 +32,14 @@ TVistaTabla *PrepararGrid(QWidget *ventana, Dataset *dataset, const QString &nom
     TFormMenucxGrid::Attach(ventana, vista, menu.boton, menu.campoNotas, menu.contexto, menu.menuRegistro,
                             menu.indiceImagen);
     return vista;
+}
+
+tInfocxGrid *PrepararTreeList(TVistaArbol *arbol, QWidget *ventana, const QString &titulo)
+{
+    auto *info = new tInfocxGrid(arbol->Dataset_Arbol(), ventana);
+    info->setObjectName(QStringLiteral("InfocxGrid") + arbol->objectName());
+    info->titulo = titulo;
+    info->sinModoGrid = true;
+    QObject::connect(info, &tInfocxGrid::Datos_Reconstruidos, arbol, &TVistaArbol::Recargar);
+    return info;
 }

@@ -8,7 +8,9 @@ class Dataset;
 class QMenu;
 class QToolButton;
 class QWidget;
+class TVistaArbol;
 class TVistaTabla;
+class tInfocxGrid;
 
 // What the grid menu of a view is attached with.
 struct TArgumentosMenu {
@@ -28,3 +30,8 @@ TVistaTabla *PrepararGrid(QWidget *ventana, Dataset *dataset, const QString &nom
                           const QString &camposBusqueda, const QString &ordenDefecto,
                           std::function<void()> dobleClick, bool sinModoGrid,
                           const TArgumentosMenu &menu);
+
+// The companion of a tree list ("InfocxGrid" + the tree list's name, owned
+// by the window) with the title; the tree list reads its rows again whenever
+// the companion rebuilds its dataset.
+tInfocxGrid *PrepararTreeList(TVistaArbol *arbol, QWidget *ventana, const QString &titulo);

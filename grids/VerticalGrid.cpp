@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int RolCampo = Qt::UserRole + 1;
 const QSize kMiniatura(120, 90);
 
 bool Sin_Valor(const Campo &c)

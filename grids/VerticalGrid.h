@@ -12,6 +12,9 @@ class TVerticalGrid : public QTreeWidget {
     Q_OBJECT
 
 public:
+    // The field name of a row item (the category name of a category item).
+    static constexpr int RolCampo = Qt::UserRole + 1;
+
     explicit TVerticalGrid(QWidget *parent = nullptr);
 
     // Rows go into the last category added.

@@ -180,6 +180,17 @@ void tInfocxGrid::Reconstruir()
     if (!dataset_)
         return;
     enReconstruccion_ = true;
+    if (constructor) {
+        try {
+            constructor(*dataset_);
+        } catch (...) {
+            enReconstruccion_ = false;
+            throw;
+        }
+        enReconstruccion_ = false;
+        emit Datos_Reconstruidos();
+        return;
+    }
     const bool abierto = dataset_->Activo();
     dataset_->Desactivar_Controles();
     try {

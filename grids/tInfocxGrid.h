@@ -32,6 +32,10 @@ public:
     // The module's query builder; without one the companion writes the
     // statement itself (ConsultaVista::Sql).
     static std::function<void(Dataset &)> Callback_Construir_Query;
+    // A window's own builder for this view's dataset: it rebuilds and reopens
+    // the query itself (keeping the current record), taking the statement
+    // from Sql_Vista(). Takes the place of the shared one when set.
+    std::function<void(Dataset &)> constructor;
     // Shown when a grouping changes and groups are to start collapsed.
     static bool ColapsarGrupos;
 
@@ -64,6 +68,9 @@ public:
     QString Sql_Base() const { return sqlBase_; }
     // Rows per fetch window of a dataset in grid mode.
     static constexpr int FilasModoGrid = 64;
+    // The statement the view's SQL starts from ("select * from T [where C]"),
+    // when the window's own conditions change.
+    void Poner_Sql_Base(const QString &sql) { sqlBase_ = sql; }
 
 signals:
     void Totales_Calculados();

@@ -75,7 +75,7 @@ QAction *Crear_Accion_Sup_Filtros(QMainWindow *ventana, QToolBar *barra)
     return accion;
 }
 
-void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, QWidget *foco,
+void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar,
                      std::initializer_list<const char *> paginas)
 {
     auto *menu = new QMenu(QStringLiteral("Ventana de In&formación"), ventana);
@@ -86,9 +86,9 @@ void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *pa
         QAction *a = menu->addAction(QString::fromUtf8(titulo));
         a->setCheckable(true);
         grupo->addAction(a);
-        QObject::connect(a, &QAction::triggered, ventana, [panel, foco, i] {
+        QObject::connect(a, &QAction::triggered, ventana, [panel, enfocar, i] {
             panel->Elegir_Pagina(i);
-            foco->setFocus();
+            enfocar();
         });
         ++i;
     }

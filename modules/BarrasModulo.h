@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <initializer_list>
 
 class QAction;
@@ -32,8 +33,8 @@ void Agregar_Acciones_Compartidas(QToolBar *barra, std::initializer_list<std::in
 // The "cancel all filters" action with its button on the bar.
 QAction *Crear_Accion_Sup_Filtros(QMainWindow *ventana, QToolBar *barra);
 // The information-page menu of `panel` with the given page titles; the
-// chosen page gives the focus back to `foco`.
-void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, QWidget *foco,
+// chosen page gives the focus back through `enfocar`.
+void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar,
                      std::initializer_list<const char *> paginas);
 
 QToolButton *Boton_Cancelar(const char *nombre, QWidget *padre);

@@ -8,8 +8,14 @@
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/DialectoSql.h"
-#include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
+#include "grids/ConfigTablas.h"
+#include "grids/LayoutsVista.h"
+#include "grids/ModeloVista.h"
+#include "grids/TFormMenucxGrid.h"
+#include "grids/TVistaTabla.h"
+#include "grids/UtilGrid.h"
+#include "grids/tInfocxGrid.h"
 #include "modules/BarrasModulo.h"
 #include "modules/FormEditarBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
@@ -20,37 +26,42 @@
 #include "widgets/Comandos.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
-#include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
-// Columns of the grid in order, with their widths and titles.
+// Columns of the grid in order, with their widths, titles and whether they
+// show at first; the hidden ones come back through the grid menu.
 const struct {
     const char *campo;
     int ancho;
     const char *titulo;
+    bool visible;
 } kColumnas[] = {
-    {"Fecha", 100, "Date"},    {"sTranscurrido", 100, "Elapsed"}, {"sMiembro", 120, "Member"},
-    {"sNombre", 250, "Description"}, {"sGrupo", 150, "Event"},   {"sContacto", 120, "Contact"},
-    {"Moneda", 90, "Amount"},
+    {"Fecha", 100, "Date", true},           {"sTranscurrido", 100, "Elapsed", true},
+    {"sMiembro", 120, "Member", true},       {"sNombre", 250, "Description", true},
+    {"sGrupo", 150, "Event", true},         {"sContacto", 120, "Contact", true},
+    {"mVinculo", 150, "Link", false},       {"Entero", 100, "Integer", false},
+    {"Real", 100, "Real", false},           {"Moneda", 90, "Amount", true},
+    {"mNotas", 150, "Notes", false},        {"FechaModif", 100, "Updated", false},
+    {"sModificadoPor", 100, "Updated by", false}, {"FechaCreacion", 100, "Created", false},
+    {"sCreadoPor", 100, "Created by", false},
 };
 
-const int kAnchoMaximo = 360;
 const QString kSinRegistros = QStringLiteral("The database has not available records");
 
 TOpciones &Opc()
@@ -63,29 +74,17 @@ TOpciones &Opc()
 using namespace BarrasModulo;
 
 TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
-    : tFormMdi(owner, TFuncion::Diario, 0, false), datos_(datos), qry_(datos ? datos->QryPpal : nullptr), grid_(new QTableView(this))
+    : tFormMdi(owner, TFuncion::Diario, 0, false), datos_(datos), qry_(datos ? datos->QryPpal : nullptr),
+      splitter_(new QSplitter(Qt::Vertical, this))
 {
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("Splitter"));
-    panel_ = new TPanelInfoBdPpal(splitter, qry_, datos ? &datos->SesionBds() : nullptr);
+    splitter_->setObjectName(QStringLiteral("Splitter"));
+    panel_ = new TPanelInfoBdPpal(splitter_, qry_, datos ? &datos->SesionBds() : nullptr);
     setObjectName(QStringLiteral("FormBdPpal"));
     setWindowIcon(IconosPrograma::Icono(QStringLiteral("AccBdPpal")));
     Poner_Contexto_Ayuda(33010);
-    grid_->setObjectName(QStringLiteral("cxGrid"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(true);
-    grid_->setWordWrap(false);
-    grid_->setTextElideMode(Qt::ElideRight);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setHighlightSections(false);
-    splitter->addWidget(grid_);
-    splitter->addWidget(panel_);
-    splitter->setStretchFactor(0, 1);
-    panel_->Poner_Splitter(splitter);
-    setCentralWidget(splitter);
+    splitter_->addWidget(panel_);
+    panel_->Poner_Splitter(splitter_);
+    setCentralWidget(splitter_);
     timerFiltro_ = new QTimer(this);
     timerFiltro_->setObjectName(QStringLiteral("TimerFiltro"));
     timerFiltro_->setSingleShot(true);
@@ -96,11 +95,7 @@ TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
     });
     Crear_Barras();
     Crear_Barra_Filtros();
-    Crear_Pie();
     if (TFormComun *comun = TFormComun::Instancia()) {
-        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid_, &QWidget::customContextMenuRequested, this,
-                [this, comun](const QPoint &p) { comun->MenuEdicion()->popup(grid_->viewport()->mapToGlobal(p)); });
         auto *hoja = panel_->findChild<QAbstractItemView *>(QStringLiteral("HojaCalc"));
         hoja->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(hoja, &QWidget::customContextMenuRequested, this,
@@ -123,9 +118,12 @@ void TFormBdPpal::Crear_Barras()
     ver->setEnabled(false);
     connect(ver, &QAction::triggered, this, [this] { Abrir_Editor(TReglasEditarBdPpal::mVer, false); });
     edicion->addAction(ver);
-    Crear_Menu_Info(this, edicion, panel_, grid_,
+    Crear_Menu_Info(this, edicion, panel_, [this] { Enfocar_Grid(); },
                     {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
                      "&Ninguna"});
+    btnMenuGrid_ = new QToolButton(edicion);
+    btnMenuGrid_->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    edicion->addWidget(btnMenuGrid_);
     Agregar_Acciones_Compartidas(edicion, {{"AccEditar", "AccCrear", "AccCopiar", "AccEliminar"},
                                            {"AccInformes", "AccBuscar", "AccRepBuscar", "AccLocalizar"},
                                            {"AccPrimerReg", "AccPagAnt", "AccPagSig", "AccUltimoReg"}});
@@ -181,15 +179,6 @@ void TFormBdPpal::Crear_Barra_Filtros()
     connect(supCampo, &QToolButton::clicked, this, [this] { Cancelar_Filtro(edFiltroCampo_); });
 }
 
-void TFormBdPpal::Crear_Pie()
-{
-    lblSuma_ = new QLabel(this);
-    lblSuma_->setObjectName(QStringLiteral("LblSumaMoneda"));
-    lblSuma_->setToolTip(QStringLiteral("Sum of Moneda"));
-    statusBar()->addPermanentWidget(lblSuma_);
-    statusBar()->setSizeGripEnabled(false);
-}
-
 bool TFormBdPpal::eventFilter(QObject *objeto, QEvent *evento)
 {
     // Backspace or Delete in a filter list cancels that filter.
@@ -231,23 +220,39 @@ void TFormBdPpal::Aplicar_Filtros()
         Construir_Query();
     }
     if (!edFiltroCampo_->hasFocus())
-        grid_->setFocus();
+        Enfocar_Grid();
 }
 
+void TFormBdPpal::Enfocar_Grid()
+{
+    if (vista_)
+        vista_->Arbol()->setFocus();
+}
+
+// The module filters make the view's base; the view adds its own filter,
+// sort and look-up joins, so its groups, totals and value lists count the
+// same rows the grid shows.
 void TFormBdPpal::Construir_Query()
 {
+    tInfocxGrid *info = vista_->Info();
+    info->Poner_Sql_Base(Sql_Modulo());
     try {
-        TConsultaBdPpal::Construir_Query(*qry_, TConsultaBdPpal::Sql(NombreTablaFuncion(TFuncion::Diario), orden_, Filtros()));
+        TConsultaBdPpal::Construir_Query(*qry_, info->Sql_Vista());
     } catch (const std::exception &e) {
         Reportar_Excepcion(e);
     }
     Tras_Cambio_Datos();
 }
 
-void TFormBdPpal::Poner_Orden(const QString &orden)
+// The diary's rows that the module filters leave, unordered.
+QString TFormBdPpal::Sql_Modulo() const
 {
-    orden_ = orden;
-    Construir_Query();
+    return TConsultaBdPpal::Sql(NombreTablaFuncion(TFuncion::Diario), {}, Filtros(), {}, false);
+}
+
+QString TFormBdPpal::Orden() const
+{
+    return vista_ ? vista_->Info()->TextoOrdenVista() : QString();
 }
 
 void TFormBdPpal::Cancelar_Filtro(QWidget *control)
@@ -286,30 +291,64 @@ void TFormBdPpal::Cancelar_Todos_Filtros()
     Aplicar_Filtros();
 }
 
+// The grid's fields: those of the column list, with their titles.
+void TFormBdPpal::Preparar_Campos()
+{
+    for (Campo *c : qry_->Campos())
+        c->Visible = false;
+    for (const auto &col : kColumnas)
+        if (Campo *c = qry_->Buscar_Campo(QLatin1String(col.campo))) {
+            c->Visible = true;
+            c->Poner_Etiqueta(QLatin1String(col.titulo));
+        }
+}
+
 void TFormBdPpal::Preparar_Columnas()
 {
-    QHeaderView *cabecera = grid_->horizontalHeader();
-    for (int c = 0; c < modelo_->columnCount(); ++c)
-        grid_->setColumnHidden(c, true);
-    int visual = 0;
-    for (const auto &col : kColumnas) {
-        const int c = modelo_->Columna_Campo(QLatin1String(col.campo));
-        if (c < 0)
-            continue;
-        if (Campo *campo = qry_->Buscar_Campo(QLatin1String(col.campo)))
-            campo->Poner_Etiqueta(QLatin1String(col.titulo));
-        grid_->setColumnHidden(c, false);
-        cabecera->moveSection(cabecera->visualIndex(c), visual++);
-        // Wide enough for its title and the rows read so far; long texts stay cut.
-        grid_->resizeColumnToContents(c);
-        grid_->setColumnWidth(c, qBound(col.ancho, grid_->columnWidth(c), kAnchoMaximo));
-    }
-    cabecera->setStretchLastSection(true);
+    TEstadoVista &e = vista_->Info()->estado;
+    QList<TColumnaVista> columnas;
+    for (const auto &col : kColumnas)
+        if (const TColumnaVista *c = e.Columna(QLatin1String(col.campo))) {
+            columnas << *c;
+            columnas.last().ancho = col.ancho;
+            columnas.last().visible = col.visible;
+        }
+    e.columnas = columnas;
+    e.sumarios << TSumario{QStringLiteral("Moneda"), TipoSumario::Suma, {}};
+    e.opciones.puntosSuspensivos = true;
+    vista_->Modelo()->Reiniciar();
+    vista_->Aplicar_Estado();
+}
+
+void TFormBdPpal::Crear_Vista()
+{
+    Preparar_Campos();
+    // Prepared over the closed query, which opens once with the view's statement.
+    qry_->Poner_Sql(Sql_Modulo());
+    TArgumentosMenu menu;
+    menu.boton = btnMenuGrid_;
+    menu.campoNotas = QStringLiteral("mNotas");
+    menu.indiceImagen = 65;
+    if (TFormComun *comun = TFormComun::Instancia())
+        menu.menuRegistro = comun->MenuEdicion();
+    vista_ = PrepararGrid(this, qry_, QStringLiteral("cxGrid"), {}, QStringLiteral("Diary"), QStringLiteral("sNombre"),
+                          QStringLiteral("Fecha"), [this] { Editar_Con_Accion(); }, false, menu);
+    vista_->Info()->constructor = [this](Dataset &) { Construir_Query(); };
+    Preparar_Columnas();
+    splitter_->insertWidget(0, vista_);
+    splitter_->setStretchFactor(0, 1);
+    // A new sort or grouping resets the rows: the current entry is shown again.
+    connect(vista_, &TVistaTabla::Estado_Cambiado, this, &TFormBdPpal::Mostrar_Fila_Actual);
+    config_ = std::make_unique<TConfigTablas>(datos_->SesionBds(), datos_->Carpeta_Datos(),
+                                              datos_->Id_Usuario(datos_->usuarioRed));
+    layouts_ = new TLayoutsVista(vista_, config_.get(), objectName(), findChild<TFormMenucxGrid *>());
+    layouts_->Al_Mostrar();
+    Construir_Query();
 }
 
 void TFormBdPpal::Al_Mostrar()
 {
-    if (modelo_ || !qry_)
+    if (vista_ || !qry_)
         return;
     try {
         Llenar_Filtro_Miembros();
@@ -318,7 +357,7 @@ void TFormBdPpal::Al_Mostrar()
         accSupFiltros_->setEnabled(!datos_->filtroPpal.isEmpty());
         datos_->constructorPpal = [this](Dataset &) { Construir_Query(); };
         qry_->Cerrar();
-        qry_->Poner_Sql(TConsultaBdPpal::Sql(NombreTablaFuncion(TFuncion::Diario), orden_, Filtros()));
+        Crear_Vista();
         qry_->Abrir();
     } catch (const std::exception &e) {
         Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), 0);
@@ -331,14 +370,6 @@ void TFormBdPpal::Al_Mostrar()
         // The spreadsheet commands follow the entry's workbook.
         Actualizar_Acciones(ds.Vacio() ? 0 : 1);
     };
-    modelo_ = new ModeloDataset(qry_, this);
-    grid_->setModel(modelo_);
-    Preparar_Columnas();
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &actual) {
-                if (actual.isValid() && qry_->Activo() && actual.row() != qry_->Fila_Vista())
-                    qry_->Mover_A(actual.row());
-            });
     // A filtered count may take a while: it arrives when ready.
     connect(qry_, &Dataset::Num_Registros_Listo, this, &TFormBdPpal::Mostrar_Num_Registros);
     Tras_Cambio_Datos();
@@ -350,6 +381,8 @@ void TFormBdPpal::Al_Cerrar()
     if (!datos_)
         return;
     Guardar_Parametros();
+    if (layouts_)
+        layouts_->Al_Cerrar();
     editor_.reset();
     qry_->AfterScroll = nullptr;
     if (datos_->constructorPpal)
@@ -395,7 +428,6 @@ void TFormBdPpal::Tras_Cambio_Datos()
     if (!qry_)
         return;
     Mostrar_Fila_Actual();
-    Mostrar_Suma();
     if (qry_->Activo())
         qry_->Contar_En_Segundo_Plano();
     Actualizar_Acciones(-1);
@@ -403,37 +435,18 @@ void TFormBdPpal::Tras_Cambio_Datos()
 
 void TFormBdPpal::Mostrar_Fila_Actual()
 {
-    if (!modelo_ || !qry_->Activo() || qry_->Vacio())
+    ModeloVista *modelo = vista_ ? vista_->Modelo() : nullptr;
+    if (!modelo || !modelo->Modelo_Plano() || !qry_->Activo() || qry_->Vacio())
         return;
     const int fila = qry_->Fila_Vista();
-    while (fila >= modelo_->rowCount() && modelo_->canFetchMore({}))
-        modelo_->fetchMore({});
-    if (fila < 0 || fila >= modelo_->rowCount())
+    while (fila >= modelo->rowCount() && modelo->canFetchMore({}))
+        modelo->fetchMore({});
+    if (fila < 0 || fila >= modelo->rowCount())
         return;
-    // A hidden column (the key) cannot be scrolled to: the row is marked on
-    // the current column when shown, else on the first one on screen.
-    int columna = grid_->currentIndex().column();
-    if (columna < 0 || grid_->isColumnHidden(columna))
-        columna = grid_->horizontalHeader()->logicalIndex(0);
-    const QModelIndex i = modelo_->index(fila, columna);
-    grid_->setCurrentIndex(i);
-    grid_->scrollTo(i);
-}
-
-void TFormBdPpal::Mostrar_Suma()
-{
-    if (!qry_->Activo())
-        return;
-    try {
-        const QString condicion = Condicion_Modulo();
-        const auto r = datos_->SesionBds().Ejecutar(
-            QStringLiteral("select sum(Moneda) from BdPpal") + (condicion.isEmpty() ? QString() : QStringLiteral(" where ") + condicion));
-        const QVariant suma = r.filas.isEmpty() ? QVariant() : r.filas.first().value(0);
-        lblSuma_->setText(QLocale().toCurrencyString(suma.isNull() ? 0.0 : suma.toDouble(), QStringLiteral(" ")).trimmed());
-    } catch (const std::exception &e) {
-        lblSuma_->clear();
-        Registrar_Error(QString::fromUtf8(e.what()));
-    }
+    QTreeView *arbol = vista_->Arbol();
+    const QModelIndex i = modelo->index(fila, qMax(1, arbol->currentIndex().column()));
+    arbol->setCurrentIndex(i);
+    arbol->scrollTo(i);
 }
 
 bool TFormBdPpal::Dataset_Abierto() const
@@ -477,7 +490,7 @@ bool TFormBdPpal::Atiende(int comando, qint64 p1) const
 bool TFormBdPpal::Grid_Con_Foco() const
 {
     const QWidget *foco = QApplication::focusWidget();
-    return !foco || foco == grid_ || grid_->isAncestorOf(foco) || !isAncestorOf(foco);
+    return !foco || (vista_ && (foco == vista_ || vista_->isAncestorOf(foco))) || !isAncestorOf(foco);
 }
 
 void TFormBdPpal::Abrir_Editor(int modo, bool copia)
@@ -494,13 +507,25 @@ void TFormBdPpal::Abrir_Editor(int modo, bool copia)
     Tras_Cambio_Datos();
 }
 
+// A double click runs the shared edit action, as Enter does.
+void TFormBdPpal::Editar_Con_Accion()
+{
+    TFormComun *comun = TFormComun::Instancia();
+    if (!comun) {
+        Abrir_Editor(TReglasEditarBdPpal::mEditar, false);
+        return;
+    }
+    if (QAction *editar = comun->Accion(QStringLiteral("AccEditar")); editar->isEnabled())
+        editar->trigger();
+}
+
 void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
 {
     using R = TReglasEditarBdPpal;
     if (comando == cmdInicioDiferido && qry_) {
         // The newest entry is current when the grid runs up in date.
         for (const char *orden : {"Fecha ASC", "FechaModif ASC", "FechaCreacion ASC"})
-            if (orden_.contains(QLatin1String(orden)) && qry_->Activo()) {
+            if (Orden().contains(QLatin1String(orden)) && qry_->Activo()) {
                 qry_->Ultimo();
                 Mostrar_Fila_Actual();
                 break;

@@ -6,21 +6,23 @@
 #include <memory>
 
 class Dataset;
-class ModeloDataset;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QTableView;
+class QSplitter;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TConfigTablas;
 class TFormEditarBdPpal;
 class TFormModuloDatos;
+class TLayoutsVista;
 class TPanelInfoBdPpal;
+class TVistaTabla;
 
-// The diary module window: the entries of QryPpal in a read-only grid that
-// reads its rows in windows as it scrolls, the four module filters, the sum
-// of the amounts, and the record commands answered with the entry editor.
+// The diary module window: the entries of QryPpal in a grid view that reads
+// its rows in windows as it scrolls (header sort, grouping, footer with the
+// sum of the amounts, the grid menu and layouts), the four module filters,
+// and the record commands answered with the entry editor.
 class TFormBdPpal : public tFormMdi {
     Q_OBJECT
 
@@ -29,9 +31,9 @@ public:
     ~TFormBdPpal() override;
 
     TFiltrosModulo Filtros() const;
-    // The grid's sort ("Fecha ASC", "sContacto DESC, Fecha ASC"); the query is rebuilt.
-    void Poner_Orden(const QString &orden);
-    QString Orden() const { return orden_; }
+    // The grid's sort ("Fecha ASC", "sContacto DESC, Fecha ASC").
+    QString Orden() const;
+    TVistaTabla *Vista() const { return vista_; }
     TFormEditarBdPpal *Editor() const { return editor_.get(); }
     TPanelInfoBdPpal *Panel_Info() const { return panel_; }
     // Opens the editor on the current entry (modes of TReglasEditarBdPpal).
@@ -53,31 +55,35 @@ protected:
 private:
     void Crear_Barras();
     void Crear_Barra_Filtros();
-    void Crear_Pie();
+    void Crear_Vista();
+    void Preparar_Campos();
     void Preparar_Columnas();
+    void Enfocar_Grid();
     void Llenar_Filtro_Miembros();
     void Aplicar_Filtros();
     void Construir_Query();
+    QString Sql_Modulo() const;
     void Cancelar_Filtro(QWidget *control);
     void Cancelar_Todos_Filtros();
     void Tras_Cambio_Datos();
     void Mostrar_Fila_Actual();
-    void Mostrar_Suma();
     void Restaurar_Parametros();
     void Guardar_Parametros() const;
     bool Grid_Con_Foco() const;
+    void Editar_Con_Accion();
 
     TFormModuloDatos *datos_;
     Dataset *qry_;
-    ModeloDataset *modelo_ = nullptr;
-    QTableView *grid_;
+    QSplitter *splitter_;
+    TVistaTabla *vista_ = nullptr;
     TPanelInfoBdPpal *panel_;
-    QString orden_ = QStringLiteral("Fecha ASC");
+    QToolButton *btnMenuGrid_ = nullptr;
+    std::unique_ptr<TConfigTablas> config_;
+    TLayoutsVista *layouts_ = nullptr;
     std::unique_ptr<TFormEditarBdPpal> editor_;
     QComboBox *luMiembro_ = nullptr, *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
     QLineEdit *edFiltroCampo_ = nullptr;
     QTimer *timerFiltro_ = nullptr;
-    QLabel *lblSuma_ = nullptr;
     QAction *accSupFiltros_ = nullptr;
     bool aplicando_ = false;
 };

@@ -101,7 +101,7 @@ void TFormMiembros::Crear_Barras()
     ver->setEnabled(false);
     connect(ver, &QAction::triggered, this, [this] { Abrir_Editor(TReglasEditarMiembro::mVer, false); });
     edicion->addAction(ver);
-    Crear_Menu_Info(this, edicion, panel_, grid_,
+    Crear_Menu_Info(this, edicion, panel_, [this] { grid_->setFocus(); },
                     {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
                      "&Ninguna"});
     Agregar_Acciones_Compartidas(edicion, {{"AccEditar", "AccCrear", "AccCopiar", "AccEliminar"},

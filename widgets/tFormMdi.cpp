@@ -125,7 +125,7 @@ std::function<void(QMenu *)> &tFormMdi::Rellenar_Menu_Barras()
 
 QAbstractItemView *tFormMdi::Grid() const
 {
-    for (const char *nombre : {"cxGrid", "cxTreeList", "cxVerticalGrid"}) {
+    for (const char *nombre : {"cxGrid", "cxGridTableView", "cxTreeList", "cxVerticalGrid"}) {
         if (auto *g = findChild<QAbstractItemView *>(QLatin1String(nombre)))
             return g;
     }

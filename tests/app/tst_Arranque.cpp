@@ -7,7 +7,8 @@
 #include "data/MantenimientoTablas.h"
 #include "data/ModuloDatos.h"
 #include "engine/Dataset.h"
-#include "engine/ModeloDataset.h"
+#include "grids/TVistaTabla.h"
+#include "grids/tInfocxGrid.h"
 #include "engine/Sesion.h"
 #include "services/DatosInstalacion.h"
 #include "settings/FormAvisoDatosInseguros.h"
@@ -22,7 +23,6 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QRandomGenerator>
-#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -415,11 +415,9 @@ private slots:
             principal.Abrir_Modulo(1);
             tFormMdi *diario = principal.Modulo(1);
             QVERIFY(diario);
-            auto *vista = diario->findChild<QTableView *>();
-            QVERIFY(vista);
-            auto *modelo = qobject_cast<ModeloDataset *>(vista->model());
-            QVERIFY(modelo && modelo->Dataset_Modelo());
-            Dataset *qry = modelo->Dataset_Modelo();
+            auto *vista = diario->findChild<TVistaTabla *>();
+            QVERIFY(vista && vista->Info()->Dataset_Vista());
+            Dataset *qry = vista->Info()->Dataset_Vista();
             auto *datos = qobject_cast<TFormModuloDatos *>(qry->parent());
             QVERIFY(datos);
             QApplication::setActiveWindow(&principal);

@@ -1,7 +1,12 @@
 #include "VistaPrueba.h"
 #include "core/CanalAvisos.h"
 #include "grids/ImprimirGrid.h"
+#include "grids/ImprimirVerticalGrid.h"
+#include "grids/VerticalGrid.h"
 #include "grids/tInfocxGrid.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,6 +124,48 @@ private slots:
         QVERIFY(!ImprimirGrid(p->vista, &impresora, {}, false));
         QCOMPARE(preguntas_.size(), 1);
         QVERIFY(preguntas_[0].startsWith(QStringLiteral("This database currently contains 4001 available records.")));
+    }
+
+    // One record as caption and value rows under its categories; rows without
+    // a value and the categories they leave empty are not printed.
+    void informe_del_grid_vertical()
+    {
+        QImage imagen(40, 30, QImage::Format_RGB32);
+        imagen.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        imagen.save(&buffer, "PNG");
+        Dataset &qry = *p->diario.dm->QryPpal;
+        p->diario.dm->SesionBds().Ejecutar(QStringLiteral("update BdPpal set Imagen = ? where sNombre = 'Paseo'"), {png});
+        TVerticalGrid grid;
+        grid.Agregar_Categoria(QStringLiteral("Titulo"), QStringLiteral("Diary"));
+        for (const char *campo : {"Fecha", "sNombre", "mNotas", "Entero"})
+            grid.Agregar_Fila(QLatin1String(campo));
+        grid.Agregar_Categoria(QStringLiteral("Varios"), QStringLiteral("Miscelaneous"));
+        grid.Agregar_Fila(QStringLiteral("mVinculo"));
+        grid.Agregar_Categoria(QStringLiteral("Imagen"), QStringLiteral("Image"));
+        grid.Agregar_Fila(QStringLiteral("Imagen"));
+        Info()->Filtro_Cambiado();
+        QVERIFY(qry.Localizar(QStringLiteral("sNombre"), QStringLiteral("Paseo")));
+        grid.Poner_Dataset(&qry);
+        TImpresoraGrid impresora;
+        impresora.cabecera = QStringLiteral("Casa Ruiz");
+        const TInforme informe = Informe_Vertical_Grid(grid, impresora, QStringLiteral("Entrada actual"));
+        QCOMPARE(informe.Paginas.size(), 1);
+        const bool conImagen = std::any_of(informe.Paginas[0].Elementos.cbegin(), informe.Paginas[0].Elementos.cend(),
+                                           [](const TElementoInforme &e) { return !e.Imagen.isNull(); });
+        QVERIFY(conImagen);
+        const QString texto = Texto_Pdf(informe);
+        if (texto.isEmpty())
+            QSKIP("pdftotext is not installed");
+        for (const char *esperado : {"Entrada actual", "Casa Ruiz", "Diary", "Descripción", "Paseo", "10", "Image"})
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + "\n" + texto));
+        for (const char *ausente : {"Miscelaneous", "mNotas", "Cena"})
+            QVERIFY2(!texto.contains(QString::fromUtf8(ausente)), qPrintable(texto));
+
+        QVERIFY(!ImprimirVerticalGrid(&grid, nullptr, {}));
+        grid.Poner_Dataset(nullptr);
+        QVERIFY(!ImprimirVerticalGrid(&grid, &impresora, {}));
     }
 };
 

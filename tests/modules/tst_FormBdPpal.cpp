@@ -3,7 +3,9 @@
 #include "modules/FormEditarAuxiliar.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
-#include "engine/ModeloDataset.h"
+#include "grids/ModeloVista.h"
+#include "grids/TFormMenucxGrid.h"
+#include "grids/TVistaTabla.h"
 #include "modules/FormBdPpal.h"
 #include "modules/FormEditarBdPpal.h"
 #include "services/FormComun.h"
@@ -17,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -83,15 +87,47 @@ class tst_FormBdPpal : public QObject {
     }
     void Comando(int p1)
     {
-        f->modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->setFocus();
+        f->modulo->Vista()->Arbol()->setFocus();
         f->modulo->Atender_Comando(cmdRegistro, p1, 0);
     }
     int Filas_Grid()
     {
-        auto *modelo = f->modulo->findChild<QTableView *>(QStringLiteral("cxGrid"))->model();
+        ModeloVista *modelo = f->modulo->Vista()->Modelo();
         while (modelo->canFetchMore({}))
             modelo->fetchMore({});
         return modelo->rowCount();
+    }
+    void Captura(const QString &fichero)
+    {
+        TFormBdPpal *w = f->modulo.get();
+        w->resize(1180, 720);
+        w->Vista()->Expandir_Todo();
+        QTest::qWait(50);
+        QHeaderView *h = w->Vista()->Arbol()->header();
+        const int s = w->Vista()->Seccion_Campo("Moneda");
+        const QPoint punto = h->mapToGlobal(QPoint(h->sectionViewportPosition(s) + 10, h->height() / 2));
+        emit w->Vista()->Menu_Pedido(ParteVista::Cabecera, QStringLiteral("Moneda"), punto);
+        auto *menu = w->findChild<TFormMenucxGrid *>()->MenucxGrid();
+        QTRY_VERIFY(menu->isVisible());
+        QPixmap imagen = w->grab();
+        QPainter pintor(&imagen);
+        pintor.drawPixmap(menu->pos() - w->mapToGlobal(QPoint(0, 0)), menu->grab());
+        pintor.end();
+        menu->hide();
+        QVERIFY(imagen.save(fichero));
+    }
+    QString Pie(const QString &campo)
+    {
+        TVistaTabla *v = f->modulo->Vista();
+        return v->Pie()->model()->headerData(v->Seccion_Campo(campo), Qt::Horizontal).toString();
+    }
+    QString Actual() { return f->diario.dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(); }
+    void Clic_Cabecera(const QString &campo, Qt::KeyboardModifiers teclas = {})
+    {
+        QHeaderView *h = f->modulo->Vista()->Arbol()->header();
+        const int s = f->modulo->Vista()->Seccion_Campo(campo);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, teclas,
+                          QPoint(h->sectionViewportPosition(s) + h->sectionSize(s) / 2, h->height() / 2));
     }
     void Elegir(const char *combo, const QString &texto)
     {
@@ -102,6 +138,13 @@ class tst_FormBdPpal : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsEmpty("KQ_CAPTURA_REJILLA")) {
+            QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")}); // the offscreen platform sets none
+            QIcon::setThemeName(QStringLiteral("breeze"));
+        }
+    }
     void init()
     {
         f = std::make_unique<TDiarioVentanaPrueba>();
@@ -146,7 +189,7 @@ private slots:
         QCOMPARE(fila.value(3).toDouble(), 12.5);
         QCOMPARE(fila.value(4).toString(), QStringLiteral("prueba"));
         QCOMPARE(Filas_Grid(), 1);
-        QCOMPARE(Parte<QLabel>(f->modulo.get(), "LblSumaMoneda")->text().isEmpty(), false);
+        QTRY_COMPARE(Pie("Moneda"), QLocale().toString(12.5, 'f', 2));
     }
 
     void sinMiembroNoSeAcepta()
@@ -356,15 +399,16 @@ private slots:
     {
         f->diario.Anotar_Muchas(450);
         Abrir_Diario();
-        auto *grid = Parte<QTableView>(f->modulo.get(), "cxGrid");
-        QTRY_COMPARE(grid->currentIndex().row(), 449);
+        QTreeView *arbol = f->modulo->Vista()->Arbol();
+        QTRY_COMPARE(arbol->currentIndex().row(), 449);
         QTest::qWait(50);
-        const QModelIndex actual = grid->currentIndex();
+        const QModelIndex actual = arbol->currentIndex();
         QCOMPARE(actual.row(), 449);
-        QVERIFY(!grid->isColumnHidden(actual.column()));
-        QVERIFY(grid->selectionModel()->isRowSelected(449, {}));
-        const int y = grid->rowViewportPosition(449);
-        QVERIFY2(y >= 0 && y + grid->rowHeight(449) <= grid->viewport()->height(), qPrintable(QString::number(y)));
+        QVERIFY(!arbol->isColumnHidden(actual.column()));
+        QVERIFY(arbol->selectionModel()->isRowSelected(449, {}));
+        const QRect fila = arbol->visualRect(actual);
+        QVERIFY2(fila.isValid() && fila.top() >= 0 && fila.bottom() <= arbol->viewport()->height(),
+                 qPrintable(QString::number(fila.top())));
         QCOMPARE(f->diario.dm->QryPpal->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Entry 450"));
     }
 
@@ -401,6 +445,84 @@ private slots:
         QCOMPARE(entrada.value(0), grupo.value(0));
         QVERIFY(entrada.value(1).isNull());
         QCOMPARE(Contar("select count(*) from BdAgenda"), 0);
+    }
+
+    // Sorting by header clicks (shift adds a column) keeps the entry the user
+    // picked current, and the sort comes back with the window.
+    void ordenPorCabeceraConservaElActual()
+    {
+        Miembro(1, "Ana");
+        Miembro(2, "Bruno");
+        Entrada("Cena", 2, "2024-01-01 10:00:00");
+        Entrada("Baile", 1, "2024-01-02 10:00:00");
+        Entrada("Alba", 1, "2024-01-03 10:00:00");
+        Abrir_Diario();
+        QTreeView *arbol = f->modulo->Vista()->Arbol();
+        QCOMPARE(Actual(), QStringLiteral("Alba")); // the newest
+        QCOMPARE(arbol->currentIndex().row(), 2);
+        ModeloVista *m = f->modulo->Vista()->Modelo();
+        const int nombre = f->modulo->Vista()->Seccion_Campo("sNombre");
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualRect(m->index(1, nombre)).center());
+        QCOMPARE(Actual(), QStringLiteral("Baile"));
+
+        const auto filas = [&] {
+            QStringList r;
+            for (int i = 0; i < m->rowCount(); ++i)
+                r << m->index(i, nombre).data().toString();
+            return r;
+        };
+        const struct {
+            const char *campo;
+            Qt::KeyboardModifiers teclas;
+            QString orden;
+            QStringList filas;
+        } pasos[] = {
+            {"sNombre", {}, "sNombre ASC", {"Alba", "Baile", "Cena"}},
+            {"sNombre", {}, "sNombre DESC", {"Cena", "Baile", "Alba"}},
+            {"sMiembro", {}, "sMiembro ASC", {"Baile", "Alba", "Cena"}},
+            {"sNombre", Qt::ShiftModifier, "sMiembro ASC, sNombre ASC", {"Alba", "Baile", "Cena"}},
+            {"sNombre", Qt::ShiftModifier, "sMiembro ASC, sNombre DESC", {"Baile", "Alba", "Cena"}},
+        };
+        for (const auto &p : pasos) {
+            Clic_Cabecera(QLatin1String(p.campo), p.teclas);
+            QCOMPARE(f->modulo->Orden(), p.orden);
+            QCOMPARE(filas(), p.filas);
+            QCOMPARE(Actual(), QStringLiteral("Baile"));
+            QCOMPARE(m->index(arbol->currentIndex().row(), nombre).data().toString(), QStringLiteral("Baile"));
+        }
+        f->modulo->close();
+        f->modulo.reset();
+        Abrir_Diario();
+        QCOMPARE(f->modulo->Orden(), QStringLiteral("sMiembro ASC, sNombre DESC"));
+    }
+
+    // The footer sums the amounts of the rows the module filters leave, and
+    // grouping by member keeps that sum.
+    void pieConFiltrosYGrupos()
+    {
+        Miembro(1, "Ana");
+        Miembro(2, "Bruno");
+        Miembro(3, "Carla");
+        S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, Moneda, fPrueba) values "
+                     "('2024-01-04 09:30:00', 1, 'Dentist', 10.25, 0), ('2024-02-11 18:00:00', 1, 'Cinema', 5, 0), "
+                     "('2024-02-20 08:15:00', 2, 'Car service', 100, 0), ('2024-03-02 13:00:00', 3, 'Lunch with Eva', 7.5, 0), "
+                     "('2024-03-15 20:30:00', 3, 'Concert', 12, 0)");
+        Abrir_Diario();
+        QTRY_COMPARE(Pie("Moneda"), QLocale().toString(134.75, 'f', 2));
+        Elegir("luMiembro", "Ana");
+        QTRY_COMPARE(Pie("Moneda"), QLocale().toString(15.25, 'f', 2));
+        Parte<QToolButton>(f->modulo.get(), "BtnSupFiltroMiembro")->click();
+        TVistaTabla *v = f->modulo->Vista();
+        v->Agrupar(QStringLiteral("sMiembro"));
+        ModeloVista *m = v->Modelo();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->Texto_Grupo(m->index(0, 0)), QStringLiteral("Member: Ana (2)"));
+        QCOMPARE(m->rowCount(m->index(0, 0)), 2);
+        QTRY_COMPARE(Pie("Moneda"), QLocale().toString(134.75, 'f', 2));
+        // KQ_CAPTURA_REJILLA names a file for a screenshot of the grouped grid
+        // with the grid menu open on the amount column.
+        if (const QByteArray captura = qgetenv("KQ_CAPTURA_REJILLA"); !captura.isEmpty())
+            Captura(QString::fromLocal8Bit(captura));
     }
 };
 
