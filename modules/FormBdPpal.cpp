@@ -14,6 +14,7 @@
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
+#include "services/ServicioDocumento.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 
@@ -549,7 +550,9 @@ void TFormBdPpal::Refrescar_Manteniendo_Posicion()
 
 bool TFormBdPpal::Atiende(int comando, qint64 p1) const
 {
-    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || tFormMdi::Atiende(comando, p1);
+    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_)
+           || (comando == cmdDocRtf && p1 >= TServicioDocumento::Ver && p1 <= TServicioDocumento::Imprimir && datos_)
+           || tFormMdi::Atiende(comando, p1);
 }
 
 // Enter and Delete act on the grid, not on a filter being typed.
@@ -586,6 +589,10 @@ void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
             }
         return;
     }
+    if (comando == cmdDocRtf) {
+        Documento(int(p1));
+        return;
+    }
     if (comando != cmdRegistro) {
         tFormMdi::Atender_Comando(comando, p1, p2);
         return;
@@ -597,4 +604,14 @@ void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
     case 3: if (Grid_Con_Foco()) Abrir_Editor(R::mBorrar, false); break;
     default: break;
     }
+}
+
+void TFormBdPpal::Documento(int paso)
+{
+    if (!Atiende(cmdDocRtf, paso) || !Dataset_Abierto())
+        return;
+    const TRegistroDocumento registro{qry_, datos_->QryPpalVivo, NombreFuncionPlural(int(TFuncion::Diario)), this};
+    if (TServicioDocumento::Ejecutar(paso, registro))
+        datos_->Marcar_Cambio_Red(int(TFuncion::Diario));
+    Actualizar_Acciones(-1);
 }

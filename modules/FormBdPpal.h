@@ -67,6 +67,8 @@ private:
     void Restaurar_Parametros();
     void Guardar_Parametros() const;
     bool Grid_Con_Foco() const;
+    // A step of the shared document commands on the current entry.
+    void Documento(int paso);
 
     TFormModuloDatos *datos_;
     Dataset *qry_;

@@ -2,7 +2,9 @@
 
 #include "core/FicheroOpciones.h"
 #include "core/ReporteErrores.h"
+#include "data/Funcion.h"
 #include "data/ModuloDatos.h"
+#include "documents/FuenteDocRtf.h"
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "engine/Sesion.h"
@@ -95,6 +97,31 @@ QVariant Numero(const QString &texto, bool entero)
     return entero ? QVariant(QLocale().toLongLong(texto.trimmed())) : QVariant(QLocale().toDouble(texto.trimmed()));
 }
 
+// The entry's document as the editor holds it until the entry is accepted,
+// which posts it with the other fields.
+class TDocumentoEntrada : public TFuenteDocRtf {
+public:
+    TDocumentoEntrada(QByteArray &rtf, bool editable, const QString &nombre)
+        : rtf_(rtf), editable_(editable), nombre_(nombre)
+    {
+    }
+    bool Editando() const override { return editable_; }
+    void Actualizar_Registro() override {}
+    std::optional<QByteArray> Leer_Campo(const QString &) const override
+    {
+        return rtf_.isEmpty() ? std::nullopt : std::optional<QByteArray>(rtf_);
+    }
+    void Escribir_Campo(const QString &, const QByteArray &datos) override { rtf_ = datos; }
+    void Grabar() override {}
+    QString Nombre_Modulo() const override { return NombreFuncionPlural(int(TFuncion::Diario)); }
+    QString Valor_Descriptivo() const override { return nombre_; }
+
+private:
+    QByteArray &rtf_;
+    bool editable_;
+    QString nombre_;
+};
+
 }  // namespace
 
 TFormEditarBdPpal::TFormEditarBdPpal(QWidget *owner, TFormModuloDatos &datos)
@@ -119,9 +146,9 @@ std::function<void()> &TFormEditarBdPpal::Abrir_Agenda()
     return abrir;
 }
 
-std::function<bool(int, QByteArray &)> &TFormEditarBdPpal::Editar_Documento()
+std::function<bool(EditMode, TFuenteDocRtf &)> &TFormEditarBdPpal::Editar_Documento()
 {
-    static std::function<bool(int, QByteArray &)> editar;
+    static std::function<bool(EditMode, TFuenteDocRtf &)> editar;
     return editar;
 }
 
@@ -725,7 +752,8 @@ void TFormEditarBdPpal::Eliminar_Imagen()
 
 void TFormEditarBdPpal::Editar_Doc()
 {
-    if (!Editar_Documento() || !Editar_Documento()(modo_, docRtf_))
+    TDocumentoEntrada documento(docRtf_, Editable(), edNombre_->text());
+    if (!Editar_Documento() || !Editar_Documento()(EditMode(modo_), documento) || !Editable())
         return;
     Mostrar_Documento();
     Marcar_Pestanas();

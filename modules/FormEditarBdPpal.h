@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "data/ReglasEditarBdPpal.h"
 #include "widgets/tFormBase.h"
 
@@ -9,6 +10,7 @@
 
 class Dataset;
 class TFormModuloDatos;
+class TFuenteDocRtf;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,8 +37,9 @@ public:
     // Unset, their buttons are disabled.
     static std::function<void()> &Abrir_Grupos();
     static std::function<void()> &Abrir_Agenda();
-    // The document editor on the entry's document: true when it changed it.
-    static std::function<bool(int modo, QByteArray &rtf)> &Editar_Documento();
+    // The document editor on the entry's document, as the editor holds it
+    // until the entry is accepted: true when it changed it.
+    static std::function<bool(EditMode modo, TFuenteDocRtf &documento)> &Editar_Documento();
 
     // The picture chosen by the image page's "Buscar" (the file dialog's answer).
     void Cargar_Imagen_Fichero(const QString &fichero);
