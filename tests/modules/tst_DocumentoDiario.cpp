@@ -66,15 +66,7 @@ class tst_DocumentoDiario : public QObject {
     QByteArray Documento(qint64 id) { return Valor("select mDocRtf from BdPpal where Id = ?", {id}).toString().toUtf8(); }
     QAction *Comun(const char *nombre) { return f->comun.Accion(QLatin1String(nombre)); }
 
-    void Abrir_Diario()
-    {
-        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
-        tFormMdi::Poner_Activo(f->modulo.get());
-        f->modulo->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
-        f->modulo->Actualizar_Acciones(-1);
-        QCoreApplication::processEvents();
-    }
+    void Abrir_Diario() { f->Abrir_Diario(); }
     // Runs `paso` on the word processor once it shows (it runs modally).
     void Al_Abrir_Editor(std::function<void(TFormEditarDocRtf *)> paso)
     {
