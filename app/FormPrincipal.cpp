@@ -21,6 +21,7 @@
 #include "documents/FormEditarDocRtf.h"
 #include "documents/FormEditarHojaCalc.h"
 #include "engine/Sesion.h"
+#include "documents/FuenteDocRtf.h"
 #include "modules/FormEditarBdPpal.h"
 #include "modules/ListasAuxiliares.h"
 #include "safety/EntornoSeguridad.h"
@@ -176,6 +177,9 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
         };
     }
     Entorno_Seguridad() = {datos_, [this] { Cerrar_Modulos(); }};
+    TFormEditarBdPpal::Editar_Documento() = [](EditMode modo, TFuenteDocRtf &documento) {
+        return OpenRecordDocRtf(modo, &documento, QStringLiteral("mDocRtf"));
+    };
     timerOcioso_ = new QTimer(this);
     timerOcioso_->setInterval(1000);
     connect(timerOcioso_, &QTimer::timeout, this, &TFormPrincipal::Ocioso);
@@ -199,6 +203,7 @@ TFormPrincipal::~TFormPrincipal()
     }
     tExcepcion::Instancia().Instalar_Filtro({});
     Entorno_Seguridad() = {};
+    TFormEditarBdPpal::Editar_Documento() = nullptr;
     qApp->removeEventFilter(this);
     if (bandeja_)
         bandeja_->setVisible(false);
@@ -268,7 +273,7 @@ void TFormPrincipal::Crear_Acciones()
     textos->setProperty("helpContext", 470);
     connect(textos, &QAction::triggered, this, [this] {
         if (iniciado_)
-            ShowDocRtfEditor(emEdit, nullptr, QString(), QString(), false, false);
+            ShowDocRtfEditor(EditMode::Editar, nullptr, QString(), QString(), false, false);
     });
     QAction *hoja = Accion("AccHojaCalc", QStringLiteral("Hoja de cálculo"), "AccHojaCalc");
     hoja->setProperty("helpContext", TFormEditarHojaCalc::kContextoAyuda);

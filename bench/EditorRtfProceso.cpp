@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    TFormEditarDocRtf editor(emEdit, nullptr, QString(), QString(), false);
+    TFormEditarDocRtf editor(EditMode::Editar, nullptr, QString(), QString(), false);
     editor.Abrir_Visor_Pdf(false);
     editor.show();
     QApplication::processEvents();

@@ -20,13 +20,6 @@
 #include <QTextList>
 #include <QToolBar>
 
-namespace {
-bool Modo_Editable(int modo)
-{
-    return modo == 1 || modo == 2;
-}
-}
-
 TFormBotoneraWpTools::TFormBotoneraWpTools(QWidget *owner)
     : QWidget(owner)
 {
@@ -56,7 +49,7 @@ TFormBotoneraWpTools::TFormBotoneraWpTools(QWidget *owner)
     connect(btnEliminar_, &QPushButton::clicked, this, &TFormBotoneraWpTools::Eliminar);
 }
 
-void TFormBotoneraWpTools::Enlazar(QWidget *panel, QTextEdit *control, int modo, std::function<void()> alCambiar,
+void TFormBotoneraWpTools::Enlazar(QWidget *panel, QTextEdit *control, EditMode modo, std::function<void()> alCambiar,
                                    std::function<void()> alEditar)
 {
     control_ = control;
@@ -98,7 +91,7 @@ void TFormBotoneraWpTools::Enlazar(QWidget *panel, QTextEdit *control, int modo,
     btnEditar_->setText(editable ? QStringLiteral("&Edit with the wordprocessor") : QStringLiteral("&View with the wordprocessor"));
     barra_->setEnabled(editable);
     control_->setReadOnly(!editable);
-    Poner_Color_Control(control_, editable ? QColor(Qt::white) : Color_Estado(modo_ == 3 ? 2 : 0));
+    Poner_Color_Control(control_, editable ? QColor(Qt::white) : Color_Estado(modo_ == EditMode::Borrar ? 2 : 0));
     Refrescar();
 }
 
@@ -176,7 +169,7 @@ bool TFormBotoneraWpTools::eventFilter(QObject *objeto, QEvent *evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void AttachDocRtfToolbar(TFormBotoneraWpTools *barra, QWidget *panel, QTextEdit *control, int modo,
+void AttachDocRtfToolbar(TFormBotoneraWpTools *barra, QWidget *panel, QTextEdit *control, EditMode modo,
                          std::function<void()> alCambiar, std::function<void()> alEditar)
 {
     barra->Enlazar(panel, control, modo, std::move(alCambiar), std::move(alEditar));

@@ -3,6 +3,8 @@
 // embedded document control: text formatting, the document's size, opening
 // the word processor and deleting the text.
 
+#include "core/EditMode.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +25,7 @@ public:
     // Places the bar in `panel` under `control`. `alCambiar` runs on every
     // change of the text while the control's window is visible; `alEditar`
     // opens the word processor (the host reloads the control afterwards).
-    void Enlazar(QWidget *panel, QTextEdit *control, int modo, std::function<void()> alCambiar,
+    void Enlazar(QWidget *panel, QTextEdit *control, EditMode modo, std::function<void()> alCambiar,
                  std::function<void()> alEditar);
     // Recomputes the size and the buttons; the host calls it after a scroll.
     void Refrescar();
@@ -40,7 +42,7 @@ private:
     void Menu_Contextual(const QPoint &pos);
 
     QTextEdit *control_ = nullptr;
-    int modo_ = 0;
+    EditMode modo_ = EditMode::Ver;
     qint64 tamano_ = 0;
     std::function<void()> alCambiar_;
     std::function<void()> alEditar_;
@@ -51,5 +53,5 @@ private:
 };
 
 // Record editors create the bar on show and attach it once.
-void AttachDocRtfToolbar(TFormBotoneraWpTools *barra, QWidget *panel, QTextEdit *control, int modo,
+void AttachDocRtfToolbar(TFormBotoneraWpTools *barra, QWidget *panel, QTextEdit *control, EditMode modo,
                          std::function<void()> alCambiar, std::function<void()> alEditar);

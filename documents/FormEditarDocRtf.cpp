@@ -7,6 +7,7 @@
 #include "documents/DialogoPdf.h"
 #include "documents/FormEditarDocRtfPages.h"
 #include "documents/FuenteDocRtf.h"
+#include "documents/ReglaDocRtf.h"
 #include "formats/rtf/ArchivoDocumento.h"
 #include "formats/rtf/EscritorRtf.h"
 #include "formats/rtf/LectorRtf.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QLabel>
@@ -115,7 +117,7 @@ QTextListFormat::Style Estilo_Esquema_Defecto(int nivel)
 
 } // namespace
 
-TFormEditarDocRtf::TFormEditarDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
                                      bool dobleClicCierra, QWidget *owner)
     : tFormBase(owner)
     , modo_(modo)
@@ -142,8 +144,15 @@ TFormEditarDocRtf::TFormEditarDocRtf(int modo, TFuenteDocRtf *fuente, const QStr
     texto_ = new QTextEdit(centro);
     texto_->setObjectName(QStringLiteral("WPRichText"));
     texto_->viewport()->installEventFilter(this);
+    reglaH_ = new TReglaDocRtf(Qt::Horizontal, texto_, centro);
+    reglaV_ = new TReglaDocRtf(Qt::Vertical, texto_, centro);
+    auto *rejilla = new QGridLayout;
+    rejilla->setSpacing(0);
+    rejilla->addWidget(reglaH_, 0, 1);
+    rejilla->addWidget(reglaV_, 1, 0);
+    rejilla->addWidget(texto_, 1, 1);
     caja->addWidget(tabsArea_);
-    caja->addWidget(texto_);
+    caja->addLayout(rejilla);
     setCentralWidget(centro);
     connect(tabsArea_, &QTabBar::currentChanged, this, [this](int i) { Cambiar_Area(TArea(i)); });
 
@@ -256,6 +265,11 @@ void TFormEditarDocRtf::Crear_Acciones()
     Conmutador("AccShowHiddenText", QStringLiteral("Show hidden text"));
     Conmutador("AccImgEmbedded", QStringLiteral("Embedded graphics"));
     Conmutador("AccWysiwyg", QStringLiteral("WYSIWYG"));
+    // Views this word processor does not draw: their switches are kept in the
+    // settings but cannot be changed here.
+    for (const char *n : {"AccShowBookmarks", "AccShowGridlines", "AccShowAnchors", "AccShowWatermark", "AccShowBack",
+                          "AccShowPages", "AccShowGutter", "AccShowHiddenText", "AccImgEmbedded", "AccWysiwyg"})
+        findChild<QAction *>(QLatin1String(n))->setEnabled(false);
 
     const auto grupo = [this](std::initializer_list<std::pair<const char *, const char *>> entradas) {
         auto *g = new QActionGroup(this);
@@ -300,6 +314,13 @@ void TFormEditarDocRtf::Crear_Acciones()
     Accion("AccHorzLine", QStringLiteral("Horizontal line"), QStringLiteral("insert-horizontal-rule"),
            [this] { texto_->textCursor().insertHtml(QStringLiteral("<hr/>")); });
     Accion("AccBookmark", QStringLiteral("Bookmark..."), QStringLiteral("bookmark-new"), [this] { Insertar_Marcador(); });
+    Accion("AccInsertField", QStringLiteral("Field..."), QStringLiteral("insert-text"), [this] {
+        bool ok = false;
+        const QString nombre = QInputDialog::getText(this, QStringLiteral("Field"), QStringLiteral("Merge field name"),
+                                                     QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            Insertar_Campo(nombre);
+    });
     Accion("AccGraphicEmbedded", QStringLiteral("Graphic (embedded)..."), QStringLiteral("insert-image"), [this] { Insertar_Imagen(); });
     Accion("AccInsertTable", QStringLiteral("Insert table..."), QStringLiteral("insert-table"), [this] { Insertar_Tabla(); });
     const auto tabla = [this](const char *nombre, const char *texto, void (QTextTable::*op)(int, int), bool filas) {
@@ -315,6 +336,12 @@ void TFormEditarDocRtf::Crear_Acciones()
     tabla("AccDeleteRow", "Delete row", &QTextTable::removeRows, true);
     tabla("AccInsertColumn", "Insert column", &QTextTable::insertColumns, false);
     tabla("AccDeleteColumn", "Delete column", &QTextTable::removeColumns, false);
+    for (const auto &[nombre, texto, alineacion] :
+         {std::tuple{"AccCellAlignTop", "Align top", QTextCharFormat::AlignTop},
+          std::tuple{"AccCellAlignCenter", "Align center", QTextCharFormat::AlignMiddle},
+          std::tuple{"AccCellAlignBottom", "Align bottom", QTextCharFormat::AlignBottom}})
+        Accion(nombre, QLatin1String(texto), QString(), [this, v = alineacion] { Alinear_Celda(v); });
+    Accion("AccDeactivateStyle", QStringLiteral("Dectivate style"), QString(), [this] { Quitar_Estilo(); });
     Accion("AccMergeCells", QStringLiteral("Merge cells"), QString(), [this] {
         if (QTextTable *t = texto_->textCursor().currentTable())
             t->mergeCells(texto_->textCursor());
@@ -446,15 +473,17 @@ void TFormEditarDocRtf::Crear_Menus()
     poner(vista, {"-", "AccPriorPage", "AccNextPage"});
 
     QMenu *insertar = menuBar()->addMenu(QStringLiteral("&Insert"));
-    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccLink", "AccGraphicEmbedded", "-", "AccTOC"});
+    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccInsertField", "AccLink", "AccGraphicEmbedded", "-", "AccTOC"});
     QMenu *formato = menuBar()->addMenu(QStringLiteral("F&ormat"));
     poner(formato, {"AccFont", "AccTextColor", "AccHighlight", "-", "AccBold", "AccItalic", "AccUnderline", "AccStrikeOut",
                     "AccSuperscript", "AccSubscript", "-", "AccAlignLeft", "AccAlignCenter", "AccAlignRight",
-                    "AccAlignJustify", "-", "AccBullets", "AccNumbers", "AccIndent", "AccOutdent"});
+                    "AccAlignJustify", "-", "AccBullets", "AccNumbers", "AccIndent", "AccOutdent", "-",
+                    "AccDeactivateStyle"});
     QMenu *esquema = menuBar()->addMenu(QStringLiteral("O&utline"));
     poner(esquema, {"AccLegalOutline", "AccDefaultOutline"});
     QMenu *tablas = menuBar()->addMenu(QStringLiteral("&Tables"));
-    poner(tablas, {"AccInsertTable", "-", "AccInsertRow", "AccDeleteRow", "AccInsertColumn", "AccDeleteColumn", "AccMergeCells"});
+    poner(tablas, {"AccInsertTable", "-", "AccInsertRow", "AccDeleteRow", "AccInsertColumn", "AccDeleteColumn", "AccMergeCells", "-"});
+    poner(tablas->addMenu(QStringLiteral("Cell alignment")), {"AccCellAlignTop", "AccCellAlignCenter", "AccCellAlignBottom"});
 }
 
 void TFormEditarDocRtf::Crear_Barras()
@@ -498,6 +527,7 @@ void TFormEditarDocRtf::Crear_Barras()
         f.setFontPointSize(nivel ? 20 - 3 * nivel : 11);
         c.mergeCharFormat(f);
         c.endEditBlock();
+        Actualizar_Formato();
     });
     cbFuente_ = new QFontComboBox(barras_[6]);
     cbFuente_->setObjectName(QStringLiteral("cbFont"));
@@ -562,13 +592,13 @@ void TFormEditarDocRtf::Al_Mostrar()
 {
     Aplicar_Configuracion();
     if (fuente_) {
-        if (modo_ == emEdit || modo_ == emAdd)
+        if (Modo_Editable(modo_))
             fuente_->Actualizar_Registro();
         Cargar_Registro();
     }
     const bool soloLectura = Solo_Lectura();
     texto_->setReadOnly(soloLectura);
-    Poner_Color_Control(texto_, modo_ == emView ? Color_Estado(0) : modo_ == emDelete ? Color_Estado(2) : Qt::white);
+    Poner_Color_Control(texto_, modo_ == EditMode::Ver ? Color_Estado(0) : modo_ == EditMode::Borrar ? Color_Estado(2) : Qt::white);
     Centrar_Ventana(this, 90);
     texto_->moveCursor(QTextCursor::Start);
     Marcar_No_Modificado(true);
@@ -596,7 +626,7 @@ void TFormEditarDocRtf::Cargar_Registro()
 
 bool TFormEditarDocRtf::Solo_Lectura() const
 {
-    return modo_ != emEdit && modo_ != emAdd;
+    return !Modo_Editable(modo_);
 }
 
 void TFormEditarDocRtf::paintEvent(QPaintEvent *event)
@@ -750,9 +780,24 @@ void TFormEditarDocRtf::Aplicar_Vista()
 
     if (marcado("AccZoom100"))
         Cambiar_Zoom(100);
+    Actualizar_Reglas();
+    Actualizar_Formato();
     Actualizar_Estados();
     Actualizar_Titulo();
     Actualizar_Barra_Estado();
+}
+
+void TFormEditarDocRtf::Actualizar_Reglas()
+{
+    const bool ver = findChild<QAction *>(QStringLiteral("AccShowRulers"))->isChecked();
+    const bool centimetros = findChild<QAction *>(QStringLiteral("AccUnitsCentimeters"))->isChecked();
+    for (TReglaDocRtf *regla : {reglaH_, reglaV_}) {
+        regla->setVisible(ver);
+        regla->Poner_Pagina(props_.anchoPagina, props_.altoPagina, props_.margenIzquierdo, props_.margenDerecho,
+                            props_.margenSuperior, props_.margenInferior);
+        regla->Poner_Zoom(zoom_);
+        regla->Poner_Centimetros(centimetros);
+    }
 }
 
 void TFormEditarDocRtf::Actualizar_Estados()
@@ -790,6 +835,12 @@ void TFormEditarDocRtf::Actualizar_Formato()
     marcar("AccStrikeOut", f.fontStrikeOut());
     marcar("AccSuperscript", f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
     marcar("AccSubscript", f.verticalAlignment() == QTextCharFormat::AlignSubScript);
+    const QTextCursor c = texto_->textCursor();
+    const bool editable = !Solo_Lectura();
+    findChild<QAction *>(QStringLiteral("AccDeactivateStyle"))
+        ->setEnabled(editable && !c.blockFormat().stringProperty(PropEstilo).isEmpty());
+    for (const char *n : {"AccCellAlignTop", "AccCellAlignCenter", "AccCellAlignBottom"})
+        findChild<QAction *>(QLatin1String(n))->setEnabled(editable && c.currentTable());
     const QSignalBlocker bloqueo(cbFuente_);
     static_cast<QFontComboBox *>(cbFuente_)->setCurrentFont(texto_->currentFont());
     cbTamano_->setEditText(QString::number(texto_->currentFont().pointSizeF()));
@@ -839,6 +890,7 @@ void TFormEditarDocRtf::Cambiar_Zoom(int zoom)
     for (QAction *a : grpZoom_->actions())
         a->setChecked(cien && a->objectName() == u"AccZoom100");
     paneles_[0]->setText(QStringLiteral("%1%").arg(zoom_));
+    Actualizar_Reglas();
 }
 
 // ---- modified bookkeeping ------------------------------------------------------
@@ -1235,6 +1287,32 @@ void TFormEditarDocRtf::Pasar_Formato(const std::function<void(QTextCharFormat &
     texto_->mergeCurrentCharFormat(f);
 }
 
+void TFormEditarDocRtf::Alinear_Celda(int alineacion)
+{
+    QTextCursor c = texto_->textCursor();
+    QTextTable *tabla = c.currentTable();
+    if (!tabla || Solo_Lectura())
+        return;
+    QTextTableCell celda = tabla->cellAt(c);
+    QTextTableCellFormat f = celda.format().toTableCellFormat();
+    f.setVerticalAlignment(QTextCharFormat::VerticalAlignment(alineacion));
+    celda.setFormat(f);
+    Marcar_Cambiado();
+}
+
+void TFormEditarDocRtf::Quitar_Estilo()
+{
+    QTextCursor c = texto_->textCursor();
+    QTextBlockFormat f = c.blockFormat();
+    if (Solo_Lectura() || f.stringProperty(PropEstilo).isEmpty())
+        return;
+    f.clearProperty(PropEstilo);
+    f.setHeadingLevel(0);
+    c.setBlockFormat(f);
+    Actualizar_Formato();
+    Marcar_Cambiado();
+}
+
 void TFormEditarDocRtf::Poner_Lista(int estilo)
 {
     QTextCursor c = texto_->textCursor();
@@ -1266,6 +1344,22 @@ void TFormEditarDocRtf::Insertar_Marcador()
     else
         c.mergeCharFormat(f);
     ++Contador_Marcadores();
+}
+
+void TFormEditarDocRtf::Insertar_Campo(const QString &nombre)
+{
+    const QString limpio = nombre.simplified().remove(u'"');
+    if (Solo_Lectura() || limpio.isEmpty())
+        return;
+    QTextCursor c = texto_->textCursor();
+    const QTextCharFormat anterior = c.charFormat();
+    QTextCharFormat f = anterior;
+    f.setProperty(PropCampoFusion, limpio);
+    f.setBackground(QColor(0xe0, 0xe0, 0xe0));
+    c.insertText(QStringLiteral("\u00ab%1\u00bb").arg(limpio), f);
+    // What is typed next is plain text again.
+    c.setCharFormat(anterior);
+    texto_->setTextCursor(c);
 }
 
 void TFormEditarDocRtf::Ir_A_Marcador(int indice)
@@ -1504,7 +1598,7 @@ void TFormEditarDocRtf::closeEvent(QCloseEvent *event)
 
 // ---- entries ---------------------------------------------------------------------
 
-bool ShowDocRtfEditor(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+bool ShowDocRtfEditor(EditMode modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
                       bool grabarAlAceptar, bool dobleClicCierra)
 {
     if (Editor_Abierto())
@@ -1519,7 +1613,7 @@ bool ShowDocRtfEditor(int modo, TFuenteDocRtf *fuente, const QString &campo, con
     return aceptado;
 }
 
-bool OpenRecordDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo)
+bool OpenRecordDocRtf(EditMode modo, TFuenteDocRtf *fuente, const QString &campo)
 {
     QString titulo;
     if (fuente) {
@@ -1534,13 +1628,14 @@ bool OpenRecordDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo)
     return ShowDocRtfEditor(modo, fuente, campo, titulo, false, Opciones_Programa().Registro().MaximizarMemos);
 }
 
-void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props, QWidget *owner)
+void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props, QWidget *owner, const QString &titulo)
 {
     if (!doc)
         return;
     TDocRtfEditorSettings &c = Configuracion();
     const TOpciones &o = Opciones_Programa().Registro();
     QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(titulo.isEmpty() ? TFormEditarDocRtf::Titulo_Impresion() : titulo);
     QPrintPreviewDialog dialogo(&impresora, owner);
     dialogo.setObjectName(QStringLiteral("PrintPreview"));
     dialogo.setWindowTitle(QStringLiteral("Print preview"));

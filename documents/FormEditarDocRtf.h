@@ -3,6 +3,7 @@
 // (`mDocRtf`) or a free document file, with its modified and auto-save
 // bookkeeping, tool bars, printing, print preview and PDF export.
 
+#include "core/EditMode.h"
 #include "documents/EstadoDocRtf.h"
 #include "formats/rtf/PaginasDocumento.h"
 #include "formats/rtf/PropiedadesDocRtf.h"
@@ -24,10 +25,8 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class TFuenteDocRtf;
+class TReglaDocRtf;
 struct TDocRtfEditorSettings;
-
-// The record edit modes shared with the record editors.
-enum TEditMode : quint8 { emView = 0, emEdit = 1, emAdd = 2, emDelete = 3 };
 
 class TFormEditarDocRtf : public tFormBase
 {
@@ -37,7 +36,7 @@ public:
     enum TArea { AreaCuerpo, AreaCabecera, AreaPie };
 
     // `fuente` absent: file mode. `campo` names the record's document field.
-    TFormEditarDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+    TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
                       bool dobleClicCierra, QWidget *owner = nullptr);
     ~TFormEditarDocRtf() override;
 
@@ -56,6 +55,8 @@ public:
     bool Guardar_Como(const QString &ruta);
     bool Crear_Pdf_En(const QString &ruta);
     bool Imprimir(const TOpcionesImpresion &opciones);
+    // A merge field at the caret: its name between guillemets, kept as a field in RTF.
+    void Insertar_Campo(const QString &nombre);
     // The PDF viewer starts after an export (on by default).
     void Abrir_Visor_Pdf(bool abrir) { abrirVisor_ = abrir; }
 
@@ -92,6 +93,7 @@ private:
     void Actualizar_Titulo();
     void Actualizar_Barra_Estado();
     void Actualizar_Formato();
+    void Actualizar_Reglas();
 
     void Marcar_Cambiado();
     void Marcar_No_Modificado(bool abriendo = false);
@@ -120,6 +122,10 @@ private:
     void Cambiar_Pagina(int paso);
     void Cambiar_Zoom(int zoom);
     void Poner_Lista(int estilo);
+    // The current cell's vertical alignment (a QTextCharFormat::VerticalAlignment).
+    void Alinear_Celda(int alineacion);
+    // The current paragraph loses its style.
+    void Quitar_Estilo();
     void Pasar_Formato(const std::function<void(QTextCharFormat &)> &cambio);
     void Fichero_Cabecera(TArea area, bool guardar);
     bool Preguntar_Descartar(const QString &accion);
@@ -132,7 +138,7 @@ private:
     // set-up, header and footer.
     void Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRtf &props);
 
-    int modo_;
+    EditMode modo_;
     TFuenteDocRtf *fuente_;
     QString campo_;
     QString titulo_;
@@ -153,6 +159,8 @@ private:
     std::unique_ptr<QTextDocument> pie_;
     std::unique_ptr<QPrinter> impresora_;
     QTabBar *tabsArea_;
+    TReglaDocRtf *reglaH_;
+    TReglaDocRtf *reglaV_;
     QTimer *tmrTitulo_;
     QTimer *tmrAutoGuardado_;
     QLabel *paneles_[4];
@@ -172,10 +180,12 @@ private:
 // Opens the editor modally; false at once when one is already open. True
 // when it closed with "Save and exit"; then a record being edited is posted
 // when `grabarAlAceptar` is on.
-bool ShowDocRtfEditor(int modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
+bool ShowDocRtfEditor(EditMode modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
                       bool grabarAlAceptar, bool dobleClicCierra);
 // The entry of the record editors and the main window: the title from the
 // record, the caller posts.
-bool OpenRecordDocRtf(int modo, TFuenteDocRtf *fuente, const QString &campo);
-// The print preview of a document, placed and zoomed as last time.
-void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props, QWidget *owner = nullptr);
+bool OpenRecordDocRtf(EditMode modo, TFuenteDocRtf *fuente, const QString &campo);
+// The print preview of a document, placed and zoomed as last time; `titulo`
+// names the print job (the program's print title when empty).
+void ShowDocRtfPreview(const QTextDocument *doc, const TPropiedadesDocRtf &props, QWidget *owner = nullptr,
+                       const QString &titulo = QString());

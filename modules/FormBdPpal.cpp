@@ -22,6 +22,7 @@
 #include "services/FormComun.h"
 #include "services/IconosPrograma.h"
 #include "services/ServicioHojaCalc.h"
+#include "services/ServicioDocumento.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 
@@ -483,7 +484,8 @@ bool TFormBdPpal::Atiende(int comando, qint64 p1) const
     // Viewing, deleting and printing need a workbook; editing adds one.
     const bool hoja = comando == cmdHojaCalc && datos_
                       && (p1 == TServicioHojaCalc::pEditar || panel_->Marcada(TPanelInfoBdPpal::tsHojaCalc));
-    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || hoja || tFormMdi::Atiende(comando, p1);
+    const bool documento = comando == cmdDocRtf && p1 >= TServicioDocumento::Ver && p1 <= TServicioDocumento::Imprimir && datos_;
+    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || hoja || documento || tFormMdi::Atiende(comando, p1);
 }
 
 // Enter and Delete act on the grid, not on a filter being typed.
@@ -537,6 +539,10 @@ void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
             TServicioHojaCalc::Ejecutar(int(p1), *qry_, *datos_);
         return;
     }
+    if (comando == cmdDocRtf) {
+        Documento(int(p1));
+        return;
+    }
     if (comando != cmdRegistro) {
         tFormMdi::Atender_Comando(comando, p1, p2);
         return;
@@ -548,4 +554,14 @@ void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)
     case 3: if (Grid_Con_Foco()) Abrir_Editor(R::mBorrar, false); break;
     default: break;
     }
+}
+
+void TFormBdPpal::Documento(int paso)
+{
+    if (!Atiende(cmdDocRtf, paso) || !Dataset_Abierto())
+        return;
+    const TRegistroDocumento registro{qry_, datos_->QryPpalVivo, NombreFuncionPlural(int(TFuncion::Diario)), this};
+    if (TServicioDocumento::Ejecutar(paso, registro))
+        datos_->Marcar_Cambio_Red(int(TFuncion::Diario));
+    Actualizar_Acciones(-1);
 }

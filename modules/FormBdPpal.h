@@ -71,6 +71,8 @@ private:
     void Guardar_Parametros() const;
     bool Grid_Con_Foco() const;
     void Editar_Con_Accion();
+    // A step of the shared document commands on the current entry.
+    void Documento(int paso);
 
     TFormModuloDatos *datos_;
     Dataset *qry_;

@@ -2,7 +2,9 @@
 
 #include "core/FicheroOpciones.h"
 #include "core/ReporteErrores.h"
+#include "data/Funcion.h"
 #include "data/ModuloDatos.h"
+#include "documents/FuenteDocRtf.h"
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "modules/ControlesEditor.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,9 +32,39 @@ TFormEditarRegistro::TFormEditarRegistro(QWidget *owner, TFormModuloDatos &datos
 {
 }
 
-std::function<bool(int, QByteArray &)> &TFormEditarRegistro::Editar_Documento()
+namespace {
+
+// The record's document as the editor holds it until the record is accepted,
+// which posts it with the other fields.
+class TDocumentoRegistro : public TFuenteDocRtf {
+public:
+    TDocumentoRegistro(QByteArray &rtf, bool editable, const QString &modulo, const QString &nombre)
+        : rtf_(rtf), editable_(editable), modulo_(modulo), nombre_(nombre)
+    {
+    }
+    bool Editando() const override { return editable_; }
+    void Actualizar_Registro() override {}
+    std::optional<QByteArray> Leer_Campo(const QString &) const override
+    {
+        return rtf_.isEmpty() ? std::nullopt : std::optional<QByteArray>(rtf_);
+    }
+    void Escribir_Campo(const QString &, const QByteArray &datos) override { rtf_ = datos; }
+    void Grabar() override {}
+    QString Nombre_Modulo() const override { return modulo_; }
+    QString Valor_Descriptivo() const override { return nombre_; }
+
+private:
+    QByteArray &rtf_;
+    bool editable_;
+    QString modulo_;
+    QString nombre_;
+};
+
+}  // namespace
+
+std::function<bool(EditMode, TFuenteDocRtf &)> &TFormEditarRegistro::Editar_Documento()
 {
-    static std::function<bool(int, QByteArray &)> editar;
+    static std::function<bool(EditMode, TFuenteDocRtf &)> editar;
     return editar;
 }
 
@@ -363,7 +396,11 @@ void TFormEditarRegistro::Eliminar_Imagen()
 
 void TFormEditarRegistro::Editar_Doc()
 {
-    if (!Editar_Documento() || !Editar_Documento()(modo_, docRtf_))
+    const auto *nombre = findChild<QLineEdit *>(QStringLiteral("edNombre"));
+    const TFuncion funcion =
+        Modulo_Imagen() == TImagenRegistro::TModulo::Miembros ? TFuncion::Miembros : TFuncion::Diario;
+    TDocumentoRegistro documento(docRtf_, Editable(), NombreFuncionPlural(int(funcion)), nombre ? nombre->text() : QString());
+    if (!Editar_Documento() || !Editar_Documento()(EditMode(modo_), documento) || !Editable())
         return;
     Mostrar_Documento();
     Marcar_Pestanas();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "data/ReglasEditarRegistro.h"
 #include "formats/image/ImagenRegistro.h"
 #include "widgets/tFormBase.h"
@@ -10,6 +11,7 @@
 
 class Dataset;
 class TFormModuloDatos;
+class TFuenteDocRtf;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,8 +30,9 @@ public:
     TFormEditarRegistro(QWidget *owner, TFormModuloDatos &datos, TReglasEditarRegistro &reglas, Dataset &modulo,
                         Dataset &gemelo);
 
-    // The document editor on a record's document: true when it changed it.
-    static std::function<bool(int modo, QByteArray &rtf)> &Editar_Documento();
+    // The document editor on the record's document, as the editor holds it
+    // until the record is accepted: true when it changed it.
+    static std::function<bool(EditMode modo, TFuenteDocRtf &documento)> &Editar_Documento();
 
     // The picture chosen by the image page's "Buscar" (the file dialog's answer).
     void Cargar_Imagen_Fichero(const QString &fichero);

@@ -5,6 +5,7 @@
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
 #include "services/ServicioHojaCalc.h"
+#include "services/ServicioDocumento.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -60,6 +61,8 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
     Crear_Acciones();
     Crear_Menus();
     servicioHojaCalc_ = new TServicioHojaCalc(this);
+    // The document commands and their menu, owned by this form.
+    new TServicioDocumento(*this);
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
@@ -137,6 +140,18 @@ QAction *TFormComun::Crear_Accion(const char *nombre, const QString &caption, co
     return a;
 }
 
+QAction *TFormComun::Crear_Accion_Comando(const char *nombre, const QString &caption, int comando, int p1,
+                                          const QKeySequence &atajo)
+{
+    QAction *a = Crear_Accion(nombre, caption, atajo);
+    a->setProperty(kPropComando, comando);
+    a->setProperty(kPropP1, p1);
+    // The active module enables what it answers.
+    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this, comando, p1] { Comando_Activo(comando, p1); });
+    return a;
+}
+
 void TFormComun::Comando_Activo(int comando, qint64 p1)
 {
     Publicar_Comando(tFormMdi::Activo(), comando, p1);
@@ -166,14 +181,8 @@ void TFormComun::Crear_Acciones()
         {"AccPagSig", "Página siguiente", {}, cmdNavegar, 2},
         {"AccUltimoReg", "Último registro", {}, cmdNavegar, 3},
     };
-    for (const auto &m : mensajes) {
-        QAction *a = Crear_Accion(m.nombre, QString::fromUtf8(m.caption), m.atajo);
-        a->setProperty(kPropComando, m.comando);
-        a->setProperty(kPropP1, m.p1);
-        // The active module enables what it answers.
-        a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, c = m.comando, p = m.p1] { Comando_Activo(c, p); });
-    }
+    for (const auto &m : mensajes)
+        Crear_Accion_Comando(m.nombre, QString::fromUtf8(m.caption), m.comando, m.p1, m.atajo);
     Accion(QStringLiteral("AccLocalizar"))->setToolTip(QStringLiteral("Locate a record"));
     Accion(QStringLiteral("AccLocalizar"))->setStatusTip(QStringLiteral("Locate a record by its description"));
     Accion(QStringLiteral("AccVerContactoAsociado"))->setText(QString());

@@ -29,6 +29,10 @@ public:
     static TFormComun *Instancia();
 
     QAction *Accion(const QString &nombre) const;
+    // A shared action that queues the command for the active module window;
+    // disabled until the module enables what it answers.
+    QAction *Crear_Accion_Comando(const char *nombre, const QString &caption, int comando, int p1,
+                                  const QKeySequence &atajo = {});
     QMenu *MenuEdicion() const { return menuEdicion_; }
     QMenu *MenuVerBarras() const { return menuVerBarras_; }
     QMenu *MenuMemo() const { return menuMemo_; }

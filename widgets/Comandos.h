@@ -23,6 +23,8 @@ enum TComando : int {
     cmdCerrarModuloActivo = 0x81CC,
     cmdRefrescar = 0x81D1,
     cmdContacto = 0x81D6,
+    // The record document: 1 view, 2 edit, 3 delete, 4 print.
+    cmdDocRtf = 0x81DB,
     cmdNavegar = 0x81E2,
     cmdHojaCalc = 0x81F1, // the record's workbook; p1 the step (1 view, 2 edit, 3 delete, 4 print)
 };

@@ -169,6 +169,12 @@ std::function<bool(qint64, int)> &tFormMdi::Abrir_Contacto()
     return abrir;
 }
 
+std::function<void(QWidget *)> &tFormMdi::Preparar_Vista_Rtf()
+{
+    static std::function<void(QWidget *)> preparar;
+    return preparar;
+}
+
 bool tFormMdi::Atiende(int comando, qint64) const
 {
     const bool buscar = (comando == cmdBuscar && Buscar_Texto()) || (comando == cmdLocalizar && Localizar_Registro());
@@ -213,6 +219,19 @@ void tFormMdi::Actualizar_Acciones(int n)
     for (const char *nombre : {"AccVerHojaCalc", "AccEditarHojaCalc", "AccEliminarHojaCalc"})
         Poner_Accion(QLatin1String(nombre), hay && modificar);
     Poner_Accion(QStringLiteral("AccImprimirHojaCalc"), hay && d.Tiene(TDerecho::fImprimir));
+    // Viewing a document needs the modify right too.
+    const bool documento = hay && d.Tiene(TDerecho::fModificar) && Hay_Documento();
+    Poner_Accion(QStringLiteral("AccVerDocRtf"), documento);
+    Poner_Accion(QStringLiteral("AccEditarDocRtf"), hay && d.Tiene(TDerecho::fModificar));
+    Poner_Accion(QStringLiteral("AccEliminarDocRtf"), documento);
+    Poner_Accion(QStringLiteral("AccImprimirDocRtf"), hay && d.Tiene(TDerecho::fImprimir) && Hay_Documento());
+}
+
+bool tFormMdi::Hay_Documento() const
+{
+    const Dataset *ds = Dataset_Modulo();
+    const Campo *doc = ds && ds->Activo() && !ds->Vacio() ? ds->Buscar_Campo(QStringLiteral("mDocRtf")) : nullptr;
+    return doc && !doc->Es_Nulo() && !doc->Texto().isEmpty();
 }
 
 bool tFormMdi::Permitir_Cancelar_Filtros(bool todos, int registrosFisicos)
@@ -473,6 +492,10 @@ void tFormMdi::Preparar_Componentes()
         acc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Insert));
     if (auto *menu = findChild<QMenu *>(QStringLiteral("OpcVerBarras")); menu && Rellenar_Menu_Barras())
         Rellenar_Menu_Barras()(menu);
+    // The module's own view, not one of an editor window it owns.
+    for (QWidget *doc : findChildren<QWidget *>(QStringLiteral("mDocRtf")))
+        if (doc->window() == window() && Preparar_Vista_Rtf())
+            Preparar_Vista_Rtf()(doc);
     if (auto *lb = findChild<QWidget *>(QStringLiteral("lbGrupos")))
         lb->setStatusTip(QStringLiteral("Select records belonging to a group"));
     if (auto *t = findChild<QTimer *>(QStringLiteral("TimerAfterScroll")))

@@ -77,6 +77,9 @@ public:
     // Opens a contact in the contact editor (mode 0 view, 1 edit); true when
     // it closed with OK. Unset, no window answers the associated-contact command.
     static std::function<bool(qint64 contacto, int modo)> &Abrir_Contacto();
+    // Prepares a module's read-only document view ("mDocRtf"): its menu,
+    // links and double-click. Unset, the view stays plain.
+    static std::function<void(QWidget *)> &Preparar_Vista_Rtf();
     // With no active module every shared action that queues a command is disabled.
     static void Acciones_Sin_Modulo();
 
@@ -118,6 +121,8 @@ private:
     void Enlazar_Ds(bool enlazar);
     // The contact of the current record (1 view, 2 edit); the dataset is refreshed after editing.
     void Contacto_Asociado(int modo);
+    // The current record's document field is filled.
+    bool Hay_Documento() const;
 
     TFuncion funcion_;
     int icono_;

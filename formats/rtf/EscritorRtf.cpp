@@ -51,6 +51,23 @@ QByteArray Texto_Rtf(const QString &texto)
     return r;
 }
 
+// The field instruction that a run of text shows the result of: a merge
+// field or a hyperlink; empty for plain text.
+QByteArray Instruccion_Campo(const QTextCharFormat &f)
+{
+    QString nombre = f.stringProperty(PropCampoFusion);
+    if (!nombre.isEmpty()) {
+        nombre.remove(u'"');
+        return "MERGEFIELD \"" + Texto_Rtf(nombre) + '"';
+    }
+    QString destino = f.isAnchor() ? f.anchorHref() : QString();
+    if (destino.isEmpty())
+        return {};
+    destino.replace(u'"', QStringLiteral("%22"));
+    return destino.startsWith(u'#') ? "HYPERLINK \\\\l \"" + Texto_Rtf(destino.mid(1)) + '"'
+                                    : "HYPERLINK \"" + Texto_Rtf(destino) + '"';
+}
+
 QByteArray Hex_En_Lineas(const QByteArray &datos)
 {
     const QByteArray hex = datos.toHex();
@@ -398,25 +415,18 @@ void TEscritor::Bloque(const QTextBlock &b, const QTextDocument &doc, bool enCel
     if (QTextList *l = b.textList())
         r_ += "\\ls" + Num(int(listas_.indexOf(l)) + 1) + "\\ilvl" + Num(qBound(1, l->format().indent(), 9) - 1);
     r_ += ' ';
-    QString enlace;
+    QByteArray campo;  // the instruction of the field open around the text
     QStringList anclasPrevias;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat f = frag.charFormat();
-        const QString href = f.isAnchor() ? f.anchorHref() : QString();
-        if (href != enlace) {
-            if (!enlace.isEmpty())
+        const QByteArray instruccion = Instruccion_Campo(f);
+        if (instruccion != campo) {
+            if (!campo.isEmpty())
                 r_ += "}}";
-            if (!href.isEmpty()) {
-                QString destino = href;
-                destino.replace(u'"', QStringLiteral("%22"));
-                const qsizetype almohadilla = destino.indexOf(u'#');
-                const QByteArray instruccion = almohadilla == 0
-                    ? "HYPERLINK \\\\l \"" + Texto_Rtf(destino.mid(1)) + '"'
-                    : "HYPERLINK \"" + Texto_Rtf(destino) + '"';
+            if (!instruccion.isEmpty())
                 r_ += "{\\field{\\*\\fldinst " + instruccion + "}{\\fldrslt ";
-            }
-            enlace = href;
+            campo = instruccion;
         }
         const QStringList anclas = f.anchorNames();
         if (anclas != anclasPrevias) {
@@ -433,7 +443,7 @@ void TEscritor::Bloque(const QTextBlock &b, const QTextDocument &doc, bool enCel
         }
         r_ += '}';
     }
-    if (!enlace.isEmpty())
+    if (!campo.isEmpty())
         r_ += "}}";
 }
 

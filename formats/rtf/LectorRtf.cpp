@@ -97,8 +97,8 @@ QTextListFormat::Style Estilo_Nfc(int nfc)
     }
 }
 
-// The target of HYPERLINK field instructions: "url", \l "bookmark" or both.
-QString Destino_Hipervinculo(const QString &instruccion)
+// A field instruction in words; quoted words keep their spaces.
+QStringList Partes_Instruccion(const QString &instruccion)
 {
     QStringList partes;
     QString actual;
@@ -121,6 +121,20 @@ QString Destino_Hipervinculo(const QString &instruccion)
     }
     if (!actual.isEmpty())
         partes.append(actual);
+    return partes;
+}
+
+// The name of a MERGEFIELD instruction; empty for any other field.
+QString Nombre_Campo_Fusion(const QString &instruccion)
+{
+    const QStringList partes = Partes_Instruccion(instruccion);
+    return partes.size() > 1 && partes[0].compare(u"MERGEFIELD", Qt::CaseInsensitive) == 0 ? partes[1] : QString();
+}
+
+// The target of HYPERLINK field instructions: "url", \l "bookmark" or both.
+QString Destino_Hipervinculo(const QString &instruccion)
+{
+    const QStringList partes = Partes_Instruccion(instruccion);
     if (partes.isEmpty() || partes[0].compare(u"HYPERLINK", Qt::CaseInsensitive) != 0)
         return {};
     QString url, marca;
@@ -567,11 +581,14 @@ bool TLector::Palabra_Destino(const QByteArray &p)
         instrucciones_.append(QString());
     } else if (p == "fldrslt") {
         g.destino = TDestino::Texto;
-        const QString href = instrucciones_.isEmpty() ? QString() : Destino_Hipervinculo(instrucciones_.last());
+        const QString instruccion = instrucciones_.isEmpty() ? QString() : instrucciones_.last();
+        const QString href = Destino_Hipervinculo(instruccion);
         if (!href.isEmpty()) {
             g.caracter.setAnchor(true);
             g.caracter.setAnchorHref(href);
         }
+        if (const QString campo = Nombre_Campo_Fusion(instruccion); !campo.isEmpty())
+            g.caracter.setProperty(PropCampoFusion, campo);
     } else if (p == "header" || p == "headerr" || p == "footer" || p == "footerr") {
         Abrir_Cabecera(p.startsWith("header") ? TMarca::Cabecera : TMarca::Pie);
     } else if (p == "shppict" || p == "shprslt" || p == "shp") {

@@ -32,4 +32,5 @@ enum TPropiedadRtf {
     PropTipoMetaArchivo = QTextFormat::UserProperty + 4, // image: "wmf" or "emf"
     PropSubrayadoDoble = QTextFormat::UserProperty + 5,  // char: double underline
     PropTamanoMetaArchivo = QTextFormat::UserProperty + 6, // image: a metafile's own size
+    PropCampoFusion = QTextFormat::UserProperty + 7,       // char: name of the merge field it shows
 };

@@ -31,7 +31,7 @@ struct TAnfitrion {
         paginas.addTab(hoja, QStringLiteral("Document"));
         paginas.addTab(new QWidget, QStringLiteral("Other"));
         texto->setPlainText(contenido);
-        AttachDocRtfToolbar(barra, panel, texto, modo, [this] { ++cambios; }, [this] { ++ediciones; });
+        AttachDocRtfToolbar(barra, panel, texto, EditMode(modo), [this] { ++cambios; }, [this] { ++ediciones; });
         paginas.show();
     }
     QPushButton *Boton(const char *n) { return barra->findChild<QPushButton *>(QLatin1String(n)); }

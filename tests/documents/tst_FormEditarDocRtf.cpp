@@ -3,6 +3,7 @@
 #include "core/Carpetas.h"
 #include "core/FicheroOpciones.h"
 #include "documents/FuenteDocRtf.h"
+#include "documents/ReglaDocRtf.h"
 #include "formats/rtf/ArchivoDocumento.h"
 #include "formats/rtf/LectorRtf.h"
 #include "tests/FicherosPrueba.h"
@@ -10,6 +11,7 @@
 #include "widgets/UtilControles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 namespace {
@@ -97,7 +100,7 @@ int Paginas_Pdf(const QString &pdf)
 // A window shown and active, as the user sees it.
 struct TEditor {
     TFormEditarDocRtf ventana;
-    TEditor(int modo, TFuenteDocRtf *fuente) : ventana(modo, fuente, QStringLiteral("mDocRtf"), QString(), false)
+    TEditor(EditMode modo, TFuenteDocRtf *fuente) : ventana(modo, fuente, QStringLiteral("mDocRtf"), QString(), false)
     {
         ventana.Abrir_Visor_Pdf(false);
         ventana.show();
@@ -134,6 +137,10 @@ private slots:
     void titulo();
     void un_solo_editor();
     void tabla_de_contenido();
+    void reglas_data();
+    void reglas();
+    void alineacion_de_celda_y_estilo();
+    void campo_de_fusion();
     void vista_previa();
 
 private:
@@ -157,7 +164,7 @@ void tst_FormEditarDocRtf::abrir_documento()
         QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
         QIcon::setThemeName(QStringLiteral("breeze"));
     }
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     const QString carta = QStringLiteral(KQ_TEST_DATA "/carta.rtf");
     QVERIFY(e.ventana.Abrir_Fichero(carta));
@@ -187,7 +194,7 @@ void tst_FormEditarDocRtf::abrir_documento()
 
 void tst_FormEditarDocRtf::escribir_formatear_y_leer()
 {
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(e.ventana.windowTitle().startsWith(QStringLiteral("Edit file document")));
     QTest::keyClicks(e.Texto(), QStringLiteral("Plain start "));
@@ -229,7 +236,7 @@ void tst_FormEditarDocRtf::registro_editar_y_grabar()
 {
     TAvisosGrabados avisos;
     TRegistroPrueba registro;  // mDocRtf null
-    TEditor e(emEdit, &registro);
+    TEditor e(EditMode::Editar, &registro);
     QVERIFY(e.Listo());
     QCOMPARE(registro.actualizaciones, 1);
     QVERIFY(e.Texto()->document()->isEmpty());
@@ -247,7 +254,7 @@ void tst_FormEditarDocRtf::registro_editar_y_grabar()
     QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Dear diary"));
 
     // Opened again, the stored document shows unmodified.
-    TEditor otra(emEdit, &registro);
+    TEditor otra(EditMode::Editar, &registro);
     QVERIFY(otra.Listo());
     QCOMPARE(otra.Texto()->toPlainText(), QStringLiteral("Dear diary"));
     QVERIFY(!otra.ventana.Estado().Modificado());
@@ -257,8 +264,8 @@ void tst_FormEditarDocRtf::registro_solo_lectura_data()
 {
     QTest::addColumn<int>("modo");
     QTest::addColumn<int>("estadoColor");
-    QTest::newRow("view") << int(emView) << 0;
-    QTest::newRow("delete") << int(emDelete) << 2;
+    QTest::newRow("view") << int(EditMode::Ver) << 0;
+    QTest::newRow("delete") << int(EditMode::Borrar) << 2;
 }
 
 void tst_FormEditarDocRtf::registro_solo_lectura()
@@ -268,7 +275,7 @@ void tst_FormEditarDocRtf::registro_solo_lectura()
     TRegistroPrueba registro;
     registro.campo = QByteArray("{\\rtf1\\ansi Kept {\\b as} it was\\par}");
     registro.editando = false;
-    TEditor e(modo, &registro);
+    TEditor e(EditMode(modo), &registro);
     QVERIFY(e.Listo());
     QCOMPARE(registro.actualizaciones, 0);
     QVERIFY(e.Texto()->isReadOnly());
@@ -295,7 +302,7 @@ void tst_FormEditarDocRtf::pregunta_al_cerrar()
     avisos.respuestas = {descartar};
     TRegistroPrueba registro;
     registro.campo = QByteArray("{\\rtf1\\ansi Before\\par}");
-    TEditor e(emEdit, &registro);
+    TEditor e(EditMode::Editar, &registro);
     QVERIFY(e.Listo());
     e.Texto()->moveCursor(QTextCursor::End);
     QTest::keyClicks(e.Texto(), QStringLiteral(" and after"));
@@ -329,7 +336,7 @@ void tst_FormEditarDocRtf::fichero_danado()
     const QString falsa = tmp_.filePath(QStringLiteral("falsa.rtf"));
     Escribir(falsa, "this is no RTF");
 
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(e.ventana.Abrir_Fichero(buena));
 
@@ -357,7 +364,7 @@ void tst_FormEditarDocRtf::formato_ajeno_pide_permiso()
     const QString html = tmp_.filePath(QStringLiteral("pagina.htm"));
     const QByteArray original("<html><body><p>Web page</p></body></html>");
     Escribir(html, original);
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(e.ventana.Abrir_Fichero(html));
     QTest::keyClicks(e.Texto(), QStringLiteral("Changed "));
@@ -376,7 +383,7 @@ void tst_FormEditarDocRtf::formato_ajeno_pide_permiso()
 
 void tst_FormEditarDocRtf::pdf_con_el_texto()
 {
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QTest::keyClicks(e.Texto(), QStringLiteral("Printed words in a PDF"));
     const QString pdf = tmp_.filePath(QStringLiteral("salida.pdf"));
@@ -389,7 +396,7 @@ void tst_FormEditarDocRtf::pdf_con_el_texto()
 
 void tst_FormEditarDocRtf::imprimir_paginas_elegidas()
 {
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     for (int i = 1; i <= 3; ++i) {
         if (i > 1)
@@ -416,7 +423,7 @@ void tst_FormEditarDocRtf::imprimir_paginas_elegidas()
 
 void tst_FormEditarDocRtf::auto_guardado()
 {
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
     Accion(&e.ventana, "AccAutoSave2")->trigger();
@@ -448,7 +455,7 @@ void tst_FormEditarDocRtf::auto_guardado_fallido()
     TAvisosGrabados avisos;
     const QString copia = TFormEditarDocRtf::Fichero_AutoGuardado();
     QVERIFY(QDir().mkpath(copia));  // a folder where the file should go
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
     QTest::keyClicks(e.Texto(), QStringLiteral("Cannot be kept"));
@@ -469,7 +476,7 @@ void tst_FormEditarDocRtf::auto_guardado_fallido()
 void tst_FormEditarDocRtf::estilos_de_esquema()
 {
     TAvisosGrabados avisos;
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QTextCursor c = e.Texto()->textCursor();
     for (int nivel = 1; nivel <= 9; ++nivel) {
@@ -508,28 +515,36 @@ void tst_FormEditarDocRtf::configuracion_guardada()
 {
     TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
     c.AutoSaveInterval = 45 * 60000;  // not in the menu
-    c.ShowPages = false;
+    c.ShowPages = true;                // a view this editor does not draw: kept, not offered
     {
-        TEditor e(emEdit, nullptr);
+        TEditor e(EditMode::Editar, nullptr);
         QVERIFY(e.Listo());
         QVERIFY(Accion(&e.ventana, "AccAutoSave0")->isChecked());
         QVERIFY(!e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"))->isActive());
-        QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
         QVERIFY(Accion(&e.ventana, "AccLayoutFullPage")->isChecked());
-        Accion(&e.ventana, "AccShowPages")->trigger();
+        QVERIFY(Accion(&e.ventana, "AccShowPages")->isChecked());
+        QVERIFY(!Accion(&e.ventana, "AccShowPages")->isEnabled());
+        auto *regla = e.ventana.findChild<QWidget *>(QStringLiteral("WPRulerHorz"));
+        QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
+        QVERIFY(regla->isVisible());
+        Accion(&e.ventana, "AccShowRulers")->trigger();
+        QVERIFY(!regla->isVisible());
+        QVERIFY(!e.ventana.findChild<QWidget *>(QStringLiteral("WPRulerVert"))->isVisible());
         Accion(&e.ventana, "AccBarra3")->trigger();  // the Links tool bar off
         e.ventana.close();
     }
     QCOMPARE(qint32(c.AutoSaveInterval), 0);
+    QVERIFY(!c.ShowRulers);
     QVERIFY(c.ShowPages);
     QVERIFY(!c.Barras[3].Visible && c.Barras[2].Visible);
 
     // Without the remember-configuration switch the defaults apply.
     Opciones_Programa().Registro().ParamVentanas = false;
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     QVERIFY(Accion(&e.ventana, "AccAutoSave5")->isChecked());
     QVERIFY(!Accion(&e.ventana, "AccShowPages")->isChecked());
+    QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
 }
 
 void tst_FormEditarDocRtf::titulo_data()
@@ -575,7 +590,7 @@ void tst_FormEditarDocRtf::un_solo_editor()
     TRegistroPrueba registro;
     bool segundo = true;
     QTimer::singleShot(0, this, [&] {
-        segundo = ShowDocRtfEditor(emEdit, nullptr, QString(), QString(), false, false);
+        segundo = ShowDocRtfEditor(EditMode::Editar, nullptr, QString(), QString(), false, false);
         auto *abierto = qobject_cast<TFormEditarDocRtf *>(QApplication::activeWindow());
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = qobject_cast<TFormEditarDocRtf *>(w); f && f->isVisible())
@@ -585,16 +600,103 @@ void tst_FormEditarDocRtf::un_solo_editor()
         QTest::keyClicks(abierto->Texto(), QStringLiteral("Posted"));
         Accion(abierto, "AccSaveExit")->trigger();
     });
-    QVERIFY(OpenRecordDocRtf(emEdit, &registro, QStringLiteral("mDocRtf")));
+    QVERIFY(OpenRecordDocRtf(EditMode::Editar, &registro, QStringLiteral("mDocRtf")));
     QVERIFY(!segundo);
     QCOMPARE(Texto_Rtf(*registro.campo), QStringLiteral("Posted"));
     QCOMPARE(registro.grabaciones, 0);  // the caller posts
 }
 
+void tst_FormEditarDocRtf::reglas_data()
+{
+    QTest::addColumn<bool>("centimetros");
+    QTest::addColumn<QList<int>>("marcas");   // twips of the ticks up to 2 units
+    QTest::addColumn<QList<int>>("enteras");  // the numbered ones
+    QTest::newRow("inches: quarters") << false << QList<int>{0, 360, 720, 1080, 1440, 1800, 2160, 2520, 2880}
+                                      << QList<int>{0, 1440, 2880};
+    QTest::newRow("centimetres: halves") << true << QList<int>{0, 283, 567, 850, 1134} << QList<int>{0, 567, 1134};
+}
+
+void tst_FormEditarDocRtf::reglas()
+{
+    QFETCH(bool, centimetros);
+    QFETCH(QList<int>, marcas);
+    QFETCH(QList<int>, enteras);
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    auto *regla = e.ventana.findChild<TReglaDocRtf *>(QStringLiteral("WPRulerHorz"));
+    // The units menu drives both rulers.
+    Accion(&e.ventana, centimetros ? "AccUnitsCentimeters" : "AccUnitsInches")->trigger();
+    QCOMPARE(regla->Centimetros(), centimetros);
+    QCOMPARE(e.ventana.findChild<TReglaDocRtf *>(QStringLiteral("WPRulerVert"))->Centimetros(), centimetros);
+    QList<int> vistas, numeradas;
+    for (const auto &[twips, entera] : regla->Marcas(centimetros ? 1134 : 2880)) {
+        vistas << twips;
+        if (entera)
+            numeradas << twips;
+    }
+    QCOMPARE(vistas, marcas);
+    QCOMPARE(numeradas, enteras);
+}
+
+void tst_FormEditarDocRtf::alineacion_de_celda_y_estilo()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QAction *centrar = Accion(&e.ventana, "AccCellAlignCenter");
+    QVERIFY(!centrar->isEnabled());  // outside a table
+    QTextCursor c = e.Texto()->textCursor();
+    c.insertTable(1, 2);
+    e.Texto()->setTextCursor(c);
+    QVERIFY(centrar->isEnabled());
+    centrar->trigger();
+    QVERIFY(e.ventana.Estado().Modificado());
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    QTextTable *tabla = QTextCursor(&leido).currentTable();
+    for (QTextBlock b = leido.begin(); !tabla && b.isValid(); b = b.next())
+        tabla = QTextCursor(b).currentTable();
+    QVERIFY(tabla);
+    QCOMPARE(tabla->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+    QVERIFY(tabla->cellAt(0, 1).format().verticalAlignment() != QTextCharFormat::AlignMiddle);
+
+    // A paragraph with a style can lose it.
+    e.Texto()->moveCursor(QTextCursor::End);
+    QAction *quitar = Accion(&e.ventana, "AccDeactivateStyle");
+    QVERIFY(!quitar->isEnabled());
+    auto *estilo = e.ventana.findChild<QComboBox *>(QStringLiteral("cbStyle"));
+    estilo->setCurrentIndex(1);
+    emit estilo->activated(1);
+    e.Texto()->moveCursor(QTextCursor::End);
+    QVERIFY(quitar->isEnabled());
+    quitar->trigger();
+    QVERIFY(e.Texto()->textCursor().blockFormat().stringProperty(PropEstilo).isEmpty());
+    QVERIFY(!quitar->isEnabled());
+}
+
+void tst_FormEditarDocRtf::campo_de_fusion()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTest::keyClicks(e.Texto(), QStringLiteral("Dear "));
+    e.ventana.Insertar_Campo(QStringLiteral(" Client \"name\" "));
+    QTest::keyClicks(e.Texto(), QStringLiteral(","));
+    const QByteArray rtf = e.ventana.Documento_Rtf();
+    QVERIFY(rtf.contains("{\\field{\\*\\fldinst MERGEFIELD \"Client name\"}{\\fldrslt "));
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(rtf, leido, props));
+    QCOMPARE(leido.toPlainText(), QStringLiteral("Dear \u00abClient name\u00bb,"));
+    QStringList campos;
+    for (auto it = leido.begin().begin(); !it.atEnd(); ++it)
+        campos << it.fragment().charFormat().stringProperty(PropCampoFusion);
+    QCOMPARE(campos, (QStringList{QString(), QStringLiteral("Client name"), QString()}));
+}
+
 void tst_FormEditarDocRtf::tabla_de_contenido()
 {
     TAvisosGrabados avisos;
-    TEditor e(emEdit, nullptr);
+    TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     e.Texto()->setHtml(QStringLiteral("<h1>Spring</h1><p>Walks.</p><h2>April</h2><p>Rain.</p>"));
     const auto saltos = [&] {

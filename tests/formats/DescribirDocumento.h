@@ -52,6 +52,8 @@ inline QString Caracter(const QTextCharFormat &f)
         a << QStringLiteral("href=") + f.anchorHref();
     if (!f.anchorNames().isEmpty())
         a << QStringLiteral("names=") + f.anchorNames().join(u'+');
+    if (f.hasProperty(PropCampoFusion))
+        a << QStringLiteral("merge=") + f.stringProperty(PropCampoFusion);
     if (f.isImageFormat()) {
         const QTextImageFormat img = f.toImageFormat();
         a << QStringLiteral("img=%1x%2").arg(Num(img.width()), Num(img.height()));

@@ -85,6 +85,9 @@ inline void Fragmentos_Rtf()
          {"\"link\"{href=http://example.org/a?b=1} \" x\""});
     fila("hyperlink to a bookmark", "{\\rtf1{\\*\\bkmkstart mark}{\\*\\bkmkend mark}here{\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt go}}}",
          {"\"here\"{names=mark} \"go\"{href=#mark}"});
+    fila("merge fields, quoted or not", "{\\rtf1 Dear {\\field{\\*\\fldinst  MERGEFIELD Name }{\\fldrslt \\'abName\\'bb}},"
+                                        "{\\field{\\*\\fldinst MERGEFIELD \"Last name\" \\\\* MERGEFORMAT}{\\fldrslt x}}}",
+         {"\"Dear \" \"\u00abName\u00bb\"{merge=Name} \",\" \"x\"{merge=Last name}"});
     fila("other fields show their result", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}", {"P | \"7\""});
     fila("png picture", "{\\rtf1 x{\\pict\\pngblip\\picw8\\pich4\\picwgoal1440\\pichgoal720 " + fragmentos::kPng + "}y}",
          {"\"x\" \"#\"{img=72x36} \"y\""});
