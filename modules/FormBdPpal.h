@@ -38,6 +38,7 @@ public:
     void Abrir_Editor(int modo, bool copia);
 
     void Atender_Comando(int comando, qint64 p1, qint64 p2) override;
+    TImagenModulo Imagen_Modulo() const override;
 
 protected:
     void Al_Mostrar() override;
@@ -54,6 +55,7 @@ private:
     void Crear_Barras();
     void Crear_Barra_Filtros();
     void Crear_Pie();
+    void Crear_Menu_Imagen();
     void Crear_Menu_Info(QToolBar *barra);
     void Preparar_Columnas();
     void Llenar_Filtro_Miembros();

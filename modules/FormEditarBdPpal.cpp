@@ -15,8 +15,11 @@
 #include "widgets/UtilEdits.h"
 #include "widgets/ValidacionEntrada.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -277,9 +281,11 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Imagen()
     auto *columna = new QVBoxLayout(pagina);
     auto *barra = new QHBoxLayout;
     btnBuscarImg_ = Boton("BtnBuscarImg", QStringLiteral("&Buscar"), pagina, QStringLiteral("Select an image"));
+    btnPegarImg_ = Boton("BtnPegarImg", QStringLiteral("&Pegar"), pagina, QStringLiteral("Pegar la imagen del portapapeles"));
     btnEliminarImg_ = Boton("BtnEliminarImg", QStringLiteral("&Eliminar"), pagina, QStringLiteral("Eliminar el gráfico"));
     lblTamano_ = Control<QLabel>("LblTamano", pagina);
     barra->addWidget(btnBuscarImg_);
+    barra->addWidget(btnPegarImg_);
     barra->addWidget(btnEliminarImg_);
     barra->addWidget(lblTamano_, 1);
     columna->addLayout(barra);
@@ -288,8 +294,14 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Imagen()
     scroll->setWidget(lblImagen_);
     scroll->setWidgetResizable(true);
     lblImagen_->setAlignment(Qt::AlignCenter);
+    lblImagen_->setAcceptDrops(true);
+    lblImagen_->installEventFilter(this);
     columna->addWidget(scroll, 1);
     connect(btnBuscarImg_, &QPushButton::clicked, this, &TFormEditarBdPpal::Buscar_Imagen);
+    connect(btnPegarImg_, &QPushButton::clicked, this, [this] {
+        if (const QMimeData *datos = QApplication::clipboard()->mimeData())
+            Cargar_Imagen_Mime(*datos);
+    });
     connect(btnEliminarImg_, &QPushButton::clicked, this, &TFormEditarBdPpal::Eliminar_Imagen);
     return pagina;
 }
@@ -428,6 +440,7 @@ void TFormEditarBdPpal::Habilitar_Por_Pagina()
     btnBuscarFichero_->setEnabled(Editable() && pagina == pgDatos);
     btnEjecutarVinculo_->setEnabled(!mDoc_->toPlainText().trimmed().isEmpty());
     btnBuscarImg_->setEnabled(Editable() && pagina == pgImagen);
+    btnPegarImg_->setEnabled(Editable() && pagina == pgImagen);
     btnEliminarImg_->setEnabled(Editable() && pagina == pgImagen && !imagen_.isEmpty());
 }
 
@@ -640,6 +653,15 @@ void TFormEditarBdPpal::Navegar(int paso)
 // The link stays one line: Enter accepts, Esc cancels, Ctrl+Enter does nothing.
 bool TFormEditarBdPpal::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == lblImagen_ && (evento->type() == QEvent::DragEnter || evento->type() == QEvent::Drop)) {
+        auto *soltar = static_cast<QDropEvent *>(evento);
+        if (!Editable())
+            return true;
+        soltar->acceptProposedAction();
+        if (evento->type() == QEvent::Drop)
+            Cargar_Imagen_Mime(*soltar->mimeData());
+        return true;
+    }
     if (objeto == mDoc_ && evento->type() == QEvent::KeyPress) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
@@ -692,16 +714,8 @@ void TFormEditarBdPpal::Cargar_Imagen_Fichero(const QString &fichero)
     QString error;
     const int limite = TImagenRegistro::Limite(Opciones_Programa().Registro(), TImagenRegistro::TModulo::Diario);
     const QByteArray jpeg = TImagenRegistro::Jpeg_De_Fichero(fichero, limite, TImagenRegistro::kCalidadJpeg, &error);
-    if (jpeg.isEmpty()) {
-        Registrar_Error(QStringLiteral("Error reading a picture\r") + error);
-        Avisar(QStringLiteral("Error"), error, 0);
-        return;
-    }
-    Mostrar_Imagen(jpeg);
-    modificado_ = true;
-    Marcar_Pestanas();
-    Al_Cambiar();
-    if (!Opciones_Programa().Registro().GuardarPathImgDiario)
+    Poner_Imagen_Nueva(jpeg, error);
+    if (jpeg.isEmpty() || !Opciones_Programa().Registro().GuardarPathImgDiario)
         return;
     const QString vinculo = mDoc_->toPlainText();
     if (vinculo.isEmpty()
@@ -711,6 +725,29 @@ void TFormEditarBdPpal::Cargar_Imagen_Fichero(const QString &fichero)
                              .arg(QStringLiteral("Vínculo")),
                          false, 0, 3)))
         mDoc_->setPlainText(fichero);
+}
+
+void TFormEditarBdPpal::Cargar_Imagen_Mime(const QMimeData &datos)
+{
+    QString error;
+    const QImage imagen = TImagenRegistro::Leer_Mime(datos, &error);
+    const int limite = TImagenRegistro::Limite(Opciones_Programa().Registro(), TImagenRegistro::TModulo::Diario);
+    Poner_Imagen_Nueva(imagen.isNull() ? QByteArray() : TImagenRegistro::Jpeg(imagen, limite, TImagenRegistro::kCalidadJpeg, &error),
+                       error);
+}
+
+// A refused picture leaves the one shown.
+void TFormEditarBdPpal::Poner_Imagen_Nueva(const QByteArray &jpeg, const QString &error)
+{
+    if (jpeg.isEmpty()) {
+        Registrar_Error(QStringLiteral("Error reading a picture\r") + error);
+        Avisar(QStringLiteral("Error"), error, 0);
+        return;
+    }
+    Mostrar_Imagen(jpeg);
+    modificado_ = true;
+    Marcar_Pestanas();
+    Al_Cambiar();
 }
 
 void TFormEditarBdPpal::Eliminar_Imagen()

@@ -12,6 +12,7 @@ class TFormModuloDatos;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -40,6 +41,8 @@ public:
 
     // The picture chosen by the image page's "Buscar" (the file dialog's answer).
     void Cargar_Imagen_Fichero(const QString &fichero);
+    // A picture pasted or dropped (raw picture data, or a local file).
+    void Cargar_Imagen_Mime(const QMimeData &datos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +74,7 @@ private:
     void Buscar_Fichero();
     void Buscar_Imagen();
     void Eliminar_Imagen();
+    void Poner_Imagen_Nueva(const QByteArray &jpeg, const QString &error);
     void Editar_Doc();
     void Limpiar_Lista(QComboBox *combo);
     bool Validar_Numeros();
@@ -94,7 +98,7 @@ private:
     QTextEdit *docRtf_View_ = nullptr;
     QLabel *lblImagen_ = nullptr, *lblTamano_ = nullptr;
     QPushButton *btnAceptar_ = nullptr, *btnCancelar_ = nullptr;
-    QPushButton *btnBuscarImg_ = nullptr, *btnEliminarImg_ = nullptr, *btnBuscarFichero_ = nullptr;
+    QPushButton *btnBuscarImg_ = nullptr, *btnPegarImg_ = nullptr, *btnEliminarImg_ = nullptr, *btnBuscarFichero_ = nullptr;
     QPushButton *btnEjecutarVinculo_ = nullptr, *btnEditarDoc_ = nullptr;
     QList<QWidget *> navegador_;
 };

@@ -1,9 +1,12 @@
 #include "services/FormComun.h"
 
+#include "core/ConstantesPrograma.h"
+#include "core/FicheroOpciones.h"
 #include "data/TablaIdioma.h"
 #include "engine/Dataset.h"
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
+#include "services/ServicioImagen.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -58,6 +61,9 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
     instancia = this;
     Crear_Acciones();
     Crear_Menus();
+    servicioImagen_ = new TServicioImagen(this);
+    for (QAction *a : servicioImagen_->Acciones())
+        acciones_.insert(a->objectName(), a);
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
@@ -115,6 +121,23 @@ std::function<bool()> &TFormComun::Puede_Editar_Listas()
 QAction *TFormComun::Accion(const QString &nombre) const
 {
     return acciones_.value(nombre);
+}
+
+QMenu *TFormComun::MenuImagen() const
+{
+    return servicioImagen_->Menu();
+}
+
+QString TFormComun::Texto_Cabecera_Informe()
+{
+    const TOpciones &o = Opciones_Programa().Registro();
+    return o.TextoUsrCabInformes ? o.TextoCabInformes.Texto() : Titulo_Programa(false);
+}
+
+QString TFormComun::Texto_Pie_Informe()
+{
+    const TOpciones &o = Opciones_Programa().Registro();
+    return o.TextoUsrPieInformes ? o.TextoPieInformes.Texto() : QString();
 }
 
 QAction *TFormComun::Crear_Accion(const char *nombre, const QString &caption, const QKeySequence &atajo)

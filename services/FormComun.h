@@ -9,6 +9,7 @@
 #include <memory>
 
 class TFormBuscarTexto;
+class TServicioImagen;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QMenu *MenuEdicion() const { return menuEdicion_; }
     QMenu *MenuVerBarras() const { return menuVerBarras_; }
     QMenu *MenuMemo() const { return menuMemo_; }
+    QMenu *MenuImagen() const;
     TEstilosImpresion &Estilos_Impresion() { return estilos_; }
 
     // The print styles live in this file (the base folder's ".psm").
@@ -53,6 +55,11 @@ public:
     // Whether the user may edit the auxiliary lists (multi-user: the fBdsAux right).
     static std::function<bool()> &Puede_Editar_Listas();
 
+    // The report header: the user's text when chosen, else the program's title.
+    static QString Texto_Cabecera_Informe();
+    // The report footer: the user's text when chosen, else empty.
+    static QString Texto_Pie_Informe();
+
     // The remembered search text (the text search fills it).
     QString textoBusqueda;
     // The text search window, kept for the whole run.
@@ -74,4 +81,5 @@ private:
     QMenu *menuMemo_ = nullptr;
     TEstilosImpresion estilos_;
     std::unique_ptr<TFormBuscarTexto> buscarTexto_;
+    TServicioImagen *servicioImagen_ = nullptr;
 };

@@ -24,6 +24,7 @@ enum TComando : int {
     cmdRefrescar = 0x81D1,
     cmdContacto = 0x81D6,
     cmdNavegar = 0x81E2,
+    cmdImagen = 0x81E7,  // picture of the current record; p1 names the operation
 };
 
 // The command a shared action queues, and its parameter, as properties of the action.
