@@ -2,6 +2,7 @@
 #include "core/FicheroOpciones.h"
 #include "documents/FormVerImagenes.h"
 #include "modules/FormBdPpal.h"
+#include "modules/FormEditarBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
 #include "services/ServicioImagen.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPainter>
 #include <QTableView>
 #include <QtTest>
@@ -195,6 +198,54 @@ private slots:
         QVERIFY(f->diario.dm->QryPpal->Campo_Por_Nombre("Imagen")->Es_Nulo());
     }
 
+    // The editor's picture page takes a dropped file; a damaged pasted
+    // picture is refused and the one shown stays.
+    void editor_suelta_y_pega()
+    {
+        S().Ejecutar("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', 0)");
+        const qint64 id = S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) "
+                                       "values ('2024-03-01 10:00:00', 1, 'Nota', 0)")
+                              .ultimoId;
+        Abrir_Diario();
+        Ir_A_Fila(0);
+        const QString png = Fichero("soltada.png", Codificar(Prueba(64, 32), "PNG"));
+        bool visto = false, aceptable = false;
+        QTimer espera;
+        espera.setInterval(10);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            TFormEditarBdPpal *e = f->modulo->Editor();
+            if (!e || !e->isVisible())
+                return;
+            espera.stop();
+            visto = true;
+            e->findChild<QTabWidget *>()->setCurrentIndex(3);
+            QMimeData soltada;
+            soltada.setUrls({QUrl::fromLocalFile(png)});
+            auto *imagen = e->findChild<QLabel *>(QStringLiteral("Imagen"));
+            QDropEvent suelta(QPointF(5, 5), Qt::CopyAction, &soltada, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &soltada, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(imagen, &entra);
+            QApplication::sendEvent(imagen, &suelta);
+            QMimeData rota;
+            rota.setData(QStringLiteral("image/png"), Codificar(Prueba(64, 64), "PNG").left(100));
+            e->Cargar_Imagen_Mime(rota);
+            auto *aceptar = e->findChild<QPushButton *>(QStringLiteral("BtnAceptar"));
+            aceptable = aceptar->isEnabled();
+            aceptar->click();
+            // A step that failed half-way must not leave the modal loop running.
+            if (e->isVisible())
+                e->hide();
+        });
+        espera.start();
+        f->modulo->Abrir_Editor(TReglasEditarBdPpal::mEditar, false);
+        QVERIFY(visto);
+        QVERIFY(aceptable);
+        QCOMPARE(f->avisos.avisos.size(), 1);
+        QVERIFY2(f->avisos.avisos.first().startsWith(QStringLiteral("The picture is damaged")), qPrintable(f->avisos.avisos.first()));
+        QVERIFY(Es_Jpeg(Imagen_De(id)));
+        QCOMPARE(Tamano(Imagen_De(id)), QSize(64, 32));
+    }
+
     // The actions follow records and rights; the menu also whether the record has a picture.
     void acciones_habilitadas()
     {
@@ -203,6 +254,9 @@ private slots:
                                      "AccEliminarImagen", "AccSalvarImagen", "AccImprimirImagen"};
         for (const char *nombre : todas)
             QVERIFY2(!Accion(nombre)->isEnabled(), nombre);  // no records
+        // The main window's viewer needs a module that answers.
+        QVERIFY(f->modulo->Atiende_Comando(cmdImagen, TServicioImagen::opVer));
+        QVERIFY(!TFormBdPpal(nullptr, nullptr).Atiende_Comando(cmdImagen, TServicioImagen::opVer));
 
         Entrada("Con foto", Codificar(Prueba(20, 10), "JPG"));
         f->diario.dm->QryPpal->Refrescar();
