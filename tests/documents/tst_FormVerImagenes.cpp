@@ -162,6 +162,8 @@ private slots:
             Accion(v, "AccGirarIzquierda")->trigger();
             v.resize(960, 640);
             v.Poner_Modo(TFormVerImagenes::AjustarProporcional);
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(v.Miniaturas()->Pendientes(), 0);
             QVERIFY(v.grab().save(QString::fromLocal8Bit(captura)));
         }
         v.close();

@@ -2,6 +2,7 @@
 
 #include "core/Opciones.h"
 #include "tests/FicherosPrueba.h"
+#include "tests/ImagenesPrueba.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,19 +19,12 @@ namespace {
 
 QByteArray Png(const QImage &imagen)
 {
-    QByteArray datos;
-    QBuffer buffer(&datos);
-    buffer.open(QIODevice::WriteOnly);
-    imagen.save(&buffer, "PNG");
-    return datos;
+    return Codificar(imagen, "PNG");
 }
 
 QImage Prueba(int ancho, int alto)
 {
-    QImage imagen(ancho, alto, QImage::Format_ARGB32);
-    imagen.fill(Qt::transparent);
-    QPainter(&imagen).fillRect(0, 0, ancho / 2, alto, Qt::red);
-    return imagen;
+    return Imagen_Prueba(ancho, alto);
 }
 
 QByteArray Be32(quint32 v)

@@ -7,6 +7,8 @@
 #include "modules/FormBdPpal.h"
 #include "services/FormComun.h"
 
+#include <QtTest>
+
 #include <memory>
 
 struct TDiarioVentanaPrueba {
@@ -25,4 +27,15 @@ struct TDiarioVentanaPrueba {
         tFormMdi::Dataset_De_Funcion() = nullptr;
     }
     Sesion &S() { return diario.dm->SesionBds(); }
+
+    // The diary window shown and made the active module.
+    void Abrir_Modulo()
+    {
+        modulo = std::make_unique<TFormBdPpal>(nullptr, diario.dm.get());
+        tFormMdi::Poner_Activo(modulo.get());
+        modulo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(modulo.get()));
+        modulo->Actualizar_Acciones(-1);
+        QCoreApplication::processEvents();
+    }
 };

@@ -42,15 +42,7 @@ class tst_FormBdPpal : public QObject {
         S().Ejecutar("insert into BdMiembros (Id, sNombre, fPrueba) values (?, ?, 0)", {id, nombre});
     }
 
-    void Abrir_Diario()
-    {
-        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
-        tFormMdi::Poner_Activo(f->modulo.get());
-        f->modulo->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
-        f->modulo->Actualizar_Acciones(-1);
-        QCoreApplication::processEvents();
-    }
+    void Abrir_Diario() { f->Abrir_Modulo(); }
     template <typename T>
     T *Parte(QWidget *w, const char *nombre)
     {

@@ -7,6 +7,7 @@
 #include "services/FormComun.h"
 #include "services/ServicioImagen.h"
 #include "tests/FicherosPrueba.h"
+#include "tests/ImagenesPrueba.h"
 #include "widgets/Comandos.h"
 
 #include <QAction>
@@ -23,23 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Codificar(const QImage &imagen, const char *formato)
-{
-    QByteArray datos;
-    QBuffer buffer(&datos);
-    buffer.open(QIODevice::WriteOnly);
-    imagen.save(&buffer, formato);
-    return datos;
-}
-
-QImage Prueba(int ancho, int alto)
-{
-    QImage imagen(ancho, alto, QImage::Format_ARGB32);
-    imagen.fill(Qt::transparent);
-    QPainter(&imagen).fillRect(0, 0, ancho / 2, alto, Qt::red);
-    return imagen;
-}
 
 bool Es_Jpeg(const QByteArray &datos)
 {
@@ -74,15 +58,7 @@ class tst_ImagenesBdPpal : public QObject {
                             {nombre, imagen})
             .ultimoId;
     }
-    void Abrir_Diario()
-    {
-        f->modulo = std::make_unique<TFormBdPpal>(nullptr, f->diario.dm.get());
-        tFormMdi::Poner_Activo(f->modulo.get());
-        f->modulo->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f->modulo.get()));
-        f->modulo->Actualizar_Acciones(-1);
-        QCoreApplication::processEvents();
-    }
+    void Abrir_Diario() { f->Abrir_Modulo(); }
     // The user puts the grid on a row; the dataset follows.
     void Ir_A_Fila(int fila)
     {
@@ -130,7 +106,7 @@ private slots:
         o.NumaxPixelsImgDiario = 200;
         const qint64 id = Entrada("Viaje");
         Abrir_Diario();
-        const QString png = Fichero("foto.png", Codificar(Prueba(3000, 2000), "PNG"));
+        const QString png = Fichero("foto.png", Codificar(Imagen_Prueba(3000, 2000), "PNG"));
         TServicioImagen::Dialogo_Abrir = [&](const QString &) { return png; };
         Ejecutar("AccNuevaImagen");
 
@@ -150,10 +126,10 @@ private slots:
     // record keeps the picture it had.
     void imagen_hostil_rechazada()
     {
-        const QByteArray anterior = Codificar(Prueba(20, 10), "JPG");
+        const QByteArray anterior = Codificar(Imagen_Prueba(20, 10), "JPG");
         const qint64 id = Entrada("Con foto", anterior);
         Abrir_Diario();
-        const QByteArray png = Codificar(Prueba(300, 300), "PNG");
+        const QByteArray png = Codificar(Imagen_Prueba(300, 300), "PNG");
         const QString truncado = Fichero("rota.png", png.left(png.size() / 2));
         TServicioImagen::Dialogo_Abrir = [&](const QString &) { return truncado; };
         Ejecutar("AccNuevaImagen");
@@ -176,7 +152,7 @@ private slots:
         const qint64 id = Entrada("Recorte");
         Abrir_Diario();
         auto *mime = new QMimeData;
-        mime->setData(QStringLiteral("image/png"), Codificar(Prueba(64, 32), "PNG"));
+        mime->setData(QStringLiteral("image/png"), Codificar(Imagen_Prueba(64, 32), "PNG"));
         QGuiApplication::clipboard()->setMimeData(mime);
         Ejecutar("AccPegarImagen");
         const QByteArray pegada = Imagen_De(id);
@@ -208,7 +184,7 @@ private slots:
                               .ultimoId;
         Abrir_Diario();
         Ir_A_Fila(0);
-        const QString png = Fichero("soltada.png", Codificar(Prueba(64, 32), "PNG"));
+        const QString png = Fichero("soltada.png", Codificar(Imagen_Prueba(64, 32), "PNG"));
         bool visto = false, aceptable = false;
         QTimer espera;
         espera.setInterval(10);
@@ -227,7 +203,7 @@ private slots:
             QApplication::sendEvent(imagen, &entra);
             QApplication::sendEvent(imagen, &suelta);
             QMimeData rota;
-            rota.setData(QStringLiteral("image/png"), Codificar(Prueba(64, 64), "PNG").left(100));
+            rota.setData(QStringLiteral("image/png"), Codificar(Imagen_Prueba(64, 64), "PNG").left(100));
             e->Cargar_Imagen_Mime(rota);
             auto *aceptar = e->findChild<QPushButton *>(QStringLiteral("BtnAceptar"));
             aceptable = aceptar->isEnabled();
@@ -258,7 +234,7 @@ private slots:
         QVERIFY(f->modulo->Atiende_Comando(cmdImagen, TServicioImagen::opVer));
         QVERIFY(!TFormBdPpal(nullptr, nullptr).Atiende_Comando(cmdImagen, TServicioImagen::opVer));
 
-        Entrada("Con foto", Codificar(Prueba(20, 10), "JPG"));
+        Entrada("Con foto", Codificar(Imagen_Prueba(20, 10), "JPG"));
         f->diario.dm->QryPpal->Refrescar();
         Ir_A_Fila(0);
         f->modulo->Actualizar_Acciones(-1);
@@ -280,8 +256,8 @@ private slots:
     void visor_en_el_paso_del_dataset()
     {
         Entrada("Sin foto");
-        Entrada("Azul", Codificar(Prueba(200, 100), "JPG"));
-        Entrada("Verde", Codificar(Prueba(40, 80), "JPG"));
+        Entrada("Azul", Codificar(Imagen_Prueba(200, 100), "JPG"));
+        Entrada("Verde", Codificar(Imagen_Prueba(40, 80), "JPG"));
         Abrir_Diario();
         Dataset &ds = *f->diario.dm->QryPpal;
         Ir_A_Fila(0);
