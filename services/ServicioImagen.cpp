@@ -44,12 +44,10 @@ QString Dialogo_Abrir_Sistema(const QString &carpeta)
                                         Filtro_Imagenes());
 }
 
+// The viewer's own save dialog.
 QString Dialogo_Guardar_Sistema(const QString &carpeta)
 {
-    QFileDialog dialogo(QApplication::activeWindow(), kSalvar, carpeta, QStringLiteral("JPEG (*.jpg *.jpeg)"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("jpg"));
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return TFormVerImagenes::Dialogo_Guardar(QApplication::activeWindow(), carpeta);
 }
 
 const Campo *Campo_Imagen(const TImagenModulo &m)
