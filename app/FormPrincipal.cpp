@@ -20,6 +20,7 @@
 #include "engine/CodigosError.h"
 #include "documents/FormEditarDocRtf.h"
 #include "documents/FormEditarHojaCalc.h"
+#include "documents/FormVerImagenes.h"
 #include "engine/Sesion.h"
 #include "documents/FuenteDocRtf.h"
 #include "modules/FormEditarBdPpal.h"
@@ -34,6 +35,7 @@
 #include "services/InicioSesion.h"
 #include "services/ReglasPrincipal.h"
 #include "services/ServicioHojaCalc.h"
+#include "services/ServicioImagen.h"
 #include "services/Skins.h"
 #include "settings/FormAvisoDatosInseguros.h"
 #include "settings/FormOpciones.h"
@@ -87,7 +89,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
-    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccVerImagenes", "AccCalculadoraWin", "AccBlocNotas",
+    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccCalculadoraWin", "AccBlocNotas",
     "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
 };
 
@@ -281,7 +283,13 @@ void TFormPrincipal::Crear_Acciones()
         if (iniciado_)
             TFormEditarHojaCalc::ShowSpreadsheetEditor({});
     });
-    Accion("AccVerImagenes", QStringLiteral("Ver imágenes"));
+    QAction *imagenes = Accion("AccVerImagenes", QStringLiteral("Ver imágenes"));
+    imagenes->setProperty("helpContext", TFormVerImagenes::kContextoAyuda);
+    imagenes->setEnabled(false);
+    connect(imagenes, &QAction::triggered, this, [] {
+        if (tFormMdi *m = tFormMdi::Activo(); m && m->Atiende_Comando(cmdImagen, TServicioImagen::opVer))
+            Publicar_Comando(m, cmdImagen, TServicioImagen::opVer);
+    });
     Accion("AccCalculadora", QStringLiteral("Calculadora"), "AccCalculadora");
     Accion("AccCalculadoraWin", QStringLiteral("Calculadora del sistema"));
     Accion("AccBlocNotas", QStringLiteral("Bloc de notas"));
@@ -647,6 +655,8 @@ void TFormPrincipal::Actualizar_Barra_Modulos()
         barraModulos_->setCurrentIndex(pagina);
     barraModulos_->setVisible(alguno && Opc().BarraModulosAbiertos);
     Accion(QStringLiteral("AccCerrarFuncionActiva"))->setEnabled(tFormMdi::Activo() != nullptr);
+    Accion(QStringLiteral("AccVerImagenes"))
+        ->setEnabled(tFormMdi::Activo() && tFormMdi::Activo()->Atiende_Comando(cmdImagen, TServicioImagen::opVer));
     Accion(QStringLiteral("AccCerrarFunciones"))->setEnabled(alguno);
 }
 

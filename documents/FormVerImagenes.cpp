@@ -5,6 +5,7 @@
 #include "core/FicheroOpciones.h"
 #include "core/ReporteErrores.h"
 #include "documents/FormVerImagenesPrintDlg.h"
+#include "documents/ModeloMiniaturas.h"
 #include "engine/Dataset.h"
 #include "formats/image/ImagenRegistro.h"
 #include "formats/image/ZoomImagen.h"
@@ -24,10 +25,13 @@
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTransform>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -98,7 +102,6 @@ void TFormVerImagenes::Crear_Disposicion()
     lblImagen_ = new QLabel(panel_);
     lblImagen_->setObjectName(QStringLiteral("Imagen"));
     lblImagen_->installEventFilter(this);
-    setCentralWidget(panel_);
 
     barra_ = addToolBar(QStringLiteral("Imágenes"));
     barra_->setObjectName(QStringLiteral("dxBarImagenes"));
@@ -140,6 +143,12 @@ void TFormVerImagenes::Crear_Disposicion()
     completa->setShortcuts({QKeySequence(Qt::Key_F11)});
     addAction(completa);
     barra_->addAction(completa);
+    QAction *show = Crear_Accion(this, "AccPresentacion", QStringLiteral("Presentación"), QStringLiteral("media-playback-start"),
+                                 [this] { Presentacion(!En_Presentacion()); });
+    show->setCheckable(true);
+    show->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(show);
+    barra_->addAction(show);
     barra_->addSeparator();
     barra_->addAction(Crear_Accion(this, "AccCopiar", QStringLiteral("Copiar imagen"), QStringLiteral("edit-copy"), [this] { Copiar(); }));
     barra_->addAction(Crear_Accion(this, "AccSalvar", QStringLiteral("Salvar imagen en disco"), QStringLiteral("document-save-as"),
@@ -171,6 +180,42 @@ void TFormVerImagenes::Crear_Disposicion()
         statusBar()->addWidget(*etiqueta, nombre == std::string_view("lblFormato") ? 1 : 0);
     }
     findChild<QAction *>(QStringLiteral("AccTamanoReal"))->setChecked(true);
+    presentacion_ = new QTimer(this);
+    presentacion_->setObjectName(QStringLiteral("TimerPresentacion"));
+    presentacion_->setInterval(kIntervaloPresentacion);
+    connect(presentacion_, &QTimer::timeout, this, &TFormVerImagenes::Paso_Presentacion);
+    Crear_Miniaturas();
+}
+
+// A strip of the records' pictures under the picture; a click moves the dataset.
+void TFormVerImagenes::Crear_Miniaturas()
+{
+    auto *central = new QWidget(this);
+    auto *columna = new QVBoxLayout(central);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    panel_->setParent(central);
+    columna->addWidget(panel_, 1);
+    modeloMiniaturas_ = new TModeloMiniaturas(datos_, param_.CampoImagen, param_.CampoTitulo, this);
+    lvMiniaturas_ = new QListView(central);
+    lvMiniaturas_->setObjectName(QStringLiteral("lvMiniaturas"));
+    lvMiniaturas_->setViewMode(QListView::IconMode);
+    lvMiniaturas_->setFlow(QListView::LeftToRight);
+    lvMiniaturas_->setWrapping(false);
+    lvMiniaturas_->setMovement(QListView::Static);
+    // Only the rows on screen are asked for.
+    lvMiniaturas_->setUniformItemSizes(true);
+    lvMiniaturas_->setIconSize(QSize(TModeloMiniaturas::kLado, TModeloMiniaturas::kLado));
+    lvMiniaturas_->setFixedHeight(TModeloMiniaturas::kLado + 32);
+    lvMiniaturas_->setModel(modeloMiniaturas_);
+    columna->addWidget(lvMiniaturas_);
+    connect(lvMiniaturas_, &QListView::clicked, this, [this](const QModelIndex &i) { datos_.Mover_A(i.row()); });
+    QAction *ver = Crear_Accion(this, "AccMiniaturas", QStringLiteral("Miniaturas"), QStringLiteral("view-preview"),
+                                [this] { lvMiniaturas_->setHidden(!lvMiniaturas_->isHidden()); });
+    ver->setCheckable(true);
+    ver->setChecked(true);
+    barra_->insertAction(findChild<QAction *>(QStringLiteral("AccPresentacion")), ver);
+    setCentralWidget(central);
 }
 
 // --- Opening and closing ---------------------------------------------------
@@ -262,6 +307,8 @@ void TFormVerImagenes::Refrescar()
     Aplicar_Modo();
     setWindowTitle(QStringLiteral("Image Viewer: %1").arg(Titulo()));
     Actualizar_Estados();
+    if (lvMiniaturas_ && datos_.Fila() >= 0)
+        lvMiniaturas_->setCurrentIndex(modeloMiniaturas_->index(datos_.Fila()));
 }
 
 void TFormVerImagenes::Actualizar_Estados()
@@ -399,6 +446,10 @@ void TFormVerImagenes::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up: if (desborda) Mover(0, panel.height() / 4); return;
     case Qt::Key_Down: if (desborda) Mover(0, -panel.height() / 4); return;
     case Qt::Key_Escape:
+        if (En_Presentacion()) {
+            Presentacion(false);
+            return;
+        }
         if (completa_) {
             Pantalla_Completa(false);
             return;
@@ -448,7 +499,8 @@ bool TFormVerImagenes::eventFilter(QObject *objeto, QEvent *evento)
 
 // --- Commands -------------------------------------------------------------
 
-void TFormVerImagenes::Navegar(bool siguiente)
+// Moves to the next (previous) record with a picture; back to the start when there is none.
+bool TFormVerImagenes::Buscar_Imagen(bool siguiente, bool desdePrincipio)
 {
     const Campo *campo = datos_.Buscar_Campo(param_.CampoImagen);
     const QVariant inicio = datos_.Marcador();
@@ -459,30 +511,63 @@ void TFormVerImagenes::Navegar(bool siguiente)
     {
         TCursorEspera espera;
         try {
-            for (;;) {
-                siguiente ? datos_.Siguiente() : datos_.Anterior();
-                if (siguiente ? datos_.Eof() : datos_.Bof())
+            for (bool primero = desdePrincipio;; primero = false) {
+                if (primero)
+                    datos_.Primero();
+                else
+                    siguiente ? datos_.Siguiente() : datos_.Anterior();
+                if (datos_.Vacio() || (!primero && (siguiente ? datos_.Eof() : datos_.Bof())))
                     break;
                 if (!campo->Es_Nulo()) {
                     encontrado = true;
                     break;
                 }
             }
-            if (!encontrado)
+            if (!encontrado && inicio.isValid())
                 datos_.Ir_A_Marcador(inicio);
         } catch (const std::exception &e) {
-            Reportar_Excepcion(e, QStringLiteral("Imagen siguiente"));
+            Reportar_Excepcion(e, siguiente ? QStringLiteral("Imagen siguiente") : QStringLiteral("Imagen anterior"));
         }
     }
     datos_.AfterScroll = handler;
     datos_.Activar_Controles();
-    if (encontrado) {
+    return encontrado;
+}
+
+void TFormVerImagenes::Navegar(bool siguiente)
+{
+    if (Buscar_Imagen(siguiente, false)) {
         Refrescar();
         return;
     }
     lblFormato_->setText(siguiente ? QStringLiteral("There are no subsequent records with images")
                                    : QStringLiteral("There are no previous records with images"));
     QApplication::beep();
+}
+
+void TFormVerImagenes::Presentacion(bool si)
+{
+    QAction *accion = findChild<QAction *>(QStringLiteral("AccPresentacion"));
+    accion->setChecked(si);
+    accion->setIcon(QIcon::fromTheme(si ? QStringLiteral("media-playback-stop") : QStringLiteral("media-playback-start")));
+    if (si)
+        presentacion_->start();
+    else
+        presentacion_->stop();
+}
+
+bool TFormVerImagenes::En_Presentacion() const
+{
+    return presentacion_->isActive();
+}
+
+// After the last picture the show starts again at the first; with none it stops.
+void TFormVerImagenes::Paso_Presentacion()
+{
+    if (Buscar_Imagen(true, false) || Buscar_Imagen(true, true))
+        Refrescar();
+    else
+        Presentacion(false);
 }
 
 void TFormVerImagenes::Pantalla_Completa(bool si)
@@ -497,6 +582,7 @@ void TFormVerImagenes::Pantalla_Completa(bool si)
         barra_->hide();
         navegador_->hide();
         statusBar()->hide();
+        lvMiniaturas_->hide();
         setWindowState(Qt::WindowFullScreen);
         accion->setText(QStringLiteral("Normal screen"));
         accion->setToolTip(QStringLiteral("View images in normal screen"));
@@ -504,6 +590,7 @@ void TFormVerImagenes::Pantalla_Completa(bool si)
         barra_->show();
         navegador_->show();
         statusBar()->show();
+        lvMiniaturas_->setVisible(findChild<QAction *>(QStringLiteral("AccMiniaturas"))->isChecked());
         setWindowState(estadoPrevio_ & ~Qt::WindowFullScreen);
         if (!(estadoPrevio_ & Qt::WindowMaximized))
             setGeometry(marcoPrevio_);

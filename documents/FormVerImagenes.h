@@ -12,13 +12,18 @@
 
 class Dataset;
 class QLabel;
+class QListView;
+class QTimer;
 class QToolBar;
+class TModeloMiniaturas;
 
 class TFormVerImagenes : public tFormBase {
     Q_OBJECT
 
 public:
     static constexpr int kContextoAyuda = 47011;
+    // A slide show moves to the next picture this often.
+    static constexpr int kIntervaloPresentacion = 3000;
     enum TModoVista { TamanoReal = 0, AjustarVentana = 1, AjustarProporcional = 2 };
 
     struct TParametros {
@@ -57,6 +62,11 @@ public:
     void Pantalla_Completa(bool si);
     bool En_Pantalla_Completa() const { return completa_; }
     bool Salvar_En(const QString &fichero);
+    // The slide show: the records' pictures one after another, from the last back to the first.
+    void Presentacion(bool si);
+    bool En_Presentacion() const;
+    void Paso_Presentacion();
+    TModeloMiniaturas *Miniaturas() const { return modeloMiniaturas_; }
 
 protected:
     void Al_Mostrar() override;
@@ -68,6 +78,8 @@ protected:
 
 private:
     void Crear_Disposicion();
+    void Crear_Miniaturas();
+    bool Buscar_Imagen(bool siguiente, bool desdePrincipio);
     void Colocar();
     void Aplicar_Modo();
     void Colocar_Imagen(const QRect &marco);
@@ -101,4 +113,7 @@ private:
     QLabel *lblZoom_ = nullptr;
     QToolBar *barra_ = nullptr;
     QToolBar *navegador_ = nullptr;
+    QTimer *presentacion_ = nullptr;
+    QListView *lvMiniaturas_ = nullptr;
+    TModeloMiniaturas *modeloMiniaturas_ = nullptr;
 };

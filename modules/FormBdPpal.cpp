@@ -9,6 +9,7 @@
 #include "engine/Dataset.h"
 #include "engine/DialectoSql.h"
 #include "engine/Sesion.h"
+#include "formats/image/ImagenRegistro.h"
 #include "grids/ConfigTablas.h"
 #include "grids/LayoutsVista.h"
 #include "grids/ModeloVista.h"
@@ -23,6 +24,7 @@
 #include "services/IconosPrograma.h"
 #include "services/ServicioHojaCalc.h"
 #include "services/ServicioDocumento.h"
+#include "services/ServicioImagen.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 
@@ -96,6 +98,7 @@ TFormBdPpal::TFormBdPpal(QWidget *owner, TFormModuloDatos *datos)
     });
     Crear_Barras();
     Crear_Barra_Filtros();
+    Crear_Menu_Imagen();
     if (TFormComun *comun = TFormComun::Instancia()) {
         auto *hoja = panel_->findChild<QAbstractItemView *>(QStringLiteral("HojaCalc"));
         hoja->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -178,6 +181,42 @@ void TFormBdPpal::Crear_Barra_Filtros()
         timerFiltro_->start();
     });
     connect(supCampo, &QToolButton::clicked, this, [this] { Cancelar_Filtro(edFiltroCampo_); });
+}
+
+// The picture page and the picture of the full page offer the shared picture menu.
+void TFormBdPpal::Crear_Menu_Imagen()
+{
+    TFormComun *comun = TFormComun::Instancia();
+    if (!comun)
+        return;
+    for (auto *imagen : panel_->findChildren<QLabel *>()) {
+        if (imagen->objectName() != QLatin1String("Imagen") && imagen->objectName() != QLatin1String("ImgMiniatura"))
+            continue;
+        imagen->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(imagen, &QWidget::customContextMenuRequested, this,
+                [comun, imagen](const QPoint &p) { comun->MenuImagen()->popup(imagen->mapToGlobal(p)); });
+    }
+}
+
+TImagenModulo TFormBdPpal::Imagen_Modulo() const
+{
+    if (!datos_ || !qry_)
+        return {};
+    TImagenModulo m;
+    m.datos = qry_;
+    m.campoTitulo = QStringLiteral("sNombre");
+    m.plural = NombreFuncionPlural(int(Funcion()));
+    m.limite = TImagenRegistro::Limite(Opc(), TImagenRegistro::TModulo::Diario);
+    m.grabar = [datos = datos_, qry = qry_](const QByteArray &jpeg) {
+        const qint64 id = qry->Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
+        TReglasEditarBdPpal(*datos).Preparar_Gemelo(TReglasEditarBdPpal::mEditar);
+        if (!TServicioImagen::Grabar_Campo(*datos->QryPpalVivo, id, QStringLiteral("Imagen"),
+                                           jpeg.isEmpty() ? QVariant() : QVariant(jpeg)))
+            return false;
+        datos->Marcar_Cambio_Red(int(TFuncion::Diario));
+        return true;
+    };
+    return m;
 }
 
 bool TFormBdPpal::eventFilter(QObject *objeto, QEvent *evento)

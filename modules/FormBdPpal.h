@@ -40,6 +40,7 @@ public:
     void Abrir_Editor(int modo, bool copia);
 
     void Atender_Comando(int comando, qint64 p1, qint64 p2) override;
+    TImagenModulo Imagen_Modulo() const override;
 
 protected:
     void Al_Mostrar() override;
@@ -57,6 +58,7 @@ private:
     void Crear_Barra_Filtros();
     void Crear_Vista();
     void Preparar_Campos();
+    void Crear_Menu_Imagen();
     void Preparar_Columnas();
     void Enfocar_Grid();
     void Llenar_Filtro_Miembros();

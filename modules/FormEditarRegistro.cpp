@@ -11,12 +11,15 @@
 #include "widgets/Avisos.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -130,9 +133,11 @@ QWidget *TFormEditarRegistro::Crear_Pagina_Imagen()
     auto *columna = new QVBoxLayout(pagina);
     auto *barra = new QHBoxLayout;
     btnBuscarImg_ = Boton("BtnBuscarImg", QStringLiteral("&Buscar"), pagina, QStringLiteral("Select an image"));
+    btnPegarImg_ = Boton("BtnPegarImg", QStringLiteral("&Pegar"), pagina, QStringLiteral("Pegar la imagen del portapapeles"));
     btnEliminarImg_ = Boton("BtnEliminarImg", QStringLiteral("&Eliminar"), pagina, QStringLiteral("Eliminar el gráfico"));
     lblTamano_ = Control<QLabel>("LblTamano", pagina);
     barra->addWidget(btnBuscarImg_);
+    barra->addWidget(btnPegarImg_);
     barra->addWidget(btnEliminarImg_);
     barra->addWidget(lblTamano_, 1);
     columna->addLayout(barra);
@@ -141,8 +146,14 @@ QWidget *TFormEditarRegistro::Crear_Pagina_Imagen()
     scroll->setWidget(lblImagen_);
     scroll->setWidgetResizable(true);
     lblImagen_->setAlignment(Qt::AlignCenter);
+    lblImagen_->setAcceptDrops(true);
+    lblImagen_->installEventFilter(this);
     columna->addWidget(scroll, 1);
     connect(btnBuscarImg_, &QPushButton::clicked, this, &TFormEditarRegistro::Buscar_Imagen);
+    connect(btnPegarImg_, &QPushButton::clicked, this, [this] {
+        if (const QMimeData *datos = QApplication::clipboard()->mimeData())
+            Cargar_Imagen_Mime(*datos);
+    });
     connect(btnEliminarImg_, &QPushButton::clicked, this, &TFormEditarRegistro::Eliminar_Imagen);
     return pagina;
 }
@@ -202,6 +213,7 @@ void TFormEditarRegistro::Habilitar_Por_Pagina()
 {
     const bool imagen = Editable() && paginas_ && paginas_->currentIndex() == pgImagen;
     btnBuscarImg_->setEnabled(imagen);
+    btnPegarImg_->setEnabled(imagen);
     btnEliminarImg_->setEnabled(imagen && !imagen_.isEmpty());
 }
 
@@ -372,16 +384,47 @@ void TFormEditarRegistro::Cargar_Imagen_Fichero(const QString &fichero)
     QString error;
     const int limite = TImagenRegistro::Limite(Opciones_Programa().Registro(), Modulo_Imagen());
     const QByteArray jpeg = TImagenRegistro::Jpeg_De_Fichero(fichero, limite, TImagenRegistro::kCalidadJpeg, &error);
+    if (Poner_Imagen_Nueva(jpeg, error))
+        Tras_Cargar_Imagen(fichero);
+}
+
+void TFormEditarRegistro::Cargar_Imagen_Mime(const QMimeData &datos)
+{
+    QString error;
+    const QImage imagen = TImagenRegistro::Leer_Mime(datos, &error);
+    const int limite = TImagenRegistro::Limite(Opciones_Programa().Registro(), Modulo_Imagen());
+    Poner_Imagen_Nueva(imagen.isNull() ? QByteArray() : TImagenRegistro::Jpeg(imagen, limite, TImagenRegistro::kCalidadJpeg, &error),
+                       error);
+}
+
+// A refused picture leaves the one shown.
+bool TFormEditarRegistro::Poner_Imagen_Nueva(const QByteArray &jpeg, const QString &error)
+{
     if (jpeg.isEmpty()) {
         Registrar_Error(QStringLiteral("Error reading a picture\r") + error);
         Avisar(QStringLiteral("Error"), error, 0);
-        return;
+        return false;
     }
     Mostrar_Imagen(jpeg);
     modificado_ = true;
     Marcar_Pestanas();
     Al_Cambiar();
-    Tras_Cargar_Imagen(fichero);
+    return true;
+}
+
+// Pictures dropped on the picture page while editing.
+bool TFormEditarRegistro::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == lblImagen_ && (evento->type() == QEvent::DragEnter || evento->type() == QEvent::Drop)) {
+        auto *soltar = static_cast<QDropEvent *>(evento);
+        if (!Editable())
+            return true;
+        soltar->acceptProposedAction();
+        if (evento->type() == QEvent::Drop)
+            Cargar_Imagen_Mime(*soltar->mimeData());
+        return true;
+    }
+    return tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormEditarRegistro::Eliminar_Imagen()

@@ -13,6 +13,7 @@ class Dataset;
 class TFormModuloDatos;
 class TFuenteDocRtf;
 class QLabel;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -36,6 +37,8 @@ public:
 
     // The picture chosen by the image page's "Buscar" (the file dialog's answer).
     void Cargar_Imagen_Fichero(const QString &fichero);
+    // A picture pasted or dropped (raw picture data, or a local file).
+    void Cargar_Imagen_Mime(const QMimeData &datos);
 
 protected:
     enum { pgDatos, pgNotas, pgDocumento, pgImagen };
@@ -68,6 +71,7 @@ protected:
     bool Editable() const { return modo_ == TReglasEditarRegistro::mEditar || modo_ == TReglasEditarRegistro::mAnadir; }
     void closeEvent(QCloseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     TFormModuloDatos &datos_;
     TReglasEditarRegistro &reglas_;
@@ -95,10 +99,11 @@ private:
     void Navegar(int paso);
     void Buscar_Imagen();
     void Eliminar_Imagen();
+    bool Poner_Imagen_Nueva(const QByteArray &jpeg, const QString &error);
     void Editar_Doc();
 
     QTextEdit *docRtfVista_ = nullptr;
     QLabel *lblImagen_ = nullptr, *lblTamano_ = nullptr;
-    QPushButton *btnBuscarImg_ = nullptr, *btnEliminarImg_ = nullptr;
+    QPushButton *btnBuscarImg_ = nullptr, *btnPegarImg_ = nullptr, *btnEliminarImg_ = nullptr;
     QList<QWidget *> navegador_;
 };

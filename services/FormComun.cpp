@@ -1,11 +1,14 @@
 #include "services/FormComun.h"
 
+#include "core/ConstantesPrograma.h"
+#include "core/FicheroOpciones.h"
 #include "data/TablaIdioma.h"
 #include "engine/Dataset.h"
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
 #include "services/ServicioHojaCalc.h"
 #include "services/ServicioDocumento.h"
+#include "services/ServicioImagen.h"
 #include "widgets/Comandos.h"
 #include "widgets/Idioma.h"
 #include "widgets/VariablesForma.h"
@@ -63,6 +66,9 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
     servicioHojaCalc_ = new TServicioHojaCalc(this);
     // The document commands and their menu, owned by this form.
     new TServicioDocumento(*this);
+    servicioImagen_ = new TServicioImagen(this);
+    for (QAction *a : servicioImagen_->Acciones())
+        acciones_.insert(a->objectName(), a);
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
@@ -127,6 +133,23 @@ QAction *TFormComun::Accion(const QString &nombre) const
 QMenu *TFormComun::MenuHojaCalc() const
 {
     return servicioHojaCalc_->Menu();
+}
+
+QMenu *TFormComun::MenuImagen() const
+{
+    return servicioImagen_->Menu();
+}
+
+QString TFormComun::Texto_Cabecera_Informe()
+{
+    const TOpciones &o = Opciones_Programa().Registro();
+    return o.TextoUsrCabInformes ? o.TextoCabInformes.Texto() : Titulo_Programa(false);
+}
+
+QString TFormComun::Texto_Pie_Informe()
+{
+    const TOpciones &o = Opciones_Programa().Registro();
+    return o.TextoUsrPieInformes ? o.TextoPieInformes.Texto() : QString();
 }
 
 QAction *TFormComun::Crear_Accion(const char *nombre, const QString &caption, const QKeySequence &atajo)

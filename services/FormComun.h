@@ -10,6 +10,7 @@
 
 class TFormBuscarTexto;
 class TServicioHojaCalc;
+class TServicioImagen;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -37,6 +38,7 @@ public:
     QMenu *MenuVerBarras() const { return menuVerBarras_; }
     QMenu *MenuMemo() const { return menuMemo_; }
     QMenu *MenuHojaCalc() const;
+    QMenu *MenuImagen() const;
     TEstilosImpresion &Estilos_Impresion() { return estilos_; }
 
     // The print styles live in this file (the base folder's ".psm").
@@ -58,6 +60,11 @@ public:
     void Alta_Desde_Lista(QComboBox *combo, const QString &texto, const TEditorLista &editor, QWidget *forma);
     // Whether the user may edit the auxiliary lists (multi-user: the fBdsAux right).
     static std::function<bool()> &Puede_Editar_Listas();
+
+    // The report header: the user's text when chosen, else the program's title.
+    static QString Texto_Cabecera_Informe();
+    // The report footer: the user's text when chosen, else empty.
+    static QString Texto_Pie_Informe();
 
     // The remembered search text (the text search fills it).
     QString textoBusqueda;
@@ -81,4 +88,5 @@ private:
     TEstilosImpresion estilos_;
     std::unique_ptr<TFormBuscarTexto> buscarTexto_;
     TServicioHojaCalc *servicioHojaCalc_ = nullptr;
+    TServicioImagen *servicioImagen_ = nullptr;
 };

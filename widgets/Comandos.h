@@ -27,6 +27,7 @@ enum TComando : int {
     cmdDocRtf = 0x81DB,
     cmdNavegar = 0x81E2,
     cmdHojaCalc = 0x81F1, // the record's workbook; p1 the step (1 view, 2 edit, 3 delete, 4 print)
+    cmdImagen = 0x81E7,  // picture of the current record; p1 names the operation
 };
 
 // The command a shared action queues, and its parameter, as properties of the action.

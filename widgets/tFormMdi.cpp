@@ -175,13 +175,20 @@ std::function<void(QWidget *)> &tFormMdi::Preparar_Vista_Rtf()
     return preparar;
 }
 
+std::function<void(const TImagenModulo &, int)> &tFormMdi::Servicio_Imagen()
+{
+    static std::function<void(const TImagenModulo &, int)> servicio;
+    return servicio;
+}
+
 bool tFormMdi::Atiende(int comando, qint64) const
 {
     const bool buscar = (comando == cmdBuscar && Buscar_Texto()) || (comando == cmdLocalizar && Localizar_Registro());
     const bool contacto = comando == cmdContacto && Abrir_Contacto() && Dataset_Modulo()
                           && Dataset_Modulo()->Buscar_Campo(QStringLiteral("pContacto"));
+    const bool imagen = comando == cmdImagen && Servicio_Imagen() && Imagen_Modulo().datos;
     return comando == cmdNavegar || (comando == cmdBorrarDisponibles && Borrar_Disponibles())
-           || (buscar && Dataset_Modulo()) || contacto;
+           || (buscar && Dataset_Modulo()) || contacto || imagen;
 }
 
 void tFormMdi::Poner_Accion(const QString &nombre, bool habilitada)
@@ -225,6 +232,31 @@ void tFormMdi::Actualizar_Acciones(int n)
     Poner_Accion(QStringLiteral("AccEditarDocRtf"), hay && d.Tiene(TDerecho::fModificar));
     Poner_Accion(QStringLiteral("AccEliminarDocRtf"), documento);
     Poner_Accion(QStringLiteral("AccImprimirDocRtf"), hay && d.Tiene(TDerecho::fImprimir) && Hay_Documento());
+    Poner_Acciones_Imagen(hay, d);
+}
+
+// Rights and records; whether the record holds a picture is checked when they run.
+void tFormMdi::Poner_Acciones_Imagen(bool hay, const TDerechos &d)
+{
+    const bool modificar = hay && d.Tiene(TDerecho::fModificar);
+    const std::pair<const char *, bool> acciones[] = {
+        {"AccVerImagen", hay},           {"AccNuevaImagen", modificar}, {"AccPegarImagen", modificar},
+        {"AccEliminarImagen", modificar}, {"AccSalvarImagen", hay},      {"AccImprimirImagen", hay && d.Tiene(TDerecho::fImprimir)},
+    };
+    for (const auto &[nombre, habilitada] : acciones)
+        Poner_Accion(QLatin1String(nombre), habilitada);
+}
+
+void tFormMdi::Imagen(int operacion)
+{
+    const TImagenModulo imagen = Imagen_Modulo();
+    if (!imagen.datos || !imagen.datos->Activo() || !Atiende(cmdImagen, operacion))
+        return;
+    Tomar_Fila_Grid(*imagen.datos);
+    Servicio_Imagen()(imagen, operacion);
+    // The viewer may have moved the dataset.
+    Mostrar_Fila_Dataset(*imagen.datos);
+    Actualizar_Acciones(-1);
 }
 
 bool tFormMdi::Hay_Documento() const
@@ -357,6 +389,9 @@ void tFormMdi::Atender_Comando(int comando, qint64 p1, qint64)
         break;
     case cmdContacto:
         Contacto_Asociado(int(p1));
+        break;
+    case cmdImagen:
+        Imagen(int(p1));
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "data/Derechos.h"
 #include "data/EstadoDataset.h"
 #include "data/Funcion.h"
+#include "widgets/ImagenModulo.h"
 #include "engine/Dataset.h"
 #include "widgets/tFormBase.h"
 
@@ -82,6 +83,11 @@ public:
     static std::function<void(QWidget *)> &Preparar_Vista_Rtf();
     // With no active module every shared action that queues a command is disabled.
     static void Acciones_Sin_Modulo();
+    // The picture services on a module's current record (operation in p1 of cmdImagen).
+    static std::function<void(const TImagenModulo &, int operacion)> &Servicio_Imagen();
+    // The module's pictures; without a dataset the window has none.
+    virtual TImagenModulo Imagen_Modulo() const { return {}; }
+    bool Atiende_Comando(int comando, qint64 p1) const { return Atiende(comando, p1); }
 
     QAbstractItemView *Grid() const;
 
@@ -123,6 +129,8 @@ private:
     void Contacto_Asociado(int modo);
     // The current record's document field is filled.
     bool Hay_Documento() const;
+    void Poner_Acciones_Imagen(bool hay, const TDerechos &d);
+    void Imagen(int operacion);
 
     TFuncion funcion_;
     int icono_;

@@ -149,6 +149,31 @@ QByteArray TImagenRegistro::Jpeg(const QImage &imagen, int limite, int calidad, 
     return datos;
 }
 
+QImage TImagenRegistro::Miniatura(const QByteArray &datos, const QSize &caja, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(datos);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    lector.setAutoTransform(true);
+    const QSize tamano = lector.size();
+    if (!lector.canRead() || !tamano.isValid()) {
+        Fallo(error, QStringLiteral("The file is not a picture or its format is not supported"));
+        return {};
+    }
+    if (!Tamano_Aceptable(tamano, error))
+        return {};
+    // Turned a quarter, the stored size is read the other way round.
+    const bool girada = lector.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize fuente = girada ? tamano.transposed() : tamano;
+    const QSize destino = fuente.boundedTo(caja) == fuente ? fuente : fuente.scaled(caja, Qt::KeepAspectRatio);
+    lector.setScaledSize((girada ? destino.transposed() : destino).expandedTo(QSize(1, 1)));
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        Fallo(error, QStringLiteral("The picture is damaged and cannot be read (%1)").arg(lector.errorString()));
+    return imagen;
+}
+
 QByteArray TImagenRegistro::Jpeg_De_Fichero(const QString &fichero, int limite, int calidad, QString *error)
 {
     QFile f(fichero);

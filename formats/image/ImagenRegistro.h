@@ -35,6 +35,9 @@ public:
     // JPEG data of the picture reduced to `limite`; empty with `error` set when
     // it cannot be encoded.
     static QByteArray Jpeg(const QImage &imagen, int limite, int calidad, QString *error);
+    // The picture scaled to fit `caja`, decoded at that size where the format
+    // allows; safe on any thread (it leaves the allocation limit alone).
+    static QImage Miniatura(const QByteArray &datos, const QSize &caja, QString *error);
     // The whole path from a file to the field's data.
     static QByteArray Jpeg_De_Fichero(const QString &fichero, int limite, int calidad, QString *error);
 };

@@ -178,10 +178,13 @@ private slots:
         QVERIFY(!principal_->findChild<QTabBar *>(QStringLiteral("cxPCModulos"))->isTabVisible(1));
         QVERIFY(!Accion("AccBdPpal")->isChecked());
         QVERIFY(!Accion("AccCerrarFuncionActiva")->isEnabled());
+        QVERIFY(!Accion("AccVerImagenes")->isEnabled());
 
         Abrir_Diario();
         QCOMPARE(principal_->Pagina_Activa(), 1);
         QVERIFY(Accion("AccCerrarFuncionActiva")->isEnabled());
+        // A diary without its data has no pictures to show.
+        QVERIFY(!Accion("AccVerImagenes")->isEnabled());
     }
 
     // Only the controls whose feature works are enabled.

@@ -1,4 +1,5 @@
 #include "documents/FormVerImagenes.h"
+#include "documents/ModeloMiniaturas.h"
 
 #include "../grids/DiarioPrueba.h"
 #include "OpcionesPrueba.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QtTest>
 
@@ -160,6 +162,8 @@ private slots:
             Accion(v, "AccGirarIzquierda")->trigger();
             v.resize(960, 640);
             v.Poner_Modo(TFormVerImagenes::AjustarProporcional);
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(v.Miniaturas()->Pendientes(), 0);
             QVERIFY(v.grab().save(QString::fromLocal8Bit(captura)));
         }
         v.close();
@@ -233,6 +237,61 @@ private slots:
         ds.Siguiente();
         QCOMPARE(llamadas, 2);
         ds.AfterScroll = nullptr;
+    }
+
+    // The slide show goes through the records with pictures and starts again
+    // after the last; Esc ends it.
+    void presentacion()
+    {
+        Dataset &ds = diario_.Diario();
+        ds.Primero();
+        ds.Siguiente();
+        TFormVerImagenes::TParametros p;
+        p.CampoTitulo = QStringLiteral("sNombre");
+        TFormVerImagenes v(ds, p);
+        v.show();
+        Accion(v, "AccPresentacion")->trigger();
+        QVERIFY(v.En_Presentacion());
+        QCOMPARE(v.findChild<QTimer *>(QStringLiteral("TimerPresentacion"))->interval(), 3000);
+        QStringList vistos;
+        for (int i = 0; i < 4; ++i) {
+            v.Paso_Presentacion();
+            vistos << ds.Campo_Por_Nombre(QStringLiteral("sNombre"))->Texto();
+        }
+        QCOMPARE(vistos, (QStringList{"Entry 4", "Entry 5", "Entry 2", "Entry 4"}));
+        QTest::keyClick(&v, Qt::Key_Escape);
+        QVERIFY(!v.En_Presentacion());
+        QVERIFY(!Accion(v, "AccPresentacion")->isChecked());
+        v.close();
+    }
+
+    // Thumbnails arrive from the worker, scaled into their box and never
+    // enlarged; records without a readable picture have none; a click moves
+    // the dataset and the strip follows the dataset.
+    void miniaturas()
+    {
+        Dataset &ds = diario_.Diario();
+        ds.Primero();
+        TFormVerImagenes v(ds, {});
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        TModeloMiniaturas *m = v.Miniaturas();
+        QCOMPARE(m->rowCount(), 5);
+        for (int i = 0; i < 5; ++i)
+            m->data(m->index(i), Qt::DecorationRole);
+        QTRY_COMPARE(m->Pendientes(), 0);
+        QList<QSize> tamanos;
+        for (int i = 0; i < 5; ++i)
+            tamanos << m->data(m->index(i), Qt::DecorationRole).value<QPixmap>().size();
+        QCOMPARE(tamanos, (QList<QSize>{QSize(0, 0), QSize(96, 48), QSize(0, 0), QSize(0, 0), QSize(40, 80)}));
+
+        auto *lista = v.findChild<QListView *>(QStringLiteral("lvMiniaturas"));
+        emit lista->clicked(m->index(4));
+        QCOMPARE(ds.Campo_Por_Nombre(QStringLiteral("sNombre"))->Texto(), QStringLiteral("Entry 5"));
+        QCOMPARE(v.Imagen().size(), QSize(40, 80));
+        ds.Primero();
+        QCOMPARE(lista->currentIndex().row(), 0);
+        v.close();
     }
 
 private:

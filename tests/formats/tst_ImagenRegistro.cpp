@@ -2,6 +2,7 @@
 
 #include "core/Opciones.h"
 #include "tests/FicherosPrueba.h"
+#include "tests/ImagenesPrueba.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,19 +19,12 @@ namespace {
 
 QByteArray Png(const QImage &imagen)
 {
-    QByteArray datos;
-    QBuffer buffer(&datos);
-    buffer.open(QIODevice::WriteOnly);
-    imagen.save(&buffer, "PNG");
-    return datos;
+    return Codificar(imagen, "PNG");
 }
 
 QImage Prueba(int ancho, int alto)
 {
-    QImage imagen(ancho, alto, QImage::Format_ARGB32);
-    imagen.fill(Qt::transparent);
-    QPainter(&imagen).fillRect(0, 0, ancho / 2, alto, Qt::red);
-    return imagen;
+    return Imagen_Prueba(ancho, alto);
 }
 
 QByteArray Be32(quint32 v)
@@ -85,6 +79,8 @@ private slots:
     void portapapeles_con_datos_o_fichero();
     void imagen_hostil_rechazada_data();
     void imagen_hostil_rechazada();
+    void miniatura_data();
+    void miniatura();
 };
 
 void TestImagenRegistro::png_se_guarda_como_jpeg_reducido_data()
@@ -217,6 +213,45 @@ void TestImagenRegistro::imagen_hostil_rechazada()
     QString error;
     QVERIFY(TImagenRegistro::Jpeg_De_Fichero(fichero, 0, 25, &error).isEmpty());
     QVERIFY2(error.startsWith(mensaje), qPrintable(error));
+}
+
+// A JPEG of 40 x 20 pixels stored turned a quarter (it reads as 20 x 40).
+QByteArray Jpeg_Girado()
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&buffer, "jpeg");
+    escritor.setTransformation(QImageIOHandler::TransformationRotate90);
+    escritor.write(Prueba(40, 20).convertToFormat(QImage::Format_RGB32));
+    return jpeg;
+}
+
+void TestImagenRegistro::miniatura_data()
+{
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<QSize>("caja");
+    QTest::addColumn<QSize>("esperado");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("wide PNG into 96") << Png(Prueba(3000, 1500)) << QSize(96, 96) << QSize(96, 48) << QString();
+    QTest::newRow("small one not enlarged") << Png(Prueba(40, 80)) << QSize(96, 96) << QSize(40, 80) << QString();
+    QTest::newRow("turned JPEG") << Jpeg_Girado() << QSize(10, 10) << QSize(5, 10) << QString();
+    QTest::newRow("header of 100000 x 100000") << Png_Declarado(100000, 100000) << QSize(96, 96) << QSize(0, 0)
+                                               << QStringLiteral("The picture is too large (100000 x 100000 pixels)");
+    QTest::newRow("no picture") << QByteArray("text") << QSize(96, 96) << QSize(0, 0)
+                                << QStringLiteral("The file is not a picture or its format is not supported");
+}
+
+void TestImagenRegistro::miniatura()
+{
+    QFETCH(QByteArray, datos);
+    QFETCH(QSize, caja);
+    QFETCH(QSize, esperado);
+    QFETCH(QString, mensaje);
+    QString error;
+    const QImage imagen = TImagenRegistro::Miniatura(datos, caja, &error);
+    QCOMPARE(imagen.size(), esperado);
+    QCOMPARE(error, mensaje);
 }
 
 QTEST_GUILESS_MAIN(TestImagenRegistro)
