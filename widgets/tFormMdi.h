@@ -15,6 +15,7 @@
 class QAbstractItemView;
 class QAction;
 class QLabel;
+class QTimer;
 
 // What the locate window needs from a module.
 struct TPeticionLocalizar {
@@ -79,6 +80,15 @@ public:
     static std::function<bool(qint64 contacto, int modo)> &Abrir_Contacto();
     // With no active module every shared action that queues a command is disabled.
     static void Acciones_Sin_Modulo();
+    // Whether another user changed a module's records on the server since the
+    // last look; unset, module windows do not poll.
+    static std::function<bool(TFuncion)> &Cambio_Red();
+    // Seconds between two polls.
+    static std::function<int()> &Segundos_Refresco();
+    // One poll: while connected and the window's top-level window is the
+    // active one with nothing modal or busy over it, another user's change
+    // refreshes the module keeping its position.
+    void Sondear_Cambios();
 
     QAbstractItemView *Grid() const;
 
@@ -128,4 +138,5 @@ private:
     bool preparada_ = false;
     bool mostradaUnaVez_ = false;
     QPointer<tFormMdi> anterior_;
+    QTimer *timerRed_ = nullptr;
 };
