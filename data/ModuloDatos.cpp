@@ -388,10 +388,11 @@ void TFormModuloDatos::Abrir_Servidor(const QString &host, int puerto, const QSt
     if (sesion_->Abierta())
         sesion_->Cerrar();
     DbBdsBeforeConnect();
+    // Network users are server roles named by the user name in lower case.
     QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 sslmode=%6 connect_timeout=300")
                            .arg(Valor_Conexion(host))
                            .arg(puerto)
-                           .arg(Valor_Conexion(baseDatos), Valor_Conexion(usuario), Valor_Conexion(password),
+                           .arg(Valor_Conexion(baseDatos), Valor_Conexion(usuario.toLower()), Valor_Conexion(password),
                                 Valor_Conexion(modoSsl));
     if (!certificadoServidor.isEmpty())
         conninfo += QStringLiteral(" sslrootcert=") + Valor_Conexion(certificadoServidor);

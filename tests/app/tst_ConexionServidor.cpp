@@ -86,7 +86,12 @@ private slots:
                                               TFormConexionServidor::TComprobar comprobar, std::function<void()>) {
             ++ventanas_;
             r = {QString(), QStringLiteral("127.000.000.001"), servidor_->Puerto(), usuario_, QStringLiteral("lector-1"), 0};
-            abrir(TFormConexionServidor::Datos_Sesion(r));
+            try {
+                abrir(TFormConexionServidor::Datos_Sesion(r));
+            } catch (const std::exception &e) {
+                avisos_ << QString::fromUtf8(e.what());
+                return false;
+            }
             return comprobar().isEmpty();
         };
         comun_ = std::make_unique<TFormComun>();

@@ -29,10 +29,6 @@ class TestDosUsuarios : public QObject {
         dm->usuarioRed = usuarioRed;
         return dm;
     }
-    QString Nombre_En_Servidor()
-    {
-        return a->SesionBds().Ejecutar("select sNombre from BdPpal where Id = ?", {id}).filas.first().value(0).toString();
-    }
 
 private slots:
     void initTestCase()
@@ -45,11 +41,12 @@ private slots:
         for (const auto &def : Tablas_Bd())
             s.Crear_Tabla(def);
         s.Ejecutar("insert into BdRedConfig (sVersionAdmin, sVersionMinPrograma, NumSegRefresco) values ('1.00', '1.00', 5)");
-        s.Ejecutar("insert into BdRedUsuarios (sUsuario, fAdmin) values ('ana', 1)");
+        s.Ejecutar("insert into BdRedUsuarios (sUsuario, fAdmin) values ('ana', ?)", {true});
         s.Ejecutar("insert into BdRedUsuarios (sUsuario, fCrear, fIpConexion, sIpConexion) "
-                   "values ('eva', 1, 1, '192.168.001.010')");
-        id = s.Ejecutar("insert into BdPpal (sNombre, Fecha) values ('first', ?)", {QDateTime(QDate(2024, 1, 2), QTime(3, 4))})
-                 .ultimoId;
+                   "values ('eva', ?, ?, '192.168.001.010')",
+                   {true, true});
+        s.Ejecutar("insert into BdPpal (sNombre, Fecha) values ('first', ?)", {QDateTime(QDate(2024, 1, 2), QTime(3, 4))});
+        id = s.Ejecutar("select max(Id) from BdPpal").filas.first().value(0).toLongLong();
         b = Programa("eva");
         for (auto *dm : {a.get(), b.get()}) {
             QVERIFY(dm->Abrir_Bases_Datos_Permanentes(false));

@@ -9,6 +9,7 @@
 #include "engine/Sesion.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,15 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
     QCOMPARE(ventana.ListaSesiones->topLevelItemCount(), 1);
     QCOMPARE(ventana.ListaSesiones->topLevelItem(0)->text(0), QStringLiteral("admin"));
     QCOMPARE(ventana.ContadorLabel->text(), QStringLiteral("1 / 1"));
+    // KQ_CAPTURA_ADMIN names a file for a screenshot of the window with the session listed.
+    if (const QString captura = qEnvironmentVariable("KQ_CAPTURA_ADMIN"); !captura.isEmpty()) {
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")}); // the offscreen platform sets none
+        QIcon::setThemeName(QStringLiteral("breeze"));
+        ventana.resize(900, 560);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(ventana.grab().save(captura));
+    }
     QVERIFY(!ventana.ActEliminarConexion->isEnabled());
     ventana.ListaSesiones->setCurrentItem(ventana.ListaSesiones->topLevelItem(0));
     QVERIFY(ventana.ActEliminarConexion->isEnabled());

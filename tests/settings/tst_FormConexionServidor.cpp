@@ -119,10 +119,12 @@ private slots:
                                     "port. Please, use the normal port for the connection.";
         TFormConexionServidor v({"server", "", 12022, "ana", "x", 0}, {}, [](const TDatosSesionRemota &) {},
                                 [&] { return puertoAdmin; }, [&] { ++cerradas; });
+        Escribir(v, "edPassword", "x");
+        Escribir(v, "edHost", "other");
         QVERIFY(!v.Intentar_Conexion());
         QCOMPARE(canal.avisos, QStringList{puertoAdmin});
         QCOMPARE(cerradas, 1);
-        QVERIFY(v.Registro().password.isEmpty()); // the record is written back only on success
+        QCOMPARE(v.Registro().host, QString("server")); // the record is written back only on success
     }
 
     void erroresDelMotor_data()
