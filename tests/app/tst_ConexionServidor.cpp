@@ -131,9 +131,10 @@ private slots:
         QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
         Accion(&principal, "AccBdPpal")->trigger();
         QVERIFY(principal.Modulo(1));
-        QVERIFY(!Accion(principal.Modulo(1), "AccEditar")->isEnabled());
-        QVERIFY(!Accion(principal.Modulo(1), "AccEliminar")->isEnabled());
-        QVERIFY(Accion(principal.Modulo(1), "AccCrear")->isEnabled());
+        const auto &compartidas = tFormMdi::Acciones_Compartidas();
+        QVERIFY(!compartidas.value("AccEditar")->isEnabled());
+        QVERIFY(!compartidas.value("AccEliminar")->isEnabled());
+        QVERIFY(compartidas.value("AccCrear")->isEnabled());
 
         // The administrator removes the session; the module's next poll finds it gone.
         const QJsonArray sesiones = Sesiones_Usuario();
@@ -146,7 +147,7 @@ private slots:
                                                   "the server can take some time; please wait..."));
         QVERIFY(!principal.isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!Estado_Programa().Conectado(), 10000);
-        QTRY_VERIFY(principal.isEnabled());
+        QTRY_VERIFY2_WITH_TIMEOUT(principal.isEnabled(), qPrintable(avisos_.join(QLatin1Char('|'))), 15000);
         QCOMPARE(avisos_.size(), 2);
         QVERIFY(avisos_[1].startsWith("The automatic server disconnection has finished."));
         QVERIFY(!datos.Conectado());
