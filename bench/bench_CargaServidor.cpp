@@ -16,11 +16,10 @@
 #include "engine/CodigosError.h"
 #include "engine/Dataset.h"
 #include "engine/Sesion.h"
+#include "tests/engine/ServidorPrueba.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -49,49 +48,29 @@ class BaseCarga {
 public:
     BaseCarga()
     {
-        QFile f(qEnvironmentVariable("KQ_PG_CONNINFO_FILE"));
-        if (!f.open(QIODevice::ReadOnly))
+        if (!servidor_.Disponible())
             return;
-        admin_ = QString::fromUtf8(f.readAll()).trimmed();
-        nombre_ = QStringLiteral("kq_carga_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        Sesion s;
-        s.Abrir_Servidor(admin_);
-        s.Ejecutar(QStringLiteral("create database ") + nombre_);
-        conninfo_ = admin_;
-        conninfo_.replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=") + nombre_);
         Sesion d;
-        d.Abrir_Servidor(conninfo_);
+        d.Abrir_Servidor(servidor_.Conninfo());
         for (const DefTabla &def : Tablas_Bd())
             if (def.nombre == QLatin1String("BdPpal"))
                 d.Crear_Tabla(def);
         for (int i = 0; i < kRegistros; ++i)
             d.Ejecutar(QStringLiteral("insert into BdPpal (sNombre, Entero) values (?, 0)"), {QStringLiteral("entry %1").arg(i)});
     }
-    ~BaseCarga()
-    {
-        if (nombre_.isEmpty())
-            return;
-        try {
-            Sesion s;
-            s.Abrir_Servidor(admin_);
-            s.Ejecutar(QStringLiteral("drop database if exists %1 with (force)").arg(nombre_));
-        } catch (...) {
-            // The cluster is thrown away after the run anyway.
-        }
-    }
-    bool Disponible() const { return !conninfo_.isEmpty(); }
-    QString Conninfo() const { return conninfo_; }
+    bool Disponible() const { return servidor_.Disponible(); }
+    QString Conninfo() const { return servidor_.Conninfo(); }
 
     void Poner_A_Cero()
     {
         Sesion d;
-        d.Abrir_Servidor(conninfo_);
+        d.Abrir_Servidor(Conninfo());
         d.Ejecutar(QStringLiteral("update BdPpal set Entero = 0"));
     }
     std::map<qint64, qint64> Contadores() const
     {
         Sesion d;
-        d.Abrir_Servidor(conninfo_);
+        d.Abrir_Servidor(Conninfo());
         std::map<qint64, qint64> r;
         for (const QVariantList &f : d.Ejecutar(QStringLiteral("select Id, Entero from BdPpal")).filas)
             r[f.value(0).toLongLong()] = f.value(1).toLongLong();
@@ -99,7 +78,7 @@ public:
     }
 
 private:
-    QString admin_, conninfo_, nombre_;
+    ServidorPrueba servidor_;
 };
 
 std::map<std::string, double> &Tasas()
