@@ -290,6 +290,8 @@ void TFormPrincipal::Crear_Acciones()
     Accion("AccConfigImpresora", QStringLiteral("Configurar impresora"));
     for (const char *nombre : kPendientes)
         Accion(QLatin1String(nombre))->setEnabled(false);
+    // A single-user installation has no server to connect to.
+    Accion(QStringLiteral("AccConectarRed"))->setEnabled(Estado_Programa().fMultiusuario);
     Accion(QStringLiteral("AccDesconectarRed"))->setEnabled(false);
     // The free calculator belongs to a hidden button without an edit.
     auto *calculadora = new tBotonCalculadora(this);
