@@ -5,6 +5,7 @@
 #include "admin/TFormConfigServidor.h"
 #include "admin/TFormEditarUsuario.h"
 #include "core/Excepciones.h"
+#include "data/EstructuraBd.h"
 #include "engine/Sesion.h"
 #include "server/ConexionPg.h"
 #include "server/ServidorMU.h"
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QVersionNumber>
 
 const QString TFormPrincipal::Titulo = QStringLiteral("Admin Kwe Quillbook");
 const QString TFormPrincipal::Version = QStringLiteral("1.00");
@@ -247,10 +249,50 @@ QWidget *TFormPrincipal::Crear_Pagina_Usuarios()
         connect(b, &QPushButton::clicked, this, [this, modo] { Editar_Usuario(modo); });
         botones->addWidget(b);
     }
+    BuscarUsuario = new QLineEdit(pagina);
+    BuscarUsuario->setObjectName(QStringLiteral("BuscarUsuario"));
+    BuscarUsuario->setPlaceholderText(QStringLiteral("Buscar usuario"));
+    BuscarUsuario->setClearButtonEnabled(true);
+    connect(BuscarUsuario, &QLineEdit::textChanged, this, &TFormPrincipal::Filtrar_Usuarios);
+    ContadorUsuarios = new QLabel(pagina);
+    ContadorUsuarios->setObjectName(QStringLiteral("ContadorUsuarios"));
+    NotasUsuario = new QPlainTextEdit(pagina);
+    NotasUsuario->setObjectName(QStringLiteral("NotasUsuario"));
+    NotasUsuario->setReadOnly(true);
+    NotasUsuario->setMaximumHeight(90);
+    connect(TablaUsuarios, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        NotasUsuario->setPlainText(fila >= 0 && fila < usuarios_.size()
+                                       ? usuarios_[fila].value(QStringLiteral("mNotas")).toString()
+                                       : QString());
+    });
+    auto *busqueda = new QHBoxLayout;
+    busqueda->addWidget(BuscarUsuario, 1);
+    busqueda->addWidget(ContadorUsuarios);
     auto *l = new QVBoxLayout(pagina);
-    l->addWidget(TablaUsuarios);
+    l->addLayout(busqueda);
+    l->addWidget(TablaUsuarios, 1);
+    l->addWidget(NotasUsuario);
     l->addLayout(botones);
     return pagina;
+}
+
+// Rows whose user name contains the search text stay; the first of them is current.
+void TFormPrincipal::Filtrar_Usuarios()
+{
+    const QString texto = BuscarUsuario->text().trimmed();
+    int primera = -1, visibles = 0;
+    for (int i = 0; i < TablaUsuarios->rowCount(); ++i) {
+        const bool ve = TablaUsuarios->item(i, 0)->text().contains(texto, Qt::CaseInsensitive);
+        TablaUsuarios->setRowHidden(i, !ve);
+        visibles += ve;
+        if (ve && primera < 0)
+            primera = i;
+    }
+    if (primera >= 0 && (TablaUsuarios->currentRow() < 0 || TablaUsuarios->isRowHidden(TablaUsuarios->currentRow())))
+        TablaUsuarios->setCurrentCell(primera, 0);
+    ContadorUsuarios->setText(visibles == TablaUsuarios->rowCount()
+                                  ? QStringLiteral("%1 users").arg(visibles)
+                                  : QStringLiteral("%1 of %2 users").arg(visibles).arg(TablaUsuarios->rowCount()));
 }
 
 bool TFormPrincipal::Conectado() const
@@ -320,7 +362,38 @@ void TFormPrincipal::Conectar()
     primeraVez_ = false;
     Cargar_Config_Servidor();
     Refrescar_Estado();
+    Actualizar_Estructura_Servidor();
     TimerEstado.start();
+}
+
+// The server's data carries the version of the administration program that
+// last checked it; the diary programs refuse a server never checked.
+void TFormPrincipal::Actualizar_Estructura_Servidor()
+{
+    try {
+        Sesion s;
+        Abrir_Sesion_Datos(s);
+        const ResultadoSql r = s.Ejecutar(QStringLiteral("select sVersionAdmin from BdRedConfig order by IdRegistro"));
+        const QString actual = r.filas.isEmpty() ? QString() : r.filas.first().value(0).toString().trimmed();
+        if (!actual.isEmpty() && QVersionNumber::fromString(actual) >= QVersionNumber::fromString(Version))
+            return;
+        if (!estado_.value(QStringLiteral("sesiones")).toArray().isEmpty()) {
+            Avisar(Titulo, QStringLiteral("The data structure has not been checked, probably because the server is active."), 2);
+            return;
+        }
+        // The server program creates what its tables lack each time it starts.
+        for (const DefTabla &def : Tablas_Bd())
+            if (!s.Existe_Tabla(def.nombre))
+                throw EKwe(QStringLiteral("The server table %1 is missing").arg(def.nombre));
+        if (r.filas.isEmpty())
+            s.Ejecutar(QStringLiteral("insert into BdRedConfig (sVersionAdmin, sVersionMinPrograma, NumSegRefresco) "
+                                      "values (?, '', 30)"),
+                       {Version});
+        else
+            s.Ejecutar(QStringLiteral("update BdRedConfig set sVersionAdmin = ?"), {Version});
+    } catch (const std::exception &e) {
+        Error(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFormPrincipal::Desconectar()
@@ -530,6 +603,7 @@ void TFormPrincipal::Cargar_Usuarios()
     usuarios_.clear();
     perfiles_.clear();
     TablaUsuarios->setRowCount(0);
+    Filtrar_Usuarios();
     if (!Conectado())
         return;
     try {
@@ -558,6 +632,7 @@ void TFormPrincipal::Cargar_Usuarios()
         TablaUsuarios->setItem(i, 1, new QTableWidgetItem(usuarios_[i].value(QStringLiteral("sNombreCompleto")).toString()));
         TablaUsuarios->setItem(i, 2, new QTableWidgetItem(TFormEditarUsuario::Texto_Derechos(usuarios_[i])));
     }
+    Filtrar_Usuarios();
 }
 
 void TFormPrincipal::Editar_Usuario(int modo)

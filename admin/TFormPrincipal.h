@@ -57,6 +57,9 @@ public:
     QAction *ActConectar, *ActDesconectar, *ActServidor, *ActOpciones, *ActEliminarConexion, *ActActivar,
         *ActDesactivar;
     QTableWidget *TablaUsuarios;
+    QLineEdit *BuscarUsuario;
+    QLabel *ContadorUsuarios;
+    QPlainTextEdit *NotasUsuario;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -70,10 +73,12 @@ private:
     void Poner_Titulo();
     bool Pedir_Conexion_Defecto(DatosConexion &datos);
     void Cargar_Config_Servidor();
+    void Actualizar_Estructura_Servidor();
     void Guardar_Config_Servidor();
     void Editar_Config_Servidor(bool editar);
     void Abrir_Sesion_Datos(Sesion &s) const;
     void Cargar_Usuarios();
+    void Filtrar_Usuarios();
     void Editar_Usuario(int modo);
     void Hacer_Copia();
     void Restaurar_Copia();

@@ -1,5 +1,6 @@
 #include "app/FormPrincipal.h"
 
+#include "app/ConexionPrograma.h"
 #include "app/FormAcercade.h"
 #include "core/Carpetas.h"
 #include "core/ConstantesPrograma.h"
@@ -90,7 +91,7 @@ const int kAyudaModulos[3] = {32010, 33010, 34010};
 // Actions of features that come with later work: shown, disabled.
 const char *const kPendientes[] = {
     "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccCalculadoraWin", "AccBlocNotas",
-    "AccConectarRed", "AccDesconectarRed", "AccConfigImpresora",
+    "AccConfigImpresora",
 };
 
 bool Pendiente(const char *nombre)
@@ -168,6 +169,9 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
             return estado.Conectado() ? datos_->Derechos_Dataset(estado.sUsuarioRed, m.Dataset_Modulo())
                                       : TDerechos::Todos();
         };
+        // Connected, each record module polls its change stamp on the server.
+        tFormMdi::Cambio_Red() = [this](TFuncion f) { return datos_->Cambio_Red_Pendiente(int(f)); };
+        tFormMdi::Segundos_Refresco() = [this] { return datos_->Segundos_Refresco(); };
         TFormComun::Puede_Editar_Listas() = [this] {
             const TEstadoPrograma &estado = Estado_Programa();
             return TEdicionLista::Puede_Editar_Listas(estado.Conectado(), datos_->Derechos_Usuario(estado.sUsuarioRed));
@@ -200,6 +204,8 @@ TFormPrincipal::~TFormPrincipal()
         tFormMdi::Dataset_De_Funcion() = nullptr;
         tFormMdi::Derechos_Usuario() = nullptr;
         tFormMdi::Abrir_Contacto() = nullptr;
+        tFormMdi::Cambio_Red() = nullptr;
+        tFormMdi::Segundos_Refresco() = nullptr;
         TFormComun::Puede_Editar_Listas() = nullptr;
         TFormEditarBdPpal::Editar_Hoja_Calculo() = nullptr;
     }
@@ -269,8 +275,16 @@ void TFormPrincipal::Crear_Acciones()
             [this] { Mantenimiento(TFormReindexarBD::mdReparar); });
     Accion("AccLimpiarBdConfig", QStringLiteral("Inicializar configuración de rejillas"));
     Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
-    Accion("AccConectarRed", QStringLiteral("Conectar"));
-    Accion("AccDesconectarRed", QStringLiteral("Desconectar"));
+    connect(Accion("AccConectarRed", QStringLiteral("Conectar")), &QAction::triggered, this,
+            [this] { Conectar_Red(false); });
+    connect(Accion("AccDesconectarRed", QStringLiteral("Desconectar")), &QAction::triggered, this, [this] {
+        if (Estado_Programa().Conectado()
+            && Preguntar(QString(), QStringLiteral("Do you want to disconnect from the server and use your local data?"),
+                         false, 0, 3)) {
+            Desconectar_Servidor();
+            Conectar_Red(false);
+        }
+    });
     QAction *textos = Accion("AccWPTools", QStringLiteral("Editor de textos"), "AccWPTools");
     textos->setProperty("helpContext", 470);
     connect(textos, &QAction::triggered, this, [this] {
@@ -296,6 +310,9 @@ void TFormPrincipal::Crear_Acciones()
     Accion("AccConfigImpresora", QStringLiteral("Configurar impresora"));
     for (const char *nombre : kPendientes)
         Accion(QLatin1String(nombre))->setEnabled(false);
+    // A single-user installation has no server to connect to.
+    Accion(QStringLiteral("AccConectarRed"))->setEnabled(Estado_Programa().fMultiusuario);
+    Accion(QStringLiteral("AccDesconectarRed"))->setEnabled(false);
     // The free calculator belongs to a hidden button without an edit.
     auto *calculadora = new tBotonCalculadora(this);
     calculadora->hide();
@@ -727,21 +744,35 @@ bool TFormPrincipal::Filtro_Excepcion(const std::exception &e)
 void TFormPrincipal::Completar_Desconexion()
 {
     desconexionPendiente_ = false;
-    if (datos_) {
-        try {
-            datos_->SesionBds().Cerrar();
-        } catch (const std::exception &) {
-            // The server is gone; closing what is left cannot fail the return to local work.
-        }
-    }
-    Estado_Programa().fConectado = false;
-    Estado_Programa().sUsuarioRed.clear();
-    Actualizar_Mantenimiento();
+    Desconectar_Servidor();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     Avisar(QString(), QStringLiteral("The automatic server disconnection has finished.\r\rThe program is now "
                                      "connected to your local data."),
            1);
+}
+
+void TFormPrincipal::Conectar_Red(bool automatico)
+{
+    if (!datos_ || !Estado_Programa().fMultiusuario || Estado_Programa().Conectado())
+        return;
+    const bool conectado = TConexionPrograma::Conectar(*datos_, automatico);
+    Accion(QStringLiteral("AccConectarRed"))->setEnabled(!conectado);
+    Accion(QStringLiteral("AccDesconectarRed"))->setEnabled(conectado);
+    Actualizar_Mantenimiento();
+    Actualizar_Titulo();
+}
+
+// Back to the local state: modules closed, the server's session and tables closed.
+void TFormPrincipal::Desconectar_Servidor()
+{
+    Cerrar_Modulos();
+    if (datos_)
+        TConexionPrograma::Desconectar(*datos_);
+    Actualizar_Mantenimiento();
+    Actualizar_Titulo();
+    Accion(QStringLiteral("AccConectarRed"))->setEnabled(true);
+    Accion(QStringLiteral("AccDesconectarRed"))->setEnabled(false);
 }
 
 void TFormPrincipal::Ocioso()
@@ -984,7 +1015,7 @@ void TFormPrincipal::Primera_Vez()
     }
     if (Estado_Programa().fMultiusuario) {
         Accion(QStringLiteral("AccConectarRed"))->setText(QStringLiteral("Connect"));
-        Accion(QStringLiteral("AccConectarRed"))->trigger();
+        Conectar_Red(true);
         if (!Estado_Programa().Conectado()) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return;
@@ -1186,6 +1217,8 @@ void TFormPrincipal::Apagar()
     Opc().PaginaModuloActivo = conVentana ? pagina : -1;
     apagado_ = true;
     setEnabled(true);
+    if (Estado_Programa().Conectado())
+        Desconectar_Servidor();
     if (primeraMuestraHecha_)
         Guardar_Ventana();
     if (datos_) {

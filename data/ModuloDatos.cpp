@@ -388,11 +388,14 @@ void TFormModuloDatos::Abrir_Servidor(const QString &host, int puerto, const QSt
     if (sesion_->Abierta())
         sesion_->Cerrar();
     DbBdsBeforeConnect();
-    const QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 sslmode=%6 connect_timeout=300")
-                                 .arg(Valor_Conexion(host))
-                                 .arg(puerto)
-                                 .arg(Valor_Conexion(baseDatos), Valor_Conexion(usuario), Valor_Conexion(password),
-                                      Valor_Conexion(modoSsl));
+    // Network users are server roles named by the user name in lower case.
+    QString conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5 sslmode=%6 connect_timeout=300")
+                           .arg(Valor_Conexion(host))
+                           .arg(puerto)
+                           .arg(Valor_Conexion(baseDatos), Valor_Conexion(usuario.toLower()), Valor_Conexion(password),
+                                Valor_Conexion(modoSsl));
+    if (!certificadoServidor.isEmpty())
+        conninfo += QStringLiteral(" sslrootcert=") + Valor_Conexion(certificadoServidor);
     sesion_->Abrir_Servidor(conninfo);
     usuarioRed = usuario;
 }
@@ -548,6 +551,11 @@ bool TFormModuloDatos::Cambio_Red_Pendiente(int funcion)
             return false;
         cambiosVistos_[funcion] = sello;
         return true;
+    } catch (const EMotorBd &e) {
+        // A lost server must reach the program; any other failure waits for the next poll.
+        if (e.Codigo() == CodigosError::ConexionPerdida || e.Codigo() == CodigosError::ConexionFallida)
+            throw;
+        return false;
     } catch (const std::exception &) {
         return false;
     }

@@ -47,6 +47,7 @@ public:
     void DbBdsBeforeConnect();
     bool SesionBdsRemoteLogin() const; // never: the connection window gives user and password
     QString modoSsl = QStringLiteral("prefer"); // libpq sslmode of the connection
+    QString certificadoServidor;                // the certificate verify-ca trusts, when set
 
     // Module registry.
     Dataset *Dataset_Funcion(int funcion) const;

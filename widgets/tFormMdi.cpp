@@ -55,6 +55,13 @@ tFormMdi::tFormMdi(QWidget *owner, TFuncion funcion, int icono, bool mantenerPar
         dataset_ = Dataset_De_Funcion()(funcion);
     if (mantenerParametros_ && dataset_)
         parametros_.emplace(*dataset_);
+    timerRed_ = new QTimer(this);
+    timerRed_->setObjectName(QStringLiteral("TimerRefrescoRed"));
+    connect(timerRed_, &QTimer::timeout, this, [this] {
+        Sondear_Cambios();
+        if (Segundos_Refresco())
+            timerRed_->setInterval(1000 * Segundos_Refresco()());
+    });
 }
 
 tFormMdi::~tFormMdi()
@@ -154,6 +161,32 @@ void tFormMdi::Acciones_Sin_Modulo()
     for (QAction *a : std::as_const(Acciones_Compartidas())) {
         if (a->property(kPropComando).isValid())
             a->setEnabled(false);
+    }
+}
+
+std::function<bool(TFuncion)> &tFormMdi::Cambio_Red()
+{
+    static std::function<bool(TFuncion)> cambio;
+    return cambio;
+}
+
+std::function<int()> &tFormMdi::Segundos_Refresco()
+{
+    static std::function<int()> segundos;
+    return segundos;
+}
+
+void tFormMdi::Sondear_Cambios()
+{
+    if (!Estado_Programa().Conectado() || !Cambio_Red() || !isVisible() || window() != QApplication::activeWindow()
+        || QApplication::activeModalWidget() || QApplication::overrideCursor())
+        return;
+    try {
+        if (Cambio_Red()(funcion_))
+            Refrescar_Manteniendo_Posicion();
+    } catch (const std::exception &e) {
+        // A lost server goes to the main window's lost-server procedure.
+        Reportar_Excepcion(e);
     }
 }
 
@@ -565,6 +598,10 @@ void tFormMdi::showEvent(QShowEvent *event)
         Modulo_Activo() = this;
         Enlazar_Ds(true);
     }
+    if (Cambio_Red() && !timerRed_->isActive()) {
+        timerRed_->setInterval(1000 * (Segundos_Refresco() ? Segundos_Refresco()() : 30));
+        timerRed_->start();
+    }
     tFormBase::showEvent(event);
 }
 
@@ -572,6 +609,7 @@ void tFormMdi::closeEvent(QCloseEvent *event)
 {
     tFormBase::closeEvent(event);
     Enlazar_Ds(false);
+    timerRed_->stop();
     if (Modulo_Activo() == this)
         Modulo_Activo() = anterior_;
     mostradaUnaVez_ = false;

@@ -16,6 +16,7 @@
 class QAbstractItemView;
 class QAction;
 class QLabel;
+class QTimer;
 
 // What the locate window needs from a module.
 struct TPeticionLocalizar {
@@ -88,6 +89,15 @@ public:
     // The module's pictures; without a dataset the window has none.
     virtual TImagenModulo Imagen_Modulo() const { return {}; }
     bool Atiende_Comando(int comando, qint64 p1) const { return Atiende(comando, p1); }
+    // Whether another user changed a module's records on the server since the
+    // last look; unset, module windows do not poll.
+    static std::function<bool(TFuncion)> &Cambio_Red();
+    // Seconds between two polls.
+    static std::function<int()> &Segundos_Refresco();
+    // One poll: while connected and the window's top-level window is the
+    // active one with nothing modal or busy over it, another user's change
+    // refreshes the module keeping its position.
+    void Sondear_Cambios();
 
     QAbstractItemView *Grid() const;
 
@@ -141,4 +151,5 @@ private:
     bool preparada_ = false;
     bool mostradaUnaVez_ = false;
     QPointer<tFormMdi> anterior_;
+    QTimer *timerRed_ = nullptr;
 };

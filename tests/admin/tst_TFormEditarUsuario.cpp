@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -64,6 +65,18 @@ void tst_TFormEditarUsuario::perfil_y_casillas()
         QVERIFY2(u.value(QLatin1String(flag)).toBool(), flag);
     f.AdminCheck->setChecked(false);
     QVERIFY(!f.Usuario().value("fImportar").toBool());
+
+    // KQ_CAPTURA_USUARIO names a file for a screenshot of the editor.
+    if (const QString captura = qEnvironmentVariable("KQ_CAPTURA_USUARIO"); !captura.isEmpty()) {
+        f.UsuarioEdit->setText(QStringLiteral("Lola"));
+        f.PasswordEdit->setText(QStringLiteral("secreta"));
+        f.NombreEdit->setText(QStringLiteral("Lola Martín"));
+        f.NotasEdit->setPlainText(QStringLiteral("Front desk, mornings."));
+        f.PerfilCombo->setCurrentIndex(1);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.grab().save(captura));
+    }
 }
 
 void tst_TFormEditarUsuario::comprobaciones_al_aceptar()

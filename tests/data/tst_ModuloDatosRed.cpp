@@ -32,14 +32,6 @@ class TestModuloDatosRed : public QObject {
                                  valores);
     }
 
-    static QHash<QString, QString> Valores_Conninfo(const QString &conninfo)
-    {
-        QHash<QString, QString> r;
-        for (const auto &par : conninfo.split(' ', Qt::SkipEmptyParts))
-            r.insert(par.section('=', 0, 0), par.section('=', 1));
-        return r;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -48,7 +40,7 @@ private slots:
             QSKIP("No PostgreSQL cluster for the tests (KQ_PG_CONNINFO_FILE)");
         dm = std::make_unique<TFormModuloDatos>(QString(), true);
         // The module opens the server itself from what the connection window gives.
-        const auto valores = Valores_Conninfo(servidor->Conninfo());
+        const auto valores = servidor->Valores();
         dm->Abrir_Servidor(valores["host"], valores["port"].toInt(), valores["user"], valores["password"],
                            servidor->Base());
         auto &s = dm->SesionBds();
@@ -65,7 +57,7 @@ private slots:
     void servidorSinAjustesAjenos()
     {
         // Text typed as the password cannot add settings of its own to the connection.
-        const auto valores = Valores_Conninfo(servidor->Conninfo());
+        const auto valores = servidor->Valores();
         TFormModuloDatos otro(QString(), true);
         try {
             otro.Abrir_Servidor(valores["host"], valores["port"].toInt(), valores["user"],

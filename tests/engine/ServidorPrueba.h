@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QUuid>
 
 // A fresh database on the tests' PostgreSQL cluster (CTest fixture "pg"),
@@ -37,6 +38,14 @@ public:
     bool Disponible() const { return !conninfo_.isEmpty(); }
     QString Conninfo() const { return conninfo_; }
     QString Base() const { return nombre_; }
+    // The settings of the conninfo (host, port, user, password, ...).
+    QHash<QString, QString> Valores() const
+    {
+        QHash<QString, QString> r;
+        for (const auto &par : conninfo_.split(' ', Qt::SkipEmptyParts))
+            r.insert(par.section('=', 0, 0), par.section('=', 1));
+        return r;
+    }
 
     // Superuser conninfo written by scripts/pg-cluster; empty when there is none.
     static QString Conninfo_Admin()

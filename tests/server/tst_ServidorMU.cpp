@@ -9,8 +9,12 @@
 #include "engine/Sesion.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTcpSocket>
 #include <QtTest>
@@ -144,6 +148,13 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
     QVERIFY2(ventana.Conectado(), qPrintable(avisos.join(QLatin1Char('|'))));
     QVERIFY(ventana.ActDesactivar->isEnabled() && !ventana.ActActivar->isEnabled());
     QCOMPARE(ventana.LamparaServidor->text(), QStringLiteral("● The server is active"));
+    {
+        // Connecting with no session on the server marks its structure as checked by this version.
+        Sesion datos;
+        datos.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+        QCOMPARE(datos.Ejecutar(QStringLiteral("select sVersionAdmin from BdRedConfig")).filas.value(0).value(0).toString(),
+                 TFormPrincipal::Version);
+    }
 
     Sesion cliente;
     cliente.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
@@ -151,6 +162,15 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
     QCOMPARE(ventana.ListaSesiones->topLevelItemCount(), 1);
     QCOMPARE(ventana.ListaSesiones->topLevelItem(0)->text(0), QStringLiteral("admin"));
     QCOMPARE(ventana.ContadorLabel->text(), QStringLiteral("1 / 1"));
+    // KQ_CAPTURA_ADMIN names a file for a screenshot of the window with the session listed.
+    if (const QString captura = qEnvironmentVariable("KQ_CAPTURA_ADMIN"); !captura.isEmpty()) {
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")}); // the offscreen platform sets none
+        QIcon::setThemeName(QStringLiteral("breeze"));
+        ventana.resize(900, 560);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(ventana.grab().save(captura));
+    }
     QVERIFY(!ventana.ActEliminarConexion->isEnabled());
     ventana.ListaSesiones->setCurrentItem(ventana.ListaSesiones->topLevelItem(0));
     QVERIFY(ventana.ActEliminarConexion->isEnabled());
@@ -158,6 +178,25 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
     QCOMPARE(preguntas.size(), 1);
     QCOMPARE(Codigo_Error([&] { cliente.Ejecutar(QStringLiteral("select 1")); }), CodigosError::ConexionPerdida);
     QTRY_COMPARE((ventana.Refrescar_Estado(), ventana.ListaSesiones->topLevelItemCount()), 0);
+
+    // The users page: its counter, the search over user names and the notes of the current user.
+    {
+        Sesion datos;
+        datos.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+        datos.Ejecutar(QStringLiteral("update BdRedUsuarios set mNotas = 'Front desk' where sUsuario = 'Pepe'"));
+    }
+    ventana.Paginas->setCurrentWidget(ventana.tsUsuarios);
+    QCOMPARE(ventana.TablaUsuarios->rowCount(), 2);
+    QCOMPARE(ventana.ContadorUsuarios->text(), QStringLiteral("2 users"));
+    ventana.BuscarUsuario->setText(QStringLiteral("PEP"));
+    QCOMPARE(ventana.ContadorUsuarios->text(), QStringLiteral("1 of 2 users"));
+    const int pepe = ventana.TablaUsuarios->currentRow();
+    QCOMPARE(ventana.TablaUsuarios->item(pepe, 0)->text(), QStringLiteral("Pepe"));
+    QVERIFY(ventana.TablaUsuarios->isRowHidden(1 - pepe));
+    QCOMPARE(ventana.NotasUsuario->toPlainText(), QStringLiteral("Front desk"));
+    ventana.BuscarUsuario->clear();
+    QCOMPARE(ventana.ContadorUsuarios->text(), QStringLiteral("2 users"));
+    ventana.Paginas->setCurrentWidget(ventana.tsStatus);
 
     // The administration port is the only one accepted.
     ventana.Pedir_Conexion = [this](TFormPrincipal::DatosConexion &d) {

@@ -1,8 +1,13 @@
+#include "core/EstadoPrograma.h"
+#include "core/Excepciones.h"
+#include "core/ReporteErrores.h"
+#include "engine/CodigosError.h"
 #include "engine/Dataset.h"
 #include "engine/DefTabla.h"
 #include "engine/ModeloDataset.h"
 #include "engine/Sesion.h"
 #include "widgets/Comandos.h"
+#include "widgets/CursorEspera.h"
 #include "widgets/VariablesForma.h"
 #include "widgets/tFormMdi.h"
 
@@ -12,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -53,6 +59,10 @@ public:
     }
     QList<QPair<int, qint64>> recibidos;
     QStandardItemModel modelo_;
+    int refrescos = 0;
+
+protected:
+    void Refrescar_Manteniendo_Posicion() override { ++refrescos; }
 };
 
 // A list window whose grid shows a data source part "Ds" bound by the base.
@@ -280,6 +290,62 @@ private slots:
         QCOMPARE(paises.Filtro(), mantener ? QStringLiteral("sNombre like ?") : QStringLiteral("Id > ?"));
         QCOMPARE(paises.Parametros_Filtro(), mantener ? QVariantList{QStringLiteral("S%")} : QVariantList{7});
         QCOMPARE(paises.Filtrado(), mantener);
+    }
+
+    // Connected, a module polls its change stamp and refreshes on another
+    // user's change, but not while busy, behind a modal window or local.
+    void sondeoCambiosRed()
+    {
+        TEstadoPrograma &estado = Estado_Programa();
+        estado.fMultiusuario = true;
+        estado.fConectado = true;
+        QList<TFuncion> preguntadas;
+        bool cambio = true;
+        tFormMdi::Cambio_Red() = [&](TFuncion f) {
+            preguntadas << f;
+            return cambio;
+        };
+        tFormMdi::Segundos_Refresco() = [] { return 1; };
+        TModuloPrueba m(3);
+        m.show();
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        auto *timer = m.findChild<QTimer *>(QStringLiteral("TimerRefrescoRed"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+
+        m.Sondear_Cambios();
+        QCOMPARE(m.refrescos, 1);
+        QCOMPARE(preguntadas, QList<TFuncion>{TFuncion::Diario});
+        cambio = false;
+        m.Sondear_Cambios();
+        QCOMPARE(m.refrescos, 1);
+        cambio = true;
+        {
+            TCursorEspera ocupado;
+            m.Sondear_Cambios();
+        }
+        estado.fConectado = false;
+        m.Sondear_Cambios();
+        QCOMPARE(preguntadas.size(), 2);
+        estado.fConectado = true;
+        QTRY_COMPARE_WITH_TIMEOUT(m.refrescos, 2, 5000); // the timer polls by itself
+
+        // A lost server goes to the error reporter, where the main window takes it.
+        tFormMdi::Cambio_Red() = [](TFuncion) -> bool { throw EMotorBd(CodigosError::ConexionPerdida, "lost"); };
+        int perdidas = 0;
+        tExcepcion::Instancia().Instalar_Filtro([&](const std::exception &e) {
+            const auto *motor = dynamic_cast<const EMotorBd *>(&e);
+            perdidas += motor && motor->Codigo() == CodigosError::ConexionPerdida;
+            return true;
+        });
+        m.Sondear_Cambios();
+        QCOMPARE(perdidas, 1);
+
+        tExcepcion::Instancia().Instalar_Filtro({});
+        tFormMdi::Cambio_Red() = nullptr;
+        tFormMdi::Segundos_Refresco() = nullptr;
+        estado = TEstadoPrograma();
     }
 
     void moduloActivo()

@@ -1,0 +1,168 @@
+#include "app/ConexionPrograma.h"
+#include "app/FormPrincipal.h"
+
+#include "core/CanalAvisos.h"
+#include "core/Carpetas.h"
+#include "core/EstadoPrograma.h"
+#include "core/FicheroOpciones.h"
+#include "core/ReporteErrores.h"
+#include "data/ModuloDatos.h"
+#include "engine/Sesion.h"
+#include "modules/FormBdPpal.h"
+#include "services/FormComun.h"
+#include "tests/server/ServidorEnMarcha.h"
+#include "widgets/VariablesForma.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+
+// The diary program on a server started by the server program: it connects
+// through the main window, works with the network user's rights, and goes
+// back to local work when the administrator removes its session.
+class tst_ConexionServidor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServidorEnMarcha> servidor_;
+    std::unique_ptr<ClienteAdmin> admin_;
+    std::unique_ptr<TFormComun> comun_;
+    QTemporaryDir base_;
+    QStringList avisos_;
+    QString usuario_ = QStringLiteral("Lector");
+    int ventanas_ = 0;
+
+    QAction *Accion(QWidget *w, const char *nombre) const
+    {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->objectName() == QLatin1String(nombre))
+                return a;
+        return nullptr;
+    }
+    // Sessions of the network user on the server, as the administrator sees them.
+    QJsonArray Sesiones_Usuario()
+    {
+        QJsonArray r;
+        for (const QJsonValue &v : admin_->Pedir(QStringLiteral("estado")).value(QStringLiteral("sesiones")).toArray())
+            if (v.toObject().value(QStringLiteral("usuario")).toString() == usuario_.toLower())
+                r.append(v);
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        servidor_ = std::make_unique<ServidorEnMarcha>();
+        QVERIFY2(servidor_->En_Marcha(), servidor_->Salida().constData());
+        admin_ = std::make_unique<ClienteAdmin>(servidor_->Certificado());
+        servidor_->Conectar(*admin_);
+        admin_->Pedir(QStringLiteral("crear_usuario"),
+                      {{QStringLiteral("usuario"),
+                        QJsonObject{{QStringLiteral("sUsuario"), usuario_}, {QStringLiteral("password"), "lector-1"},
+                                    {QStringLiteral("sNombreCompleto"), "Read only"}, {QStringLiteral("fCrear"), true}}}});
+        {
+            Sesion s;
+            s.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+            s.Ejecutar(QStringLiteral("update BdRedConfig set sVersionAdmin = '1.00'"));
+        }
+        // The program finds the server's certificate in its base folder.
+        QVERIFY(QFile::copy(QDir(servidor_->Carpeta()).filePath(QStringLiteral("Servidor.crt")),
+                            QDir(base_.path()).filePath(QStringLiteral("Servidor.crt"))));
+        QVERIFY(Fijar_Carpeta_Base(base_.path()));
+        TVariablesForma::Global().FicheroPosiciones.clear();
+        Opciones_Programa().Opciones_Defecto();
+        TOpciones &o = Opciones_Programa().Registro();
+        o.VentanaIni = 4;
+        o.BarraTareas = true;
+        o.PosicionVentanas = false;
+        o.ParamVentanas = true;
+        Estado_Programa().fMultiusuario = true;
+        tExcepcion::Instancia().Fijar_Registrar_En_Fichero(false);
+        TCanalAvisos::Instalar([this](const QString &, const QString &texto, int) { avisos_ << texto; },
+                               [](const QString &, const QString &, bool, int, int) { return true; });
+        TConexionPrograma::Ventana() = [this](TRegistroConexion &r, const TFormConexionServidor::TParametros &,
+                                              TFormConexionServidor::TAbrir abrir,
+                                              TFormConexionServidor::TComprobar comprobar, std::function<void()>) {
+            ++ventanas_;
+            r = {QString(), QStringLiteral("127.000.000.001"), servidor_->Puerto(), usuario_, QStringLiteral("lector-1"), 0};
+            try {
+                abrir(TFormConexionServidor::Datos_Sesion(r));
+            } catch (const std::exception &e) {
+                avisos_ << QString::fromUtf8(e.what());
+                return false;
+            }
+            return comprobar().isEmpty();
+        };
+        comun_ = std::make_unique<TFormComun>();
+    }
+    void cleanupTestCase()
+    {
+        comun_.reset();
+        TConexionPrograma::Ventana() = &TFormConexionServidor::Conectar;
+        TCanalAvisos::Instalar({}, {});
+        Estado_Programa() = TEstadoPrograma();
+        admin_.reset();
+        servidor_.reset();
+    }
+
+    void sesionEliminadaPorElAdministrador()
+    {
+        TFormModuloDatos datos(QString(), true);
+        TFormPrincipal::TModulos modulos;
+        modulos[1] = [&datos](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
+        TFormPrincipal principal(&datos, modulos);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        // The multi-user program connects on its first show.
+        QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
+        QCOMPARE(Estado_Programa().sUsuarioRed, usuario_);
+        QVERIFY(datos.Conectado());
+        QVERIFY(!Accion(&principal, "AccConectarRed")->isEnabled());
+        QVERIFY(Accion(&principal, "AccDesconectarRed")->isEnabled());
+        QVERIFY(principal.windowTitle().contains(usuario_));
+        // What a successful connection remembers; the password only enciphered.
+        QCOMPARE(Opciones_Programa().Registro().Usuario.Texto(), usuario_);
+        QVERIFY(double(Opciones_Programa().Registro().FechaPrimeraConexion) != 0);
+        QVERIFY(!Opciones_Programa().Registro().PasswordRed.Bytes_Texto().contains("lector"));
+        QCOMPARE(TConexionPrograma::Registro_Inicial().password, QStringLiteral("lector-1"));
+
+        // A user who may only create cannot edit or delete.
+        QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+        Accion(&principal, "AccBdPpal")->trigger();
+        QVERIFY(principal.Modulo(1));
+        const auto &compartidas = tFormMdi::Acciones_Compartidas();
+        QVERIFY(!compartidas.value("AccEditar")->isEnabled());
+        QVERIFY(!compartidas.value("AccEliminar")->isEnabled());
+        QVERIFY(compartidas.value("AccCrear")->isEnabled());
+
+        // The administrator removes the session; the module's next poll finds it gone.
+        const QJsonArray sesiones = Sesiones_Usuario();
+        QCOMPARE(sesiones.size(), 1);
+        admin_->Pedir(QStringLiteral("eliminar_sesion"), {{QStringLiteral("id"), sesiones[0].toObject().value(QStringLiteral("id"))}});
+        avisos_.clear();
+        principal.Modulo(1)->Sondear_Cambios();
+        QCOMPARE(avisos_.value(0), QStringLiteral("The program is going to connect to your local data because the "
+                                                  "connection to the server has been lost.\r\rThe disconnection from "
+                                                  "the server can take some time; please wait..."));
+        QVERIFY(!principal.isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!Estado_Programa().Conectado(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(principal.isEnabled(), qPrintable(avisos_.join(QLatin1Char('|'))), 15000);
+        QCOMPARE(avisos_.size(), 2);
+        QVERIFY(avisos_[1].startsWith("The automatic server disconnection has finished."));
+        QVERIFY(!datos.Conectado());
+        QVERIFY(!principal.Modulo(1));
+        QVERIFY(Accion(&principal, "AccConectarRed")->isEnabled());
+        QVERIFY(!Accion(&principal, "AccDesconectarRed")->isEnabled());
+
+        // Connecting again works on a new session.
+        Accion(&principal, "AccConectarRed")->trigger();
+        QVERIFY(Estado_Programa().Conectado());
+        QCOMPARE(Sesiones_Usuario().size(), 1);
+        principal.close();
+        QVERIFY(!Estado_Programa().Conectado());
+    }
+};
+
+QTEST_MAIN(tst_ConexionServidor)
+#include "tst_ConexionServidor.moc"
