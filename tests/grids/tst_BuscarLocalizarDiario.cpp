@@ -1,6 +1,6 @@
 #include "DiarioPrueba.h"
 #include "engine/Campo.h"
-#include "engine/ModeloDataset.h"
+#include "grids/TVistaTabla.h"
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
 #include "modules/FormBdPpal.h"
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 // The diary window over a real data folder, with the shared services form
@@ -39,12 +40,9 @@ class tst_BuscarLocalizarDiario : public QObject {
     }
     QString Descripcion_Grid() const
     {
-        auto *grid = modulo->findChild<QTableView *>(QStringLiteral("cxGrid"));
+        QTreeView *grid = modulo->Vista()->Arbol();
         const QModelIndex i = grid->currentIndex();
-        auto *modelo = grid->model();
-        return modelo->index(i.row(), static_cast<ModeloDataset *>(modelo)->Columna_Campo(QStringLiteral("sNombre")))
-            .data()
-            .toString();
+        return grid->model()->index(i.row(), modulo->Vista()->Seccion_Campo(QStringLiteral("sNombre"))).data().toString();
     }
     // Types `texto` in the search window when it opens and presses "Aceptar".
     void Al_Abrir_Buscar(const QString &texto)

@@ -86,10 +86,12 @@ private slots:
         QCOMPARE(niveles.tabText(2), QStringLiteral("Per member"));
         QCOMPARE(niveles.Tipo_Nivel(2), TipoNivel::Grafico);
         // Another level refreshes the record count.
-        const qsizetype cuentas = p->cuentas.size();
+        // Counts arrive from the background: the opening's first, then the level's.
+        QTRY_VERIFY(!p->cuentas.isEmpty());
+        QTest::qWait(200);
+        p->cuentas.clear();
         niveles.setCurrentIndex(1);
-        QCOMPARE(p->cuentas.size(), cuentas + 1);
-        QCOMPARE(p->cuentas.last(), 5);
+        QTRY_COMPARE(p->cuentas, QList<int>{5});
         QVERIFY(Info()->En_Modo_Grid());
     }
 

@@ -160,10 +160,11 @@ void tst_FmCalendario::repeticion_400_y_100_ms()
     QTRY_VERIFY_WITH_TIMEOUT(pasos.size() >= 3, 2000);
     QTest::mouseRelease(siguiente, Qt::LeftButton);
     const int alSoltar = pasos.size();
-    // Qt's coarse timers may fire up to 5 % early.
-    QVERIFY2(pasos[0] >= 380, qPrintable(QString::number(pasos[0])));
+    // Qt's coarse timers may fire up to 5 % early, and the clock counts whole
+    // milliseconds.
+    QVERIFY2(pasos[0] >= 375, qPrintable(QString::number(pasos[0])));
     for (int i = 1; i < pasos.size() - 1; ++i)
-        QVERIFY2(pasos[i] - pasos[i - 1] >= 95, qPrintable(QString::number(pasos[i] - pasos[i - 1])));
+        QVERIFY2(pasos[i] - pasos[i - 1] >= 93, qPrintable(QString::number(pasos[i] - pasos[i - 1])));
     // Every repetition and the ordinary click on release each step one month.
     QCOMPARE(picker.Fecha(), QDate(2021, 1, 15).addMonths(alSoltar));
     QVERIFY(alSoltar >= 4);
