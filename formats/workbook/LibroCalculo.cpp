@@ -5,6 +5,18 @@
 #include <algorithm>
 
 namespace {
+
+// The frozen split (the first line that scrolls) after lines inserted
+// (cuantos > 0) or deleted (cuantos < 0) from `desde`: lines added or removed
+// above it move it.
+int Mover_Division(int division, int desde, int cuantos)
+{
+    if (desde >= division)
+        return division;
+    if (cuantos > 0)
+        return division + cuantos;
+    return division - (std::min(division, desde - cuantos) - desde);
+}
 // Rebuilds a map whose keys are line numbers after lines moved.
 template <typename Mapa> Mapa Mover_Claves(const Mapa &m, const TCambioLineas &c)
 {
@@ -287,9 +299,11 @@ void TLibroCalculo::Cambiar_Lineas(int hoja, bool filas, int desde, int cuantos)
         if (filas) {
             h.altos = Mover_Claves(h.altos, c);
             h.filasOcultas = Mover_Conjunto(h.filasOcultas, c);
+            h.filasFijas = Mover_Division(h.filasFijas, desde, cuantos);
         } else {
             h.anchos = Mover_Claves(h.anchos, c);
             h.columnasOcultas = Mover_Conjunto(h.columnasOcultas, c);
+            h.columnasFijas = Mover_Division(h.columnasFijas, desde, cuantos);
         }
     });
     Desplazar_Celdas(hoja, filas ? TRango{desde, 0, desde + std::abs(cuantos) - 1, kMaxColumnas - 1}

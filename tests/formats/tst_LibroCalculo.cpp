@@ -124,6 +124,40 @@ private slots:
         QCOMPARE(l.Hoja(0).Celda(fila, col)->Texto_Entrada(), u'=' + esperada);
     }
 
+    // The frozen split moves with whole lines inserted or deleted above it
+    // and with the frozen lines deleted; lines below it leave it alone.
+    void division_fija_se_mueve_data()
+    {
+        QTest::addColumn<bool>("filas");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("cuantos");
+        QTest::addColumn<int>("esperada");
+        QTest::newRow("rows inserted above") << true << 0 << 3 << 5;
+        QTest::newRow("row inserted inside") << true << 1 << 1 << 3;
+        QTest::newRow("rows inserted at the split") << true << 2 << 4 << 2;
+        QTest::newRow("frozen row deleted") << true << 1 << -1 << 1;
+        QTest::newRow("rows deleted across the split") << true << 1 << -5 << 1;
+        QTest::newRow("every frozen row deleted") << true << 0 << -2 << 0;
+        QTest::newRow("rows deleted below") << true << 4 << -2 << 2;
+        QTest::newRow("column inserted before") << false << 0 << 1 << 4;
+        QTest::newRow("frozen columns deleted") << false << 1 << -2 << 1;
+    }
+    void division_fija_se_mueve()
+    {
+        QFETCH(bool, filas);
+        QFETCH(int, desde);
+        QFETCH(int, cuantos);
+        QFETCH(int, esperada);
+        TLibroCalculo l;
+        l.Inmovilizar(0, 2, 3);
+        l.Cambiar_Lineas(0, filas, desde, cuantos);
+        QCOMPARE(filas ? l.Hoja(0).filasFijas : l.Hoja(0).columnasFijas, esperada);
+        QCOMPARE(filas ? l.Hoja(0).columnasFijas : l.Hoja(0).filasFijas, filas ? 3 : 2);
+        l.Deshacer();
+        QCOMPARE(l.Hoja(0).filasFijas, 2);
+        QCOMPARE(l.Hoja(0).columnasFijas, 3);
+    }
+
     // Formulas on another sheet follow the sheet where rows moved.
     void referencias_desde_otra_hoja()
     {
