@@ -10,6 +10,7 @@
 #include "engine/Dataset.h"
 #include "formats/report/InformeHojaCalculo.h"
 #include "formats/workbook/LectorXls.h"
+#include "services/FormComun.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
 #include "widgets/tFormMdi.h"
@@ -110,6 +111,9 @@ std::optional<TInforme> TServicioHojaCalc::Informe_Registro(const Dataset &datas
     TOpcionesInformeHoja opciones;
     const QString titulo = Titulo_Registro(dataset, datos);
     opciones.Titulo = titulo.isEmpty() ? QStringLiteral("DB Spreadsheet") : QStringLiteral("DB Spreadsheet [%1]").arg(titulo);
+    // The report texts of the settings, as the grid print-outs carry them.
+    opciones.Cabecera.Derecha = TFormComun::Texto_Cabecera_Informe();
+    opciones.Pie.Izquierda = TFormComun::Texto_Pie_Informe();
     opciones.Pie.Derecha = QStringLiteral("[Pagina] / [Paginas]");
     return Informe_Hoja_Calculo(libro, 0, opciones);
 }

@@ -8,6 +8,7 @@
 #include "formats/workbook/LectorXls.h"
 #include "modules/FormEditarBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
+#include "formats/report/ExportarInforme.h"
 #include "services/ServicioHojaCalc.h"
 #include "widgets/tFormMdi.h"
 
@@ -197,6 +198,14 @@ private slots:
         auto informe = TServicioHojaCalc::Informe_Registro(*f->diario.dm->QryPpal, *f->diario.dm);
         QVERIFY(informe.has_value());
         QCOMPARE(informe->Titulo, QStringLiteral("DB Spreadsheet [Diary: Full]"));
+        // The report header and footer texts of the settings are on every page.
+        TOpciones &o = Opciones_Programa().Registro();
+        o.TextoUsrCabInformes = true;
+        o.TextoCabInformes = QStringLiteral("Family diary");
+        o.TextoUsrPieInformes = true;
+        o.TextoPieInformes = QStringLiteral("Private");
+        const QString texto = Texto_Informe(*TServicioHojaCalc::Informe_Registro(*f->diario.dm->QryPpal, *f->diario.dm));
+        QVERIFY2(texto.contains(QStringLiteral("Family diary")) && texto.contains(QStringLiteral("Private")), qPrintable(texto));
         S().Ejecutar("update BdBlobs set Blob = ? where pRegistro = ?", {QByteArray("not a workbook"), conHoja});
         f->diario.dm->TblBlobs->Refrescar();
         QString error;
