@@ -19,7 +19,9 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -100,9 +102,7 @@ TPanelInfoBdPpal::TPanelInfoBdPpal(QWidget *parent, Dataset *dataset, Sesion *se
     docRtf_ = Parte<QTextEdit>("mDocRtf", nullptr);
     docRtf_->setReadOnly(true);
     pagina("tsDocRtf", docRtf_, QStringLiteral("Documento de texto"));
-    hoja_ = Parte<QTableWidget>("HojaCalc", nullptr);
-    hoja_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pagina("tsHojaCalc", hoja_, QStringLiteral("Hoja de cálculo"));
+    pagina("tsHojaCalc", Crear_Hoja(), QStringLiteral("Hoja de cálculo"));
     auto *scroll = Parte<QScrollArea>("ScrollImagen", nullptr);
     imagen_ = Parte<QLabel>("Imagen", scroll);
     imagen_->setAlignment(Qt::AlignCenter);
@@ -298,9 +298,7 @@ void TPanelInfoBdPpal::Refrescar()
         vertical_->RefrescarVerticalGrid();
     // Pictures, documents and spreadsheets wait until scrolling pauses.
     docRtf_->clear();
-    hoja_->clear();
-    hoja_->setRowCount(0);
-    hoja_->setColumnCount(0);
+    Vaciar_Hoja();
     imagen_->clear();
     miniatura_->clear();
     tamano_->clear();
@@ -382,12 +380,60 @@ void TPanelInfoBdPpal::Cargar_Hoja(qint64 id)
         hoja_->setToolTip(kHojaInvalida);
         return;
     }
-    const TRango d = libro.Hoja(0).Dimensiones();
+    Mostrar_Libro(std::move(libro));
+}
+
+// The page with the workbook's sheets as tabs under its cells (the tabs
+// hidden for a single sheet).
+QWidget *TPanelInfoBdPpal::Crear_Hoja()
+{
+    auto *caja = new QWidget;
+    auto *columna = new QVBoxLayout(caja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    hoja_ = Parte<QTableWidget>("HojaCalc", caja);
+    hoja_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    hojas_ = Parte<QTabBar>("HojasCalc", caja);
+    hojas_->setShape(QTabBar::RoundedSouth);
+    columna->addWidget(hoja_, 1);
+    columna->addWidget(hojas_);
+    connect(hojas_, &QTabBar::currentChanged, this, &TPanelInfoBdPpal::Mostrar_Hoja);
+    return caja;
+}
+
+void TPanelInfoBdPpal::Vaciar_Hoja()
+{
+    const QSignalBlocker bloqueo(hojas_);
+    while (hojas_->count() > 0)
+        hojas_->removeTab(0);
+    hojas_->hide();
+    Mostrar_Hoja(-1);
+}
+
+void TPanelInfoBdPpal::Mostrar_Libro(TLibroCalculo libro)
+{
+    Vaciar_Hoja();
+    libro_ = std::move(libro);
+    const QSignalBlocker bloqueo(hojas_);
+    for (int i = 0; i < libro_.Num_Hojas(); ++i)
+        hojas_->addTab(libro_.Hoja(i).nombre);
+    hojas_->setVisible(libro_.Num_Hojas() > 1);
+    Mostrar_Hoja(0);
+}
+
+void TPanelInfoBdPpal::Mostrar_Hoja(int indice)
+{
+    hoja_->clear();
+    hoja_->setRowCount(0);
+    hoja_->setColumnCount(0);
+    if (indice < 0 || indice >= libro_.Num_Hojas())
+        return;
+    const TRango d = libro_.Hoja(indice).Dimensiones();
     hoja_->setRowCount(d.fila2 + 1);
     hoja_->setColumnCount(d.col2 + 1);
     for (int f = 0; f <= d.fila2; ++f)
         for (int c = 0; c <= d.col2; ++c)
-            if (const QString texto = libro.Valor(0, f, c).Mostrar(); !texto.isEmpty())
+            if (const QString texto = libro_.Valor(indice, f, c).Mostrar(); !texto.isEmpty())
                 hoja_->setItem(f, c, new QTableWidgetItem(texto));
-    hoja_->setToolTip(libro.Hoja(0).nombre);
+    hoja_->setToolTip(libro_.Hoja(indice).nombre);
 }

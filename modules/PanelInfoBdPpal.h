@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/workbook/LibroCalculo.h"
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -10,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSplitter;
+class QTabBar;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
@@ -65,6 +68,10 @@ private:
     void Al_Cambiar_Pagina(int pagina);
     void Cargar_Diferido();
     void Cargar_Hoja(qint64 id);
+    QWidget *Crear_Hoja();
+    void Vaciar_Hoja();
+    void Mostrar_Libro(TLibroCalculo libro);
+    void Mostrar_Hoja(int indice);
     void Mostrar_Imagen(QLabel *destino, const QByteArray &jpeg, const QSize &caja);
     void Marcar_Paginas();
     qint64 Id_Actual() const;
@@ -79,6 +86,8 @@ private:
     QPlainTextEdit *notasInfo_, *notas_;
     QTextEdit *docRtf_;
     QTableWidget *hoja_;
+    QTabBar *hojas_;
+    TLibroCalculo libro_; // the workbook on the spreadsheet page
     QLabel *miniatura_, *tamano_, *imagen_;
     QTimer *timerAfterScroll_;
     qint64 idRecordado_ = -1;

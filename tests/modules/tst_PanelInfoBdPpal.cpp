@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -101,6 +102,14 @@ private slots:
         QCOMPARE(hoja->rowCount(), 0); // not yet: scrolling has not paused
         QTRY_VERIFY(hoja->rowCount() > 0);
         QVERIFY(hoja->item(0, 0) && !hoja->item(0, 0)->text().isEmpty());
+        // Every sheet of the workbook, one tab each.
+        auto *hojas = Parte<QTabBar>("HojasCalc");
+        QCOMPARE(hojas->count(), 3);
+        QVERIFY(hojas->isVisible());
+        QCOMPARE(hojas->tabText(1), QStringLiteral("Textos"));
+        hojas->setCurrentIndex(1);
+        QVERIFY(hoja->item(0, 0) && hoja->item(0, 0)->text().startsWith(QLatin1String("Lorem 000")));
+        QCOMPARE(hoja->toolTip(), QStringLiteral("Textos"));
         Panel()->Elegir_Pagina(P::tsDocRtf);
         QTRY_COMPARE(Parte<QTextEdit>("mDocRtf")->toPlainText().trimmed(), QStringLiteral("Hello document"));
         Panel()->Elegir_Pagina(P::tsImagen);
