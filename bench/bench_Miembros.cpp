@@ -49,8 +49,8 @@ void Llenar_Miembros(Sesion &s, int filas)
     for (int g = 1; g <= GrupoFiltro; ++g)
         s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (11, ?)", {QStringLiteral("Group %1").arg(g)});
     const QByteArray jpeg = Jpeg();
-    const QString miembros = Insertar_Varias(QStringLiteral("BdMiembros"), QStringLiteral("sNombre, Fecha, pTipo, fPrueba"), 4, Lote);
-    const QString fotos = Insertar_Varias(QStringLiteral("BdPpal"), QStringLiteral("Fecha, pMiembro, sNombre, Imagen, fPrueba"), 5, Lote);
+    const QString miembros = Insertar_Varias(QStringLiteral("BdMiembros"), QStringLiteral("sNombre, Fecha, pTipo, fPrueba"), 4);
+    const QString fotos = Insertar_Varias(QStringLiteral("BdPpal"), QStringLiteral("Fecha, pMiembro, sNombre, Imagen, fPrueba"), 5);
     for (int hechas = 0; hechas < filas; hechas += Lote) {
         QVariantList m, f;
         for (int i = hechas + 1; i <= hechas + Lote; ++i) {
