@@ -44,6 +44,16 @@ inline int Miembro_Al_Azar(QRandomGenerator &azar)
     return m >= MiembroFiltro ? m + 1 : m;
 }
 
+constexpr int Lote = 100; // rows per insert statement, within the bound-variable limit
+
+// "insert into <tabla> (<columnas>) values (?, ...), ..." for `filas` rows.
+inline QString Insertar_Varias(const QString &tabla, const QString &columnas, int valores, int filas = Lote)
+{
+    const QStringList marcas(valores, QStringLiteral("?"));
+    const QStringList grupos(filas, QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return QStringLiteral("insert into %1 (%2) values %3").arg(tabla, columnas, grupos.join(QStringLiteral(", ")));
+}
+
 inline void Llenar(Sesion &s, int filas)
 {
     static const char *palabras[] = {"Walk", "Park", "Lunch", "Meeting", "Trip", "Call", "Doctor", "Party"};
@@ -58,10 +68,7 @@ inline void Llenar(Sesion &s, int filas)
         s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (14, ?)", {QStringLiteral("Event %1").arg(g)});
     for (int c = 1; c <= Contactos; ++c)
         s.Ejecutar("insert into BdAgenda (pFuncion, sNombre) values (15, ?)", {QStringLiteral("Contact %1").arg(c)});
-    constexpr int Lote = 100; // rows per statement, within the bound-variable limit
-    QString sql = QStringLiteral("insert into BdPpal (Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba) values ");
-    for (int i = 0; i < Lote; ++i)
-        sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, 0)") : QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
+    const QString sql = Insertar_Varias(QStringLiteral("BdPpal"), QStringLiteral("Fecha, pMiembro, pGrupo, pContacto, sNombre, mNotas, fPrueba"), 7);
     const QDateTime inicio(QDate(2000, 1, 1), QTime(8, 0));
     for (int hechas = 0; hechas < filas; hechas += Lote) {
         QVariantList p;
@@ -69,7 +76,7 @@ inline void Llenar(Sesion &s, int filas)
             p << inicio.addSecs(qint64(azar.bounded(25 * 365)) * 86400 + azar.bounded(36000))
               << Miembro_Al_Azar(azar) << int(1 + azar.bounded(Grupos)) << int(1 + azar.bounded(Contactos))
               << QStringLiteral("%1 %2").arg(QLatin1String(palabras[azar.bounded(8)]), QLatin1String(palabras[azar.bounded(8)]))
-              << QStringLiteral("Notes of entry %1").arg(hechas + i);
+              << QStringLiteral("Notes of entry %1").arg(hechas + i) << 0;
         }
         s.Ejecutar(sql, p);
     }

@@ -1,9 +1,10 @@
-// The members and photos modules at 1,000 and at 100,000 rows, in one run:
+// The members and photos modules at 1,000 and at 1,000,000 rows, in one run:
 // the members grid's query (by name without regard to case) through the data
 // module's QryMiembros, opening its first screen, and filtering by group and
-// year and by text; the photos wall's query (entries with a picture, oldest
-// first) through QryFotos, opening on its last screen. Each case at 100k
-// should cost at most twice the same at 1k.
+// year and by text (the filter's members, the same at every size); the photos
+// wall's query (entries with a picture, oldest first) through QryFotos,
+// opening on its last screen. Each case at 1M should cost at most twice the
+// same at 1k.
 //
 // The tables are built once under KQ_BENCH_DIR (default: the system's
 // temporary folder) and reused by later runs.
@@ -37,19 +38,29 @@ QByteArray Jpeg()
     return datos;
 }
 
+// Each member has one entry with a picture.
 void Llenar_Miembros(Sesion &s, int filas)
 {
     QRandomGenerator azar(11);
+    // Names come in random order: the indexes stay in memory until the commit.
+    for (const char *t : {"BdMiembros", "BdPpal"})
+        s.Ejecutar(QStringLiteral("pragma %1.cache_size = -300000").arg(QLatin1String(t)));
     s.Iniciar_Transaccion();
     for (int g = 1; g <= GrupoFiltro; ++g)
         s.Ejecutar("insert into BdGrupos (pFuncion, sNombre) values (11, ?)", {QStringLiteral("Group %1").arg(g)});
     const QByteArray jpeg = Jpeg();
-    for (int i = 0; i < filas; ++i) {
-        const QString nombre = QStringLiteral("%1member %2").arg(i % 2 ? "" : "a").arg(azar.bounded(1000000), 7, 10, QChar('0'));
-        s.Ejecutar("insert into BdMiembros (sNombre, Fecha, pTipo, fPrueba) values (?, ?, ?, 0)",
-                   {nombre, QDate(1930, 1, 1).addDays(azar.bounded(30000)), int(1 + azar.bounded(GruposMiembros))});
-        s.Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, Imagen, fPrueba) values (?, ?, 'Photo', ?, 0)",
-                   {QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addSecs(qint64(azar.bounded(25 * 365)) * 86400), i + 1, jpeg});
+    const QString miembros = Insertar_Varias(QStringLiteral("BdMiembros"), QStringLiteral("sNombre, Fecha, pTipo, fPrueba"), 4);
+    const QString fotos = Insertar_Varias(QStringLiteral("BdPpal"), QStringLiteral("Fecha, pMiembro, sNombre, Imagen, fPrueba"), 5);
+    for (int hechas = 0; hechas < filas; hechas += Lote) {
+        QVariantList m, f;
+        for (int i = hechas + 1; i <= hechas + Lote; ++i) {
+            m << QStringLiteral("%1member %2").arg(i % 2 ? "" : "a").arg(azar.bounded(1000000), 7, 10, QChar('0'))
+              << QDate(1930, 1, 1).addDays(azar.bounded(30000)) << int(1 + azar.bounded(GruposMiembros)) << 0;
+            f << QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addSecs(qint64(azar.bounded(25 * 365)) * 86400) << i
+              << QStringLiteral("Photo") << jpeg << 0;
+        }
+        s.Ejecutar(miembros, m);
+        s.Ejecutar(fotos, f);
     }
     for (int i = 0; i < MiembrosFiltro; ++i)
         s.Ejecutar("insert into BdMiembros (sNombre, Fecha, pTipo, fPrueba) values (?, ?, ?, 0)",
@@ -60,7 +71,8 @@ void Llenar_Miembros(Sesion &s, int filas)
 QString Carpeta_Miembros(const benchmark::State &estado)
 {
     const int filas = int(estado.range(0));
-    const auto carpeta = QStringLiteral("%1/BdMiembros_v1_%2").arg(Carpeta_Base()).arg(filas);
+    // "_v2": the members' group and date indexes.
+    const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
     if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
         return carpeta;
     QDir(carpeta).removeRecursively();
@@ -120,7 +132,7 @@ void BM_FotosAbrirUltima(benchmark::State &estado)
 
 void Tamanos_Miembros(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"filas"})->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    b->ArgNames({"filas"})->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // companion and row model over the data module's QryPpal (the diary's own
 // query, rewritten by the companion): the first screen, the screen at the
 // last row, the first screen after sorting by member name (a look-up
-// column) and after filtering by year and description text, and the record
+// column) and after filtering by year and description text (a text only the
+// filter's entries carry, so both sizes show the same rows), and the record
 // count shown, against the engine's own count(*). Each case at 1M should
 // cost at most twice the same at 1k.
 
@@ -92,7 +93,7 @@ void BM_FiltroAnoYTexto(benchmark::State &estado)
     r.Qry().Abrir();
     const QList<TCondicionFiltro> filtro{{QStringLiteral("Fecha"), QStringLiteral(">="), QDate(AnoFiltro, 1, 1)},
                                          {QStringLiteral("Fecha"), QStringLiteral("<"), QDate(AnoFiltro + 1, 1, 1)},
-                                         {QStringLiteral("sNombre"), QStringLiteral("like"), QStringLiteral("%Park%")}};
+                                         {QStringLiteral("sNombre"), QStringLiteral("like"), QStringLiteral("%Filter%")}};
     for (auto _ : estado) {
         r.info.estado.filtro = filtro;
         r.info.Filtro_Cambiado(); // the rows first; the count follows in the background

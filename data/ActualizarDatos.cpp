@@ -222,6 +222,25 @@ void TActualizarDatos::Completar_Tablas_Sin_Ranura(Sesion &sesion, const QString
     }
 }
 
+void TActualizarDatos::Preparar_Tablas_Servidor(Sesion &sesion)
+{
+    for (const DefTabla &def : Tablas_Bd()) {
+        if (!sesion.Existe_Tabla(def.nombre)) {
+            sesion.Crear_Tabla(def);
+        } else if (sesion.Version_Usuario(def.nombre) < def.versionMayor) {
+            sesion.Iniciar_Transaccion();
+            try {
+                sesion.Completar_Tabla(def);
+                sesion.Poner_Version_Usuario(def.nombre, def.versionMayor);
+                sesion.Confirmar();
+            } catch (...) {
+                sesion.Deshacer();
+                throw;
+            }
+        }
+    }
+}
+
 void TActualizarDatos::Borrar_Temp()
 {
     Eliminar_Carpeta(carpetaTemp_);

@@ -27,6 +27,10 @@ public:
     void ActualizarEstructuraDatos(const QString &carpeta, bool preguntarBackup, bool reportarErrores,
                                    const RutinaBackup &backup = {});
 
+    // The server database: creates the tables it lacks and gives those of an
+    // older release this release's indexes and user versions.
+    static void Preparar_Tablas_Servidor(Sesion &sesion);
+
     static constexpr int NumRanuras = 18;
     // Table of a version slot (empty for an unused slot) and the user major
     // version this release expects in it.

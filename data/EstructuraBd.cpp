@@ -51,8 +51,9 @@ QList<DefTabla> Construir()
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, FechaCreacion, sCreadoPor,
                sModificadoPor, fPrueba},
               {I("IndNombre", {"sNombre"}), I("IndNombreMayusculas", {"sNombre"}, false, false, true),
-               I("IndFechaModif", {"FechaModif"})});
-    miembros.versionMayor = 3;
+               I("IndFechaModif", {"FechaModif"}), I("IndTipoNombre", {"pTipo", "sNombre"}, false, false, true),
+               I("IndFecha", {"Fecha"})});
+    miembros.versionMayor = 4;
     t.append(miembros);
     t.append(Tabla("BdGrupos",
               {Id, C("pFuncion", T::Entero), C("sNombre", T::Cadena, 100), mNotas, FechaModif,

@@ -30,6 +30,9 @@ const char *Funcion_Sumario(TipoSumario t)
 
 QString Alias_Lookup(int i) { return QStringLiteral("kl%1").arg(i); }
 
+// Result column of the leading look-up's key, when ties are broken on it.
+const QString ClaveDelante = QStringLiteral("kq_clave_lookup");
+
 } // namespace
 
 ConsultaVista::ConsultaVista(const Dataset &dataset, const QString &sqlBase, const TEstadoVista &estado)
@@ -104,7 +107,7 @@ QString ConsultaVista::Expresion(const QString &campo) const
     return c->Nombre();
 }
 
-QString ConsultaVista::Seleccion(const QStringList &lookups, const QString &delante) const
+QString ConsultaVista::Seleccion(const QStringList &lookups, const QString &delante, const QString &conClave) const
 {
     QStringList columnas{tabla_ + QStringLiteral(".*")};
     QString origen = tabla_, joins;
@@ -113,6 +116,8 @@ QString ConsultaVista::Seleccion(const QStringList &lookups, const QString &dela
         const int i = int(dataset_.Campos().indexOf(const_cast<Campo *>(c)));
         const QString a = Alias_Lookup(i);
         columnas << QStringLiteral("%1.%1_r as %2").arg(a, c->Nombre());
+        if (nombre == conClave)
+            columnas << QStringLiteral("%1.%1_k as %2").arg(a, ClaveDelante);
         // Prefixed names keep the base condition's unqualified names unambiguous.
         const QString tablaLookup = QStringLiteral("(select %1 as %3_k, %2 as %3_r from %4) %3")
                                         .arg(c->CampoClaveLookup(), c->CampoResultado(), a, c->TablaLookup());
@@ -195,8 +200,8 @@ QString ConsultaVista::Sql_Sin_Orden(bool conFiltroVista, const QStringList &loo
 
 // The look-up column the order starts with, when the engine can walk its
 // table in that order and find the rows without a look-up row by the key's
-// index: "" otherwise.
-QString ConsultaVista::Lookup_Delante() const
+// index (given in `indice`): "" otherwise.
+QString ConsultaVista::Lookup_Delante(const DefIndice **indice) const
 {
     const QList<const TColumnaVista *> columnas = Columnas_Orden();
     const Campo *c = columnas.isEmpty() ? nullptr : dataset_.Buscar_Campo(columnas.first()->campo);
@@ -206,9 +211,30 @@ QString ConsultaVista::Lookup_Delante() const
     if (!def)
         return {};
     for (const DefIndice &i : def->indices)
-        if (!i.sinMayusculas && !i.campos.isEmpty() && i.campos.first().compare(c->CampoClave(), Qt::CaseInsensitive) == 0)
+        if (!i.sinMayusculas && !i.campos.isEmpty() && i.campos.first().compare(c->CampoClave(), Qt::CaseInsensitive) == 0) {
+            *indice = &i;
             return c->Nombre();
+        }
     return {};
+}
+
+// Rows of equal look-up values, when the look-up column is the whole order:
+// by the look-up row's key (each look-up row's rows stay together; rows
+// without one first), then by the rest of the key's index and the row key,
+// all in the column's direction. Walking the look-up table's index on the
+// value (which ends with its key) and then the key's index gives this order
+// without sorting.
+QString ConsultaVista::Desempate(const DefIndice &indice) const
+{
+    const QList<const TColumnaVista *> columnas = Columnas_Orden();
+    const DefTabla *def = dataset_.Sesion_Dataset()->Buscar_Definicion(tabla_);
+    if (columnas.size() != 1 || def->Campo_Clave().isEmpty())
+        return {};
+    const QString sentido = columnas.first()->orden == 2 ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString desempate = QStringLiteral(", ") + ClaveDelante + sentido;
+    for (const QString &campo : indice.campos.mid(1) + QStringList{def->Campo_Clave()})
+        desempate += QStringLiteral(", ") + campo + sentido;
+    return desempate;
 }
 
 // Rows whose look-up key is null or names no look-up row. The keys in use
@@ -227,17 +253,21 @@ QString ConsultaVista::Sql() const
     if (orden.isEmpty())
         return Sql_Sin_Orden();
     const QString orderBy = QStringLiteral(" order by ") + orden;
-    const QString delante = Lookup_Delante();
+    const DefIndice *indice = nullptr;
+    const QString delante = Lookup_Delante(&indice);
     if (delante.isEmpty())
         return Sql_Sin_Orden() + orderBy;
     // A left join keeps the main table outside and sorts the whole result;
     // instead the rows with a look-up row walk the look-up table's order,
     // and the engine merges them with the rest, both parts in the order.
     const QStringList usados = Lookups_Usados();
+    const QString desempate = Desempate(*indice);
+    const QString conClave = desempate.isEmpty() ? QString() : delante;
     QStringList condiciones = Condiciones(true);
-    const QString conLookup = Seleccion(usados, delante) + Donde(condiciones);
+    const QString conLookup = Seleccion(usados, delante, conClave) + Donde(condiciones);
     condiciones << Sin_Lookup(*dataset_.Buscar_Campo(delante));
-    return Seleccion(usados) + Donde(condiciones) + QStringLiteral(" union all ") + conLookup + orderBy;
+    return Seleccion(usados, {}, conClave) + Donde(condiciones) + QStringLiteral(" union all ") + conLookup + orderBy
+           + desempate;
 }
 
 QString ConsultaVista::Sql_Totales(QList<int> *indices) const

@@ -8,6 +8,7 @@
 
 class Campo;
 class Dataset;
+struct DefIndice;
 
 // The SQL of a grid view over a query "select * from <table> [where <cond>]":
 // the view's filter and sort go into the statement, look-up columns that the
@@ -47,10 +48,12 @@ private:
     QList<const TColumnaVista *> Columnas_Orden() const;
     QStringList Condiciones(bool conFiltroVista) const;
     static QString Donde(const QStringList &condiciones);
-    QString Lookup_Delante() const;
+    QString Lookup_Delante(const DefIndice **indice) const;
+    QString Desempate(const DefIndice &indice) const;
     QString Sin_Lookup(const Campo &c) const;
-    // `delante`: the look-up that leads the join instead of the main table.
-    QString Seleccion(const QStringList &lookups, const QString &delante = {}) const;
+    // `delante`: the look-up that leads the join instead of the main table;
+    // `conClave`: the look-up whose key is also a result column.
+    QString Seleccion(const QStringList &lookups, const QString &delante = {}, const QString &conClave = {}) const;
 
     const Dataset &dataset_;
     QString sqlBase_;

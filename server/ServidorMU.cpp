@@ -1,7 +1,7 @@
 #include "server/ServidorMU.h"
 
 #include "core/Excepciones.h"
-#include "data/EstructuraBd.h"
+#include "data/ActualizarDatos.h"
 #include "engine/Sesion.h"
 #include "server/ConexionPg.h"
 #include "server/CopiaServidor.h"
@@ -114,9 +114,7 @@ void ServidorMU::Preparar_Base()
     {
         Sesion s;
         s.Abrir_Servidor(cluster_.Conninfo_Superusuario(ClusterPostgres::NombreBase));
-        for (const DefTabla &def : Tablas_Bd())
-            if (!s.Existe_Tabla(def.nombre))
-                s.Crear_Tabla(def);
+        TActualizarDatos::Preparar_Tablas_Servidor(s);
         if (s.Num_Filas_Tabla(QStringLiteral("BdRedConfig")) == 0)
             s.Ejecutar(QStringLiteral("insert into BdRedConfig (sVersionAdmin, sVersionMinPrograma, NumSegRefresco) values ('', '', 30)"));
     }

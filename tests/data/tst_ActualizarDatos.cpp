@@ -267,12 +267,13 @@ private slots:
 
     void indicesYCuentaEnTablasAntiguas()
     {
-        // BdPpal and BdBlobs as the previous release wrote them: no indexes for the
-        // module queries and no kept row count.
+        // BdPpal, BdMiembros and BdBlobs as an older release wrote them: no
+        // indexes for the module queries and no kept row count.
+        const QStringList tablas{"BdPpal", "BdMiembros", "BdBlobs"};
         {
             Sesion s;
             Abrir(s, datos);
-            for (const char *t : {"BdPpal", "BdBlobs"}) {
+            for (const QString &t : tablas) {
                 DefTabla vieja = *Tabla_Bd(t);
                 for (const auto &i : vieja.indices)
                     s.Ejecutar(QStringLiteral("drop index %1.%2").arg(t, i.nombre));
@@ -283,13 +284,15 @@ private slots:
                 s.Poner_Metadato(t, "definicion", QString::fromUtf8(vieja.Como_Json()));
             }
             s.Poner_Version_Usuario("BdPpal", 1);
+            s.Poner_Version_Usuario("BdMiembros", Tabla_Bd("BdMiembros")->versionMayor - 1);
             s.Ejecutar("insert into BdPpal (sNombre) values ('antes')");
         }
         actualizar->ActualizarEstructuraDatos(datos, false, true);
         Sesion s;
         Abrir(s, datos);
         QCOMPARE(s.Version_Usuario("BdPpal"), Tabla_Bd("BdPpal")->versionMayor);
-        for (const char *t : {"BdPpal", "BdBlobs"}) {
+        QCOMPARE(s.Version_Usuario("BdMiembros"), Tabla_Bd("BdMiembros")->versionMayor);
+        for (const QString &t : tablas) {
             QStringList esperados, leidos;
             for (const auto &i : Tabla_Bd(t)->indices) {
                 esperados << i.nombre;

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(Tablas_Locales().size(), 7);
         QVERIFY(Tabla_Bd("bdppal"));
         QVERIFY(!Tabla_Bd("BdOtra"));
-        QCOMPARE(Tabla_Bd("BdMiembros")->versionMayor, 3);
+        QCOMPARE(Tabla_Bd("BdMiembros")->versionMayor, 4);
         QCOMPARE(Tabla_Bd("BdPpal")->versionMayor, 2);
         QVERIFY(Tabla_Personal("BdMiembros") && Tabla_Personal("bdppal") && !Tabla_Personal("BdAgenda"));
         QVERIFY(Tabla_Red("BdRedConfig") && !Tabla_Red("BdConfig"));

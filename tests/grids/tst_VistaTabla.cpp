@@ -137,18 +137,20 @@ private slots:
     {
         // Entries without a member, with a member that is gone, and two members
         // of the same name: the rows come in the order of the plain left join,
-        // read in windows of two rows across the parts of the statement.
+        // equal names by member, date and entry, read in windows of two rows
+        // across the parts of the statement.
         Sesion &s = p->diario.dm->SesionBds();
         s.Ejecutar(QStringLiteral("insert into BdMiembros (sNombre, fPrueba) values ('Ana', 0)"));
         s.Ejecutar(QStringLiteral("insert into BdPpal (Fecha, sNombre, pMiembro, fPrueba) values "
                                   "('2024-06-01 00:00:00', 'Sola', null, 0), ('2024-06-02 00:00:00', 'Perdida', 99, 0), "
-                                  "('2024-06-03 00:00:00', 'Otra Ana', 5, 0), ('2024-06-04 00:00:00', 'Sin nombre', 4, 0)"));
+                                  "('2024-06-03 00:00:00', 'Otra Ana', 5, 0), ('2024-06-04 00:00:00', 'Sin nombre', 4, 0), "
+                                  "('2024-01-01 00:00:00', 'Antes', 2, 0)"));
         s.Ejecutar(QStringLiteral("update BdMiembros set sNombre = null where Id = 4"));
         Qry().FilasVentana = 2;
         for (const char *direccion : {"ASC", "DESC"}) {
             QStringList esperadas;
             for (const QVariantList &f : s.Ejecutar(QStringLiteral("select p.sNombre from BdPpal p left outer join BdMiembros m "
-                                                                   "on (m.Id = p.pMiembro) order by m.sNombre %1, p.Id")
+                                                                   "on (m.Id = p.pMiembro) order by m.sNombre %1, m.Id %1, p.Fecha %1, p.Id %1")
                                                         .arg(QLatin1String(direccion))).filas)
                 esperadas << f.value(0).toString();
             p->vista->Ordenar(QStringLiteral("sMiembro"), qstrcmp(direccion, "ASC") == 0 ? 1 : 2);
