@@ -164,13 +164,13 @@ QString ModeloVista::Texto_Sumario(TipoSumario tipo, const QVariant &valor)
     return tipo == TipoSumario::Media || d != qint64(d) ? local.toString(d, 'f', 2) : local.toString(qint64(d));
 }
 
-QString ModeloVista::Texto_Pie(const Nodo &grupo, const TColumnaVista &columna) const
+QString ModeloVista::Texto_Pie(const TEstadoVista &estado, const QVariantList &totales, const TColumnaVista &columna)
 {
     QStringList textos;
-    for (int i = 0; i < estado_->sumarios.size() && i < grupo.totales.size(); ++i) {
-        const TSumario &s = estado_->sumarios[i];
-        if (s.campo.compare(columna.campo, Qt::CaseInsensitive) == 0 && grupo.totales[i].isValid())
-            textos << Texto_Sumario(s.tipo, grupo.totales[i]);
+    for (int i = 0; i < estado.sumarios.size() && i < totales.size(); ++i) {
+        const TSumario &s = estado.sumarios[i];
+        if (s.campo.compare(columna.campo, Qt::CaseInsensitive) == 0 && totales[i].isValid())
+            textos << Texto_Sumario(s.tipo, totales[i]);
     }
     return textos.join(QStringLiteral("  "));
 }
@@ -272,7 +272,7 @@ QVariant ModeloVista::Dato_Pie(const Nodo &grupo, int columna, int role) const
     const TColumnaVista *c = Columna(columna);
     switch (role) {
     case RolPie: return true;
-    case Qt::DisplayRole: return c ? Texto_Pie(grupo, *c) : QString();
+    case Qt::DisplayRole: return c ? Texto_Pie(*estado_, grupo.totales, *c) : QString();
     case Qt::TextAlignmentRole: return c && c->alineacionPie ? QVariant(c->alineacionPie) : QVariant();
     default: return {};
     }

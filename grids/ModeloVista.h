@@ -33,6 +33,8 @@ public:
 
     // A summary's value as the footers show it.
     static QString Texto_Sumario(TipoSumario tipo, const QVariant &valor);
+    // A group footer's cell: the group's totals (by summary index) of the column.
+    static QString Texto_Pie(const TEstadoVista &estado, const QVariantList &totales, const TColumnaVista &columna);
 
     ModeloVista(Dataset *dataset, const TEstadoVista *estado, QObject *parent = nullptr);
     ~ModeloVista() override;
@@ -74,7 +76,6 @@ private:
     // The group at a row of a parent's group rows (nullptr on a footer row or
     // a data row).
     Nodo *Grupo_En(Nodo *padre, int fila) const;
-    QString Texto_Pie(const Nodo &grupo, const TColumnaVista &columna) const;
     QVariant Dato_Pie(const Nodo &grupo, int columna, int role) const;
 
     QPointer<Dataset> dataset_;
