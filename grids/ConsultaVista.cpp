@@ -270,7 +270,7 @@ QString ConsultaVista::Sql() const
            + desempate;
 }
 
-QString ConsultaVista::Sql_Totales(QList<int> *indices) const
+QStringList ConsultaVista::Partes_Totales(const QString &alias, QList<int> *indices, QStringList *lookups) const
 {
     QStringList partes;
     for (int i = 0; i < estado_.sumarios.size(); ++i) {
@@ -280,21 +280,26 @@ QString ConsultaVista::Sql_Totales(QList<int> *indices) const
         QString parte;
         if (s.tipo == TipoSumario::Cuenta)
             parte = estado_.opciones.sumariosNoVacios && c && c->Clase_Campo() != Campo::Clase::Calculado
-                        ? QStringLiteral("count(kqs.%1)").arg(c->Nombre())
+                        ? QStringLiteral("count(%1.%2)").arg(alias, c->Nombre())
                         : QStringLiteral("count(*)");
         else if (datos)
-            parte = QStringLiteral("%1(kqs.%2)").arg(QLatin1String(Funcion_Sumario(s.tipo)), c->Nombre());
+            parte = QStringLiteral("%1(%2.%3)").arg(QLatin1String(Funcion_Sumario(s.tipo)), alias, c->Nombre());
         else
             continue; // calculated and look-up fields are not totalled
         partes << parte;
         indices->append(i);
+        if (c && c->Clase_Campo() == Campo::Clase::Lookup && !lookups->contains(c->Nombre()))
+            lookups->append(c->Nombre());
     }
+    return partes;
+}
+
+QString ConsultaVista::Sql_Totales(QList<int> *indices) const
+{
+    QStringList lookups;
+    const QStringList partes = Partes_Totales(QStringLiteral("kqs"), indices, &lookups);
     if (partes.isEmpty())
         return {};
-    QStringList lookups;
-    for (const TSumario &s : estado_.sumarios)
-        if (const Campo *c = dataset_.Buscar_Campo(s.campo); c && c->Clase_Campo() == Campo::Clase::Lookup)
-            lookups << c->Nombre();
     return QStringLiteral("select %1 from (%2) kqs").arg(partes.join(QStringLiteral(", ")), Sql_Sin_Orden(true, lookups));
 }
 
@@ -323,7 +328,8 @@ QString ConsultaVista::Condicion_Grupo(const QStringList &campos, const QVariant
     return partes.join(QStringLiteral(" and "));
 }
 
-QString ConsultaVista::Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros) const
+QString ConsultaVista::Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros,
+                                  QList<int> *indices) const
 {
     const QList<const TColumnaVista *> grupos = estado_.Agrupadas();
     QStringList campos, lookups;
@@ -333,10 +339,13 @@ QString ConsultaVista::Sql_Grupos(int nivel, const QVariantList &padres, QVarian
             lookups << c->Nombre();
     }
     const QString campo = campos.value(nivel);
+    QStringList columnas{campo, QStringLiteral("count(*)")};
+    if (indices)
+        columnas += Partes_Totales(QStringLiteral("kqg"), indices, &lookups);
     const QString condicion = Condicion_Grupo(campos, padres, parametros);
     const int orden = grupos.value(nivel) ? grupos[nivel]->orden : 1;
-    return QStringLiteral("select %1, count(*) from (%2) kqg%3 group by %1 order by %1 %4")
-        .arg(campo, Sql_Sin_Orden(true, lookups),
-             condicion.isEmpty() ? QString() : QStringLiteral(" where ") + condicion,
+    return QStringLiteral("select %1 from (%2) kqg%3 group by %4 order by %4 %5")
+        .arg(columnas.join(QStringLiteral(", ")), Sql_Sin_Orden(true, lookups),
+             condicion.isEmpty() ? QString() : QStringLiteral(" where ") + condicion, campo,
              orden == 2 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }

@@ -34,8 +34,10 @@ public:
 
     QString Sql_Totales(QList<int> *indices) const;
     QString Sql_Lista_Valores(const QString &campo) const;
-    // Values and row counts of grouping level `nivel` under the parent values.
-    QString Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros) const;
+    // Values and row counts of grouping level `nivel` under the parent values;
+    // with `indices`, the summaries of each group follow (their indices there).
+    QString Sql_Grupos(int nivel, const QVariantList &padres, QVariantList *parametros,
+                       QList<int> *indices = nullptr) const;
     // The condition of one group path, over the view's result columns.
     static QString Condicion_Grupo(const QStringList &campos, const QVariantList &valores, QVariantList *parametros);
 
@@ -43,6 +45,9 @@ public:
     static QString Valor_Sql(const QVariant &valor, const Campo *campo);
 
 private:
+    // The summaries as aggregates over `alias`; the indices of those computed
+    // and the look-up columns they need.
+    QStringList Partes_Totales(const QString &alias, QList<int> *indices, QStringList *lookups) const;
     QString Expresion(const QString &campo) const;
     QStringList Lookups_Usados() const;
     QList<const TColumnaVista *> Columnas_Orden() const;

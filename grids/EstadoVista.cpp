@@ -172,6 +172,12 @@ void TEstadoVista::Escribir(QSettings &ini) const
     ini.setValue(QStringLiteral("ColumnCount"), int(columnas.size()));
     ini.setValue(QStringLiteral("FilterActive"), filtroActivo);
     ini.setValue(QStringLiteral("FilterOr"), filtroO);
+    ini.setValue(QStringLiteral("LevelActive"), nivelActivo);
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("Chart"));
+    ini.setValue(QStringLiteral("Category"), grafico.categoria);
+    ini.setValue(QStringLiteral("Series"), grafico.valor);
+    ini.setValue(QStringLiteral("ChartType"), grafico.tipo);
     ini.endGroup();
     ini.beginWriteArray(QStringLiteral("Columns"), int(columnas.size()));
     for (int i = 0; i < columnas.size(); ++i) {
@@ -209,10 +215,16 @@ bool TEstadoVista::Leer(QSettings &ini)
         campoNotas = ini.value(QStringLiteral("PreviewField"), campoNotas).toString();
         filtroActivo = ini.value(QStringLiteral("FilterActive"), true).toBool();
         filtroO = ini.value(QStringLiteral("FilterOr"), false).toBool();
+        nivelActivo = std::max(0, ini.value(QStringLiteral("LevelActive"), 0).toInt());
     }
     ini.endGroup();
     if (!hay)
         return false;
+    ini.beginGroup(QStringLiteral("Chart"));
+    grafico.categoria = ini.value(QStringLiteral("Category"), grafico.categoria).toString();
+    grafico.valor = ini.value(QStringLiteral("Series"), grafico.valor).toString();
+    grafico.tipo = std::clamp(ini.value(QStringLiteral("ChartType"), grafico.tipo).toInt(), 0, 2);
+    ini.endGroup();
     QList<TColumnaVista> leidas;
     const int n = ini.beginReadArray(QStringLiteral("Columns"));
     for (int i = 0; i < n; ++i) {

@@ -32,6 +32,22 @@ struct TSumario {
     QVariant valor; // computed total
 };
 
+// One group row of a grouping level: its value, its record count and the
+// view's summaries over its rows (by summary index; null when not computed).
+struct TGrupoVista {
+    QVariant valor;
+    int cuenta = 0;
+    QVariantList totales;
+};
+
+// What the chart level draws: the category column, the summed column (empty
+// counts records) and the kind (bars, line, pie).
+struct TGraficoVista {
+    QString categoria;
+    QString valor;
+    int tipo = 0;
+};
+
 // One condition of the view's filter: field, operator ("=", "<>", "<", "<=",
 // ">", ">=", "like") and value; the conditions are joined by "and" or by "or".
 struct TCondicionFiltro {
@@ -75,6 +91,8 @@ struct TEstadoVista {
     QString campoNotas;     // field of the notes preview band
     QList<TSumario> sumarios;
     TOpcionesVista opciones;
+    int nivelActivo = 0;    // level (tab) of the grid shown
+    TGraficoVista grafico;
 
     int Indice(const QString &campo) const; // -1 when absent, case-insensitive
     TColumnaVista *Columna(const QString &campo);

@@ -54,7 +54,7 @@ QList<FilaExportada> ExportarVista::Leer_Filas(const tInfocxGrid &info, QList<co
                 continue;
             anteriores = anteriores.mid(0, g);
             anteriores << v;
-            filas << FilaExportada{true, {QStringLiteral("%1: %2").arg(grupos[g]->titulo, Texto_Valor(v, c))}, {}};
+            filas << FilaExportada{true, {QStringLiteral("%1: %2").arg(grupos[g]->titulo, Texto_Valor(v, c))}, anteriores};
         }
         FilaExportada fila;
         for (int i = 0; i < indices.size(); ++i) {
@@ -142,7 +142,7 @@ TLibroCalculo Libro(const QStringList &titulos, const QList<FilaExportada> &fila
         libro.Establecer_Valor(0, 0, c, TValorCelda::Texto(titulos[c]));
     for (int f = 0; f < filas.size(); ++f)
         for (int c = 0; c < filas[f].textos.size(); ++c) {
-            const QVariant v = filas[f].valores.value(c);
+            const QVariant v = filas[f].grupo ? QVariant() : filas[f].valores.value(c);
             const bool numero = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
                                 || v.typeId() == QMetaType::Double;
             libro.Establecer_Valor(0, f + 1, c, numero ? TValorCelda::Numero(v.toDouble())

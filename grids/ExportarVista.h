@@ -15,7 +15,8 @@ struct TColumnaVista;
 class ExportarVista {
 public:
     enum class Formato { Texto, Html, Xml, Excel };
-    // One row of the view: a group row (one text) or the values of a record.
+    // One row of the view: a group row (one text; its values are the group
+    // path, one value per grouping level) or the values of a record.
     struct Fila {
         bool grupo = false;
         QStringList textos;

@@ -1,14 +1,18 @@
 #include "grids/ImprimirGrid.h"
 
 #include "documents/FormQRepPreview.h"
+#include "engine/Campo.h"
+#include "engine/Dataset.h"
 #include "formats/report/MaquetaInforme.h"
 #include "grids/ExportarVista.h"
+#include "grids/ModeloVista.h"
 #include "grids/TVistaTabla.h"
 #include "grids/tInfocxGrid.h"
 #include "widgets/Avisos.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -54,6 +58,57 @@ QStringList Totales(const tInfocxGrid &info, const QList<const TColumnaVista *> 
     return alguno ? celdas : QStringList();
 }
 
+// The footer rows of the groups a report closes, read by level from the
+// companion's grouping statements (one per parent group).
+class PiesGrupos {
+public:
+    PiesGrupos(const tInfocxGrid &info, const QList<const TColumnaVista *> &columnas)
+        : info_(info), columnas_(columnas)
+    {
+    }
+
+    // Closes the groups at `nivel` and below (all of them with 0), innermost
+    // first, as summary rows of the layout.
+    void Cerrar(int nivel, TMaquetaInforme &maqueta)
+    {
+        while (abiertos_.size() > nivel) {
+            const QVariantList camino = abiertos_.takeLast();
+            if (const QStringList textos = Textos(camino); !textos.isEmpty())
+                maqueta.Agregar_Resumen(textos);
+        }
+    }
+    void Abrir(const QVariantList &camino) { abiertos_ << camino; }
+
+private:
+    QStringList Textos(const QVariantList &camino)
+    {
+        const int nivel = int(camino.size()) - 1;
+        const QVariantList padres = camino.mid(0, nivel);
+        if (padres_.value(nivel) != padres || !leidos_.contains(nivel)) {
+            padres_[nivel] = padres;
+            leidos_[nivel] = info_.Grupos(nivel, padres);
+        }
+        const TColumnaVista *columna = info_.estado.Agrupadas().value(nivel);
+        const Dataset *ds = info_.Dataset_Vista();
+        const Campo *c = columna && ds ? ds->Buscar_Campo(columna->campo) : nullptr;
+        const QVariant valor = c ? c->Normalizar(camino.last()) : camino.last();
+        for (const TGrupoVista &g : leidos_[nivel])
+            if (g.valor == valor) {
+                QStringList textos;
+                for (const TColumnaVista *col : columnas_)
+                    textos << ModeloVista::Texto_Pie(info_.estado, g.totales, *col);
+                return textos;
+            }
+        return {};
+    }
+
+    const tInfocxGrid &info_;
+    const QList<const TColumnaVista *> &columnas_;
+    QList<QVariantList> abiertos_;
+    QHash<int, QVariantList> padres_;
+    QHash<int, QList<TGrupoVista>> leidos_;
+};
+
 } // namespace
 
 QString Texto_Barra_Filtro(const tInfocxGrid &info)
@@ -97,12 +152,20 @@ TInforme Informe_Grid(const tInfocxGrid &info, const TImpresoraGrid &impresora, 
     QList<const TColumnaVista *> columnas;
     const QList<ExportarVista::Fila> filas = ExportarVista::Leer_Filas(info, &columnas);
     maqueta.Poner_Columnas(Columnas(columnas));
+    const bool pies = info.estado.opciones.pieGrupos != 0;
+    PiesGrupos piesGrupos(info, columnas);
     for (const ExportarVista::Fila &f : filas) {
-        if (f.grupo)
-            maqueta.Agregar_Resumen(f.textos);
-        else
+        if (!f.grupo) {
             maqueta.Agregar_Fila(f.textos);
+            continue;
+        }
+        if (pies) {
+            piesGrupos.Cerrar(int(f.valores.size()) - 1, maqueta);
+            piesGrupos.Abrir(f.valores);
+        }
+        maqueta.Agregar_Resumen(f.textos);
     }
+    piesGrupos.Cerrar(0, maqueta);
     const QStringList totales = Totales(info, columnas);
     if (!totales.isEmpty())
         maqueta.Agregar_Resumen(totales);

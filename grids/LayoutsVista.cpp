@@ -37,6 +37,7 @@ void TLayoutsVista::Aplicar(const TEstadoVista &estado)
         info->Filtro_Cambiado();
     }
     vista_->Aplicar_Estado();
+    emit info->Estado_Restaurado();
 }
 
 void TLayoutsVista::Al_Mostrar()
@@ -75,6 +76,8 @@ void TLayoutsVista::Restaurar_Defecto(bool preguntar)
                                 false, 0, 3))
         return;
     TEstadoVista estado = vista_->Info()->estado;
-    if (config_->Restaurar_Defecto(form_, Componente(), estado))
-        Aplicar(estado);
+    if (!config_->Restaurar_Defecto(form_, Componente(), estado))
+        return;
+    estado.nivelActivo = 0; // the default shows the first level
+    Aplicar(estado);
 }

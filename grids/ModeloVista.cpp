@@ -4,11 +4,14 @@
 #include "engine/Dataset.h"
 #include "engine/ModeloDataset.h"
 
+#include <QLocale>
+
 struct ModeloVista::Nodo {
     Nodo *padre = nullptr;
-    int fila = 0;
+    int fila = 0;         // among the parent's groups
     QVariantList valores; // group path
     int cuenta = 0;
+    QVariantList totales; // footer totals by summary index
     bool cargado = false;
     std::vector<std::unique_ptr<Nodo>> hijos;
     std::unique_ptr<ModeloDataset> filas;
@@ -54,6 +57,7 @@ void ModeloVista::Reiniciar()
         if (estado_->columnas[i].visible)
             visibles_ << i;
     raiz_ = std::make_unique<Nodo>();
+    conPies_ = Niveles() > 0 && estado_->opciones.pieGrupos != 0 && !estado_->sumarios.isEmpty();
     filaActual_ = dataset_ && dataset_->Activo() ? dataset_->Fila_Vista() : -1;
     endResetModel();
 }
@@ -76,9 +80,16 @@ ModeloVista::Nodo *ModeloVista::Nodo_De(const QModelIndex &index) const
 {
     if (!index.isValid())
         return raiz_.get();
-    auto *padre = static_cast<Nodo *>(index.internalPointer());
+    return Grupo_En(static_cast<Nodo *>(index.internalPointer()), index.row());
+}
+
+ModeloVista::Nodo *ModeloVista::Grupo_En(Nodo *padre, int fila) const
+{
     Cargar_Grupos(padre);
-    return index.row() < int(padre->hijos.size()) ? padre->hijos[index.row()].get() : nullptr;
+    const auto grupo = std::size_t(fila / Paso());
+    if (fila < 0 || fila % Paso() != 0 || grupo >= padre->hijos.size())
+        return nullptr;
+    return padre->hijos[grupo].get();
 }
 
 // Group rows of the node's level, read once by SQL.
@@ -96,8 +107,9 @@ void ModeloVista::Cargar_Grupos(Nodo *nodo) const
         h->padre = nodo;
         h->fila = i;
         h->valores = nodo->valores;
-        h->valores << grupos[i].first;
-        h->cuenta = grupos[i].second;
+        h->valores << grupos[i].valor;
+        h->cuenta = grupos[i].cuenta;
+        h->totales = grupos[i].totales;
         nodo->hijos.push_back(std::move(h));
     }
 }
@@ -114,7 +126,8 @@ ModeloDataset *ModeloVista::Filas_De(Nodo *nodo) const
             nodo->dataset.reset(ds);
         nodo->filas = std::make_unique<ModeloDataset>(ds);
         auto *self = const_cast<ModeloVista *>(this);
-        const QModelIndex indice = nodo == raiz_.get() ? QModelIndex() : self->createIndex(nodo->fila, 0, nodo->padre);
+        const QModelIndex indice = nodo == raiz_.get() ? QModelIndex()
+                                                        : self->createIndex(nodo->fila * Paso(), 0, nodo->padre);
         const QPersistentModelIndex p(indice);
         connect(nodo->filas.get(), &QAbstractItemModel::rowsAboutToBeInserted, self,
                 [self, p](const QModelIndex &, int a, int b) { self->beginInsertRows(p, a, b); });
@@ -126,6 +139,40 @@ ModeloDataset *ModeloVista::Filas_De(Nodo *nodo) const
 bool ModeloVista::Es_Grupo(const QModelIndex &index) const
 {
     return index.isValid() && Nodo_De(index) != nullptr;
+}
+
+bool ModeloVista::Es_Pie(const QModelIndex &index) const
+{
+    if (!index.isValid() || !conPies_)
+        return false;
+    auto *padre = static_cast<Nodo *>(index.internalPointer());
+    Cargar_Grupos(padre);
+    return !padre->hijos.empty() && index.row() % 2 == 1;
+}
+
+QString ModeloVista::Texto_Sumario(TipoSumario tipo, const QVariant &valor)
+{
+    if (valor.isNull())
+        return tipo == TipoSumario::Cuenta ? QStringLiteral("0") : QString();
+    const QLocale local;
+    if (tipo == TipoSumario::Cuenta)
+        return local.toString(valor.toLongLong());
+    bool numero = false;
+    const double d = valor.toDouble(&numero);
+    if (!numero)
+        return valor.toString();
+    return tipo == TipoSumario::Media || d != qint64(d) ? local.toString(d, 'f', 2) : local.toString(qint64(d));
+}
+
+QString ModeloVista::Texto_Pie(const TEstadoVista &estado, const QVariantList &totales, const TColumnaVista &columna)
+{
+    QStringList textos;
+    for (int i = 0; i < estado.sumarios.size() && i < totales.size(); ++i) {
+        const TSumario &s = estado.sumarios[i];
+        if (s.campo.compare(columna.campo, Qt::CaseInsensitive) == 0 && totales[i].isValid())
+            textos << Texto_Sumario(s.tipo, totales[i]);
+    }
+    return textos.join(QStringLiteral("  "));
 }
 
 QString ModeloVista::Texto_Grupo(const QModelIndex &index) const
@@ -143,12 +190,12 @@ QString ModeloVista::Texto_Grupo(const QModelIndex &index) const
 
 int ModeloVista::Fila_Dataset(const QModelIndex &index) const
 {
-    return index.isValid() && !Es_Grupo(index) ? index.row() : -1;
+    return index.isValid() && !Es_Grupo(index) && !Es_Pie(index) ? index.row() : -1;
 }
 
 Dataset *ModeloVista::Dataset_Fila(const QModelIndex &index) const
 {
-    if (!index.isValid() || Es_Grupo(index))
+    if (!index.isValid() || Es_Grupo(index) || Es_Pie(index))
         return nullptr;
     ModeloDataset *m = Filas_De(static_cast<Nodo *>(index.internalPointer()));
     return m ? m->Dataset_Modelo() : nullptr;
@@ -169,7 +216,7 @@ QModelIndex ModeloVista::parent(const QModelIndex &child) const
     auto *padre = static_cast<Nodo *>(child.internalPointer());
     if (padre == raiz_.get())
         return {};
-    return createIndex(padre->fila, 0, padre->padre);
+    return createIndex(padre->fila * Paso(), 0, padre->padre);
 }
 
 int ModeloVista::rowCount(const QModelIndex &parent) const
@@ -181,7 +228,7 @@ int ModeloVista::rowCount(const QModelIndex &parent) const
         return 0;
     Cargar_Grupos(n);
     if (!n->hijos.empty() || int(n->valores.size()) < Niveles())
-        return int(n->hijos.size());
+        return int(n->hijos.size()) * Paso();
     ModeloDataset *m = Filas_De(n);
     return m ? m->rowCount() : 0;
 }
@@ -204,6 +251,8 @@ QVariant ModeloVista::data(const QModelIndex &index, int role) const
     if (Es_Grupo(index))
         return index.column() == 0 && role == Qt::DisplayRole ? QVariant(Texto_Grupo(index)) : QVariant();
     auto *padre = static_cast<Nodo *>(index.internalPointer());
+    if (Es_Pie(index))
+        return Dato_Pie(*padre->hijos[std::size_t(index.row() / 2)], index.column(), role);
     if (role == RolNotas)
         return Notas(padre, index.row());
     if (index.column() == 0)
@@ -216,6 +265,17 @@ QVariant ModeloVista::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole && c->alineacion)
         return c->alineacion;
     return m->data(m->index(index.row(), m->Columna_Campo(c->campo)), role);
+}
+
+QVariant ModeloVista::Dato_Pie(const Nodo &grupo, int columna, int role) const
+{
+    const TColumnaVista *c = Columna(columna);
+    switch (role) {
+    case RolPie: return true;
+    case Qt::DisplayRole: return c ? Texto_Pie(*estado_, grupo.totales, *c) : QString();
+    case Qt::TextAlignmentRole: return c && c->alineacionPie ? QVariant(c->alineacionPie) : QVariant();
+    default: return {};
+    }
 }
 
 QVariant ModeloVista::Notas(Nodo *padre, int fila) const

@@ -2,6 +2,7 @@
 
 #include "grids/EstadoVista.h"
 #include "grids/ModeloVista.h"
+#include "grids/TCabeceraVista.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -33,6 +34,12 @@ public:
     {
         QStyleOptionViewItem o(opcion);
         o.rect.setHeight(o.rect.height() - arbol_->Alto_Notas(index));
+        if (index.data(ModeloVista::RolPie).toBool()) {
+            // A group's footer reads as a footer, not as one more record.
+            pintor->fillRect(o.rect, arbol_->palette().button());
+            o.font.setBold(true);
+            o.state.setFlag(QStyle::State_Selected, false);
+        }
         QStyledItemDelegate::paint(pintor, o, index);
     }
 
@@ -45,6 +52,7 @@ private:
 
 TArbolVista::TArbolVista(const TOpcionesVista *opciones, QWidget *parent) : QTreeView(parent), opciones_(opciones)
 {
+    setHeader(new TCabeceraVista(opciones, this));
     setItemDelegate(new DelegadoFilas(this, opciones));
     Opciones_Cambiadas();
 }
@@ -54,6 +62,7 @@ void TArbolVista::Opciones_Cambiadas()
     const bool variable = opciones_->alturaAutomatica || opciones_->lineasNotas >= 0;
     setUniformRowHeights(!variable);
     setWordWrap(opciones_->alturaAutomatica);
+    static_cast<TCabeceraVista *>(header())->Opciones_Cambiadas();
     // Heights are asked again for every row.
     if (model())
         scheduleDelayedItemsLayout();

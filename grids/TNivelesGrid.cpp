@@ -27,6 +27,7 @@ TNivelesGrid::TNivelesGrid(tInfocxGrid *info, QWidget *parent) : QTabWidget(pare
     setTabPosition(QTabWidget::North);
     setDocumentMode(true);
     connect(this, &QTabWidget::currentChanged, this, &TNivelesGrid::Nivel_Cambiado);
+    connect(info_, &tInfocxGrid::Estado_Restaurado, this, &TNivelesGrid::Aplicar_Estado);
     Ajustar_Pestanas();
 }
 
@@ -49,8 +50,15 @@ void TNivelesGrid::Ajustar_Pestanas()
     tabBar()->setVisible(count() >= 2);
 }
 
+void TNivelesGrid::Aplicar_Estado()
+{
+    const int nivel = info_->estado.nivelActivo;
+    setCurrentIndex(nivel >= 0 && nivel < count() ? nivel : 0);
+}
+
 void TNivelesGrid::Nivel_Cambiado()
 {
+    info_->estado.nivelActivo = currentIndex();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         info_->ModoGrid();

@@ -20,6 +20,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 bool Numerico(const Campo &c)
@@ -68,6 +70,16 @@ TVistaGrafico::TVistaGrafico(tInfocxGrid *info, QWidget *parent) : QWidget(paren
     // The chart follows the view's rows.
     connect(info_, &tInfocxGrid::Totales_Calculados, this, &TVistaGrafico::Refrescar);
     connect(info_, &tInfocxGrid::Datos_Reconstruidos, this, &TVistaGrafico::Refrescar);
+    connect(info_, &tInfocxGrid::Estado_Restaurado, this, &TVistaGrafico::Aplicar_Estado);
+    Aplicar_Estado();
+}
+
+// A stored series naming a column the dataset lacks is ignored.
+void TVistaGrafico::Aplicar_Estado()
+{
+    const TGraficoVista g = info_->estado.grafico;
+    if (!g.categoria.isEmpty())
+        Poner_Serie(g.categoria, g.valor, TipoGrafico(std::clamp(g.tipo, 0, 2)));
 }
 
 void TVistaGrafico::Llenar_Selectores()
@@ -95,6 +107,7 @@ bool TVistaGrafico::Poner_Serie(const QString &categoria, const QString &valor, 
     categoria_ = cat->Nombre();
     valor_ = val ? val->Nombre() : QString();
     tipo_ = tipo;
+    info_->estado.grafico = {categoria_, valor_, int(tipo_)};
     cbCategoria_->setCurrentIndex(cbCategoria_->findData(categoria_));
     cbValor_->setCurrentIndex(cbValor_->findData(valor_));
     cbTipo_->setCurrentIndex(int(tipo_));

@@ -14,7 +14,8 @@ enum class TipoGrafico { Barras, Lineas, Tarta };
 // A chart view over the companion's dataset: one value per category of a
 // column, the record count or the sum of a numeric column, read by SQL over
 // the rows the view's filter leaves, drawn as bars, a line or a pie. The
-// selector row above the chart picks the category, the value and the kind.
+// selector row above the chart picks the category, the value and the kind;
+// the choice is part of the view's state, so layouts keep it.
 class TVistaGrafico : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     bool Poner_Serie(const QString &categoria, const QString &valor, TipoGrafico tipo);
     // Reads the values again and redraws.
     void Refrescar();
+    // Draws the state's series, when it names one that can be charted.
+    void Aplicar_Estado();
     const QList<QPair<QString, double>> &Valores() const { return valores_; }
 
 private:

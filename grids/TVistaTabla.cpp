@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -30,20 +29,6 @@
 namespace {
 
 constexpr int AnchoIndicador = 22;
-
-QString Texto_Sumario(const TSumario &s)
-{
-    if (s.valor.isNull())
-        return s.tipo == TipoSumario::Cuenta ? QStringLiteral("0") : QString();
-    const QLocale local;
-    if (s.tipo == TipoSumario::Cuenta)
-        return local.toString(s.valor.toLongLong());
-    bool numero = false;
-    const double d = s.valor.toDouble(&numero);
-    if (!numero)
-        return s.valor.toString();
-    return s.tipo == TipoSumario::Media || d != qint64(d) ? local.toString(d, 'f', 2) : local.toString(qint64(d));
-}
 
 } // namespace
 
@@ -111,9 +96,12 @@ TVistaTabla::TVistaTabla(tInfocxGrid *info, QWidget *parent) : QWidget(parent), 
     connect(arbol_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_, &QHeaderView::setOffset);
     connect(caja_, &TCajaGrupos::Columna_Soltada, this, [this](const QString &campo) { Agrupar(campo); });
     connect(arbol_, &QTreeView::expanded, this, [this] { Marcar_Grupos(); });
+    connect(arbol_, &QTreeView::collapsed, this, [this] { Marcar_Grupos(); });
+    // A reset (the dataset read again) drops the view's spans and hidden rows.
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &TVistaTabla::Marcar_Grupos);
     connect(arbol_, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) {
         Ir_A_Fila(i);
-        if (dobleClick_ && !modelo_->Es_Grupo(i))
+        if (dobleClick_ && modelo_->Fila_Dataset(i) >= 0)
             dobleClick_();
     });
     // The mouse and the keys both move the dataset to the current row.
@@ -202,8 +190,10 @@ void TVistaTabla::Aplicar_Estado()
 {
     aplicando_ = true;
     const TEstadoVista &e = info_->estado;
+    const bool pies = !e.Agrupadas().isEmpty() && e.opciones.pieGrupos != 0 && !e.sumarios.isEmpty();
     if (modelo_->columnCount() != int(std::count_if(e.columnas.begin(), e.columnas.end(),
-                                                    [](const TColumnaVista &c) { return c.visible; })) + 1)
+                                                    [](const TColumnaVista &c) { return c.visible; })) + 1
+        || modelo_->Con_Pies() != pies)
         modelo_->Reiniciar();
     QHeaderView *cabecera = arbol_->header();
     cabecera->setStretchLastSection(false);
@@ -282,11 +272,18 @@ TFormFiltro *TVistaTabla::Dialogo_Filtro()
     return dialogo;
 }
 
+// Group rows span the row; footer rows of collapsed groups hide unless
+// footers show always.
 void TVistaTabla::Marcar_Grupos()
 {
+    const bool siempre = info_->estado.opciones.pieGrupos == 1;
     std::function<void(const QModelIndex &)> marcar = [&](const QModelIndex &padre) {
         for (int f = 0; f < modelo_->rowCount(padre); ++f) {
             const QModelIndex i = modelo_->index(f, 0, padre);
+            if (modelo_->Es_Pie(i)) {
+                arbol_->setRowHidden(f, padre, !siempre && !arbol_->isExpanded(modelo_->index(f - 1, 0, padre)));
+                continue;
+            }
             if (!modelo_->Es_Grupo(i))
                 return;
             arbol_->setFirstColumnSpanned(f, padre, true);
@@ -306,7 +303,7 @@ void TVistaTabla::Refrescar_Pie()
         if (const TColumnaVista *c = modelo_->Columna(s)) {
             for (const TSumario &sum : info_->estado.sumarios)
                 if (sum.campo.compare(c->campo, Qt::CaseInsensitive) == 0)
-                    texto += (texto.isEmpty() ? QString() : QStringLiteral("  ")) + Texto_Sumario(sum);
+                    texto += (texto.isEmpty() ? QString() : QStringLiteral("  ")) + ModeloVista::Texto_Sumario(sum.tipo, sum.valor);
             if (c->alineacionPie)
                 alineacion = c->alineacionPie;
         }
@@ -508,6 +505,8 @@ ParteVista TVistaTabla::Parte_En(QWidget *widget, const QPoint &punto, QString *
         return ParteVista::Nada;
     if (modelo_->Es_Grupo(i))
         return ParteVista::FilaGrupo;
+    if (modelo_->Es_Pie(i))
+        return ParteVista::Pie;
     if (i.column() == 0)
         return ParteVista::Indicador;
     if (const TColumnaVista *c = modelo_->Columna(i.column()); c && campo)

@@ -274,16 +274,27 @@ QVariantList tInfocxGrid::Lista_Valores(const QString &campo) const
     return valores;
 }
 
-QList<QPair<QVariant, int>> tInfocxGrid::Grupos(int nivel, const QVariantList &padres) const
+QList<TGrupoVista> tInfocxGrid::Grupos(int nivel, const QVariantList &padres) const
 {
-    QList<QPair<QVariant, int>> grupos;
+    QList<TGrupoVista> grupos;
     if (!dataset_)
         return grupos;
     QVariantList parametros;
-    const QString sql = ConsultaVista(*dataset_, sqlBase_, estado).Sql_Grupos(nivel, padres, &parametros);
+    QList<int> indices;
+    // Group footers take their totals from the same grouping statement.
+    const bool totales = estado.opciones.pieGrupos != 0 && !estado.sumarios.isEmpty();
+    const QString sql = ConsultaVista(*dataset_, sqlBase_, estado).Sql_Grupos(nivel, padres, &parametros,
+                                                                              totales ? &indices : nullptr);
     const Campo *c = dataset_->Buscar_Campo(estado.Agrupadas().value(nivel)->campo);
-    for (const QVariantList &fila : dataset_->Sesion_Dataset()->Ejecutar(sql, parametros).filas)
-        grupos.append({c ? c->Normalizar(fila.value(0)) : fila.value(0), fila.value(1).toInt()});
+    for (const QVariantList &fila : dataset_->Sesion_Dataset()->Ejecutar(sql, parametros).filas) {
+        TGrupoVista g{c ? c->Normalizar(fila.value(0)) : fila.value(0), fila.value(1).toInt(), {}};
+        if (totales) {
+            g.totales.resize(estado.sumarios.size());
+            for (int i = 0; i < indices.size(); ++i)
+                g.totales[indices[i]] = fila.value(2 + i);
+        }
+        grupos << g;
+    }
     return grupos;
 }
 

@@ -59,7 +59,9 @@ public:
     void Filtro_Cambiado();
     void Calcular_Totales();
     QVariantList Lista_Valores(const QString &campo) const;
-    QList<QPair<QVariant, int>> Grupos(int nivel, const QVariantList &padres) const;
+    // The groups of one level under the parent values, with the footer
+    // totals of each group when group footers are shown.
+    QList<TGrupoVista> Grupos(int nivel, const QVariantList &padres) const;
     // New datasets, owned by the caller: the view's rows (not opened), and
     // the rows of one group path (opened).
     Dataset *Dataset_Copia() const;
@@ -74,6 +76,8 @@ public:
 
 signals:
     void Totales_Calculados();
+    // A stored layout was applied to the state: levels and charts follow it.
+    void Estado_Restaurado();
     void Datos_Reconstruidos();
 
 private:

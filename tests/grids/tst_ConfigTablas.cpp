@@ -3,6 +3,8 @@
 #include "grids/ConfigTablas.h"
 #include "grids/LayoutsVista.h"
 #include "grids/TFormMenucxGrid.h"
+#include "grids/TNivelesGrid.h"
+#include "grids/TVistaGrafico.h"
 #include "grids/TVistaTabla.h"
 #include "grids/tInfocxGrid.h"
 
@@ -145,6 +147,38 @@ private slots:
         QCOMPARE(Info()->TextoOrdenVista(), QStringLiteral("Fecha ASC"));
         QVERIFY(!avisos->avisos.isEmpty());
         QVERIFY(avisos->avisos.last().contains(QStringLiteral("its default configuration will be restored instead")));
+    }
+
+    // The level shown, the chart's series and the automatic header height
+    // travel with the layout; the default layout shows the first level.
+    void nivel_activo_y_grafico_en_la_configuracion()
+    {
+        auto *niveles = new TNivelesGrid(Info(), &p->ventana);
+        niveles->Agregar_Nivel(p->vista, TipoNivel::Tabla);
+        auto *grafico = new TVistaGrafico(Info());
+        niveles->Agregar_Nivel(grafico, TipoNivel::Grafico);
+        QVERIFY(grafico->Poner_Serie(QStringLiteral("sMiembro"), QStringLiteral("Entero"), TipoGrafico::Tarta));
+        niveles->setCurrentIndex(1);
+        Info()->estado.opciones.cabeceraAutomatica = true;
+        layouts->Al_Cerrar();
+
+        niveles->setCurrentIndex(0);
+        QVERIFY(grafico->Poner_Serie(QStringLiteral("Fecha"), {}, TipoGrafico::Barras));
+        Info()->estado.opciones.cabeceraAutomatica = false;
+        layouts->Al_Mostrar();
+        QCOMPARE(niveles->currentIndex(), 1);
+        QCOMPARE(grafico->findChild<QComboBox *>(QStringLiteral("cbTipo"))->currentIndex(), int(TipoGrafico::Tarta));
+        QCOMPARE(grafico->Valores(), (QList<QPair<QString, double>>{{"Ana", 50}, {"Bruno", 5}, {"Carla", 25}}));
+        QVERIFY(Info()->estado.opciones.cabeceraAutomatica);
+
+        // A series naming a column the view lacks leaves the chart as it is.
+        Info()->estado.grafico = {QStringLiteral("Nada"), {}, 0};
+        emit Info()->Estado_Restaurado();
+        QCOMPARE(grafico->Valores().size(), 3);
+
+        avisos->respuestas = {true};
+        layouts->Restaurar_Defecto();
+        QCOMPARE(niveles->currentIndex(), 0);
     }
 
     void borrar_automaticas_conserva_las_nombradas()

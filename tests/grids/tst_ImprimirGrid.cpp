@@ -86,6 +86,18 @@ private slots:
         QVERIFY(texto.indexOf(QStringLiteral("Miembro: Ana")) < texto.indexOf(QStringLiteral("Paseo")));
         QVERIFY(texto.indexOf(QStringLiteral("Viaje")) < texto.indexOf(QStringLiteral("Miembro: Carla")));
         QVERIFY(texto.indexOf(QStringLiteral("Miembro: Carla")) < texto.indexOf(QStringLiteral("Cena")));
+        // Each group closes with its footer: Ana's sum between her rows and
+        // Carla's group, the view's total last.
+        const auto entre = [](const QString &t, const char *desde, const char *hasta) {
+            const int a = int(t.indexOf(QLatin1String(desde)));
+            return t.mid(a, t.indexOf(QLatin1String(hasta)) - a);
+        };
+        QVERIFY2(entre(texto, "Viaje", "Miembro: Carla").contains(QStringLiteral("50")), qPrintable(texto));
+        QVERIFY(texto.indexOf(QStringLiteral("Cena")) < texto.lastIndexOf(QStringLiteral("75")));
+        // Without group footers only the view's total closes the report.
+        e.opciones.pieGrupos = 0;
+        const QString sinPies = Texto_Pdf(Informe_Grid(*Info(), impresora, QStringLiteral("Entradas del diario")));
+        QVERIFY2(!entre(sinPies, "Viaje", "Miembro: Carla").contains(QStringLiteral("50")), qPrintable(sinPies));
     }
 
     void titulo_en_cabecera_y_paginas()

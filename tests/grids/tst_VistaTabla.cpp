@@ -171,6 +171,7 @@ private slots:
     {
         TEstadoVista &e = Info()->estado;
         e.opciones.cajaGrupos = e.opciones.ocultarAgrupadas = true;
+        e.opciones.pieGrupos = 0; // group rows only
         p->vista->Aplicar_Estado();
         Soltar_En_Caja(QStringLiteral("sMiembro"));
         QCOMPARE(e.Agrupadas().size(), 1);
@@ -243,6 +244,63 @@ private slots:
         QCOMPARE(e.sumarios[0].valor.toDouble(), 16.0);
         QCOMPARE(e.sumarios[1].valor.toInt(), 0);
         QCOMPARE(e.sumarios[2].valor.toInt(), 5);
+    }
+
+    // Each group's footer row carries the view's summaries over that group's
+    // rows, as the engine computes them; the footer setting decides when
+    // the rows show.
+    void pies_de_grupo()
+    {
+        TEstadoVista &e = Info()->estado;
+        e.sumarios << TSumario{QStringLiteral("Entero"), TipoSumario::Suma, {}}
+                   << TSumario{QStringLiteral("Entero"), TipoSumario::Media, {}}
+                   << TSumario{QStringLiteral("Fecha"), TipoSumario::Minimo, {}};
+        p->vista->Agrupar(QStringLiteral("sMiembro"));
+        ModeloVista *m = p->vista->Modelo();
+        QTreeView *arbol = p->vista->Arbol();
+        const int fecha = p->vista->Seccion_Campo(QStringLiteral("Fecha"));
+        const int entero = p->vista->Seccion_Campo(QStringLiteral("Entero"));
+        const auto comparar_con_sql = [&](const QString &condicion) {
+            const auto esperados = p->diario.dm->SesionBds().Ejecutar(QStringLiteral(
+                "select m.sNombre, count(*), min(d.Fecha), sum(d.Entero), avg(d.Entero) from BdPpal d "
+                "join BdMiembros m on m.Id = d.pMiembro where %1 group by m.sNombre order by m.sNombre").arg(condicion)).filas;
+            QCOMPARE(m->rowCount(), 2 * int(esperados.size()));
+            for (int g = 0; g < esperados.size(); ++g) {
+                const QVariantList &x = esperados[g];
+                const QModelIndex pie = m->index(2 * g + 1, fecha);
+                QVERIFY(m->Es_Pie(pie) && !m->Es_Grupo(pie) && m->Fila_Dataset(pie) < 0);
+                QVERIFY(m->index(2 * g, 0).data().toString().startsWith(QStringLiteral("Miembro: ") + x[0].toString()));
+                QCOMPARE(pie.data().toString(), QStringLiteral("%1  %2").arg(x[1].toInt()).arg(
+                    ModeloVista::Texto_Sumario(TipoSumario::Minimo, x[2])));
+                QCOMPARE(m->index(2 * g + 1, entero).data().toString(),
+                         QStringLiteral("%1  %2").arg(ModeloVista::Texto_Sumario(TipoSumario::Suma, x[3]),
+                                                      ModeloVista::Texto_Sumario(TipoSumario::Media, x[4])));
+            }
+        };
+        comparar_con_sql(QStringLiteral("1 = 1"));
+        // "When expanded": a collapsed group's footer stays hidden.
+        QVERIFY(arbol->isRowHidden(1, {}));
+        arbol->expand(m->index(0, 0));
+        QVERIFY(!arbol->isRowHidden(1, {}));
+        QVERIFY(arbol->isRowHidden(3, {}));
+        QCOMPARE(p->vista->Parte_En(arbol->viewport(), arbol->visualRect(m->index(1, entero)).center(), nullptr),
+                 ParteVista::Pie);
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        const auto item = [f](const char *n) { return f->MenucxGrid()->findChild<QAction *>(QLatin1String(n)); };
+        item("OpcPieGrupos1")->trigger(); // always
+        for (int fila : {1, 3, 5})
+            QVERIFY(!arbol->isRowHidden(fila, {}));
+        // The footers follow the view's filter.
+        e.filtro << TCondicionFiltro{QStringLiteral("Entero"), QStringLiteral(">"), 5};
+        p->vista->Aplicar_Filtro();
+        comparar_con_sql(QStringLiteral("d.Entero > 5"));
+        // Two levels: each inner group has its footer.
+        p->vista->Agrupar(QStringLiteral("Entero"));
+        QCOMPARE(m->rowCount(m->index(0, 0)), 4); // Ana: 10 and 40, each with its footer
+        QCOMPARE(m->index(1, entero, m->index(0, 0)).data().toString(), QStringLiteral("10  10.00"));
+        item("OpcPieGrupos0")->trigger(); // never
+        QCOMPARE(m->rowCount(), 2);
+        QVERIFY(!m->Es_Pie(m->index(1, 0)));
     }
 
     void filtro_con_comillas_y_fechas()
@@ -386,6 +444,36 @@ private slots:
         QTRY_VERIFY(alto(0) > normal);
         QVERIFY(alto(0) <= 5 * arbol->fontMetrics().lineSpacing() + normal);
         QCOMPARE(alto(2), normal);
+    }
+
+    // A caption that does not fit its column wraps and the header grows to
+    // hold it; switched off, the header is one line again.
+    void altura_de_cabecera_automatica()
+    {
+        TFormMenucxGrid *f = p->ventana.findChild<TFormMenucxGrid *>();
+        QAction *item = f->MenucxGrid()->findChild<QAction *>(QStringLiteral("OpcCabeceraAutomatica"));
+        Info()->estado.Columna(QStringLiteral("sNombre"))->titulo = QStringLiteral("Descripción larga de la entrada");
+        Info()->estado.opciones.anchoAutomatico = false;
+        p->vista->Opciones_Cambiadas();
+        QHeaderView *h = p->vista->Arbol()->header();
+        h->resizeSection(p->vista->Seccion_Campo(QStringLiteral("sNombre")), 70);
+        const int linea = h->fontMetrics().lineSpacing();
+        QTRY_VERIFY(h->height() > 0);
+        const int normal = h->height();
+        QVERIFY(normal < 2 * linea + 10);
+        f->Preparar_Menu({});
+        item->trigger();
+        QVERIFY(Info()->estado.opciones.cabeceraAutomatica);
+        QTRY_VERIFY(h->height() >= normal + 2 * linea);
+        // A wider column needs fewer lines.
+        const int alto = h->height();
+        h->resizeSection(p->vista->Seccion_Campo(QStringLiteral("sNombre")), 400);
+        QTRY_COMPARE(h->height(), normal);
+        h->resizeSection(p->vista->Seccion_Campo(QStringLiteral("sNombre")), 70);
+        QTRY_COMPARE(h->height(), alto);
+        f->Preparar_Menu({});
+        item->trigger();
+        QTRY_COMPARE(h->height(), normal);
     }
 
     void elementos_del_menu()

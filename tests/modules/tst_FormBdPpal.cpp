@@ -507,7 +507,7 @@ private slots:
         TVistaTabla *v = f->modulo->Vista();
         v->Agrupar(QStringLiteral("sMiembro"));
         ModeloVista *m = v->Modelo();
-        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->rowCount(), 6); // each group row followed by its footer row
         QCOMPARE(m->Texto_Grupo(m->index(0, 0)), QStringLiteral("Member: Ana (2)"));
         QCOMPARE(m->rowCount(m->index(0, 0)), 2);
         QTRY_COMPARE(Pie("Moneda"), QLocale().toString(134.75, 'f', 2));
