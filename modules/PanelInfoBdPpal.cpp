@@ -8,6 +8,7 @@
 #include "formats/rtf/PropiedadesDocRtf.h"
 #include "formats/workbook/LectorXls.h"
 #include "formats/workbook/LibroCalculo.h"
+#include "grids/TFormMenucxVerticalGrid.h"
 #include "grids/VerticalGrid.h"
 
 #include <QFormLayout>
@@ -135,6 +136,7 @@ QWidget *TPanelInfoBdPpal::Crear_Todos()
         for (const QString &campo : c.campos)
             vertical_->Agregar_Fila(campo);
     }
+    TFormMenucxVerticalGrid::Attach(this, vertical_, &impresora_, [this] { return descripcion_.titulo; });
     return vertical_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/workbook/LibroCalculo.h"
+#include "grids/ImprimirGrid.h"
 
 #include <QList>
 #include <QPair>
@@ -82,6 +83,7 @@ private:
     QTabWidget *pcInfo_;
     QSplitter *splitter_ = nullptr;
     TVerticalGrid *vertical_;
+    TImpresoraGrid impresora_; // page and font of the current record's report
     QList<QPair<QString, QLineEdit *>> edits_;
     QPlainTextEdit *notasInfo_, *notas_;
     QTextEdit *docRtf_;

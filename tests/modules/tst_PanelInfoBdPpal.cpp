@@ -1,11 +1,13 @@
 #include "DiarioVentanaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
+#include "grids/TFormMenucxVerticalGrid.h"
 #include "grids/VerticalGrid.h"
 #include "modules/FormBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -96,6 +98,13 @@ private slots:
         auto *vertical = Parte<TVerticalGrid>("cxVerticalGrid");
         QCOMPARE(vertical->Texto_Fila("sNombre"), QStringLiteral("Full"));
         QCOMPARE(vertical->Texto_Fila("sMiembro"), QStringLiteral("Ana"));
+        // Its right-click menu offers the current record's report.
+        auto *menu = Panel()->findChild<TFormMenucxVerticalGrid *>();
+        QVERIFY(menu);
+        menu->Preparar_Menu(QPoint(1, 1));
+        auto *informe = menu->Menu()->findChild<QAction *>(QStringLiteral("OpcInforme"));
+        QVERIFY(informe->isVisible() && informe->isEnabled());
+        QCOMPARE(vertical->contextMenuPolicy(), Qt::CustomContextMenu);
 
         Panel()->Elegir_Pagina(P::tsHojaCalc);
         auto *hoja = Parte<QTableWidget>("HojaCalc");
