@@ -543,10 +543,14 @@ bool TFormModuloDatos::Cambio_Red_Pendiente(int funcion)
 {
     if (!Conectado() || funcion < 1 || funcion > 10)
         return false;
+    // The photos are diary entries, whose saves and deletes stamp the diary:
+    // the photos window follows that stamp, with a seen value of its own so
+    // that the diary window sees the change too.
+    const int campo = funcion == int(TFuncion::Fotos) ? int(TFuncion::Diario) : funcion;
     try {
         Abrir_Tabla(*TblRedConfig);
         TblRedConfig->Refrescar();
-        const auto sello = TblRedConfig->Campo_Por_Nombre(QStringLiteral("FechaModif%1").arg(funcion))->FechaHora();
+        const auto sello = TblRedConfig->Campo_Por_Nombre(QStringLiteral("FechaModif%1").arg(campo))->FechaHora();
         if (sello == cambiosVistos_[funcion])
             return false;
         cambiosVistos_[funcion] = sello;

@@ -71,8 +71,9 @@ public:
     // Change stamps between users.
     void Marcar_Cambio_Red(int funcion);
     QDateTime Cambio_Visto(int funcion) const;
-    // Reads the module's stamp on the server; true (and remembered) when it
-    // differs from the one seen.
+    // Reads the module's stamp on the server (the photos module's is the
+    // diary's); true (and remembered for the module) when it differs from the
+    // one the module saw.
     bool Cambio_Red_Pendiente(int funcion);
     int Segundos_Refresco(); // NumSegRefresco, at least 1; 30 when unreadable
 

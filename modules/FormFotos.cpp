@@ -61,9 +61,6 @@ TFormFotos::TFormFotos(QWidget *owner, TFormModuloDatos *datos)
       columnas_(TReglasFotos::kColumnasDefecto), filas_(TReglasFotos::kFilasDefecto)
 {
     orden_ = TReglasFotos::kOrden;
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("Splitter"));
-    panel_ = new TPanelInfoBdPpal(splitter, qry_, datos ? &datos->SesionBds() : nullptr);
     setObjectName(QStringLiteral("FormFotos"));
     setWindowIcon(IconosPrograma::Icono(QStringLiteral("AccFotos")));
     Poner_Contexto_Ayuda(34010);
@@ -81,19 +78,16 @@ TFormFotos::TFormFotos(QWidget *owner, TFormModuloDatos *datos)
     delegado_ = new TDelegadoMiniatura(vista_);
     vista_->setItemDelegate(delegado_);
     vista_->viewport()->installEventFilter(this);
-    splitter->addWidget(vista_);
-    splitter->addWidget(panel_);
-    splitter->setStretchFactor(0, 1);
-    panel_->Poner_Splitter(splitter);
-    setCentralWidget(splitter);
+    splitter_->insertWidget(0, vista_);
+    splitter_->setStretchFactor(0, 1);
     connect(vista_, &QListView::doubleClicked, this, [this] {
         if (!accionesImagen_.isEmpty())
             accionesImagen_.first()->trigger();
     });
     Crear_Barras();
     QToolBar *filtros = Crear_Barra_Filtros();
-    luMiembro_ = Crear_Filtro_Lista(filtros, "luMiembro", QStringLiteral("Miembro "), "BtnSupFiltroMiembro");
-    luGrupo_ = Crear_Filtro_Lista(filtros, "luGrupo", QStringLiteral(" Evento "), "BtnSupFiltroGrupo");
+    luMiembro_ = Crear_Filtro_Lista(filtros, "luMiembro", "LblMiembro", QStringLiteral("Miembro "), "BtnSupFiltroMiembro");
+    luGrupo_ = Crear_Filtro_Lista(filtros, "luGrupo", "LblGrupo", QStringLiteral(" Evento "), "BtnSupFiltroGrupo");
     cbFiltroAnio_ = Crear_Filtro_Anio(filtros);
     Crear_Filtro_Texto(filtros, QString());
 }
@@ -175,9 +169,9 @@ QString TFormFotos::Sql_Query() const
     return TReglasFotos::Sql(Filtros(), orden_);
 }
 
-QString &TFormFotos::Filtro_Datos()
+TBytes<TParamVentanaModulo::Tamano> &TFormFotos::Region_Parametros() const
 {
-    return datos_->filtroFotos;
+    return Opc().ParamFotos;
 }
 
 QSize TFormFotos::Tamano_Tarjeta() const
@@ -270,7 +264,6 @@ void TFormFotos::Al_Mostrar()
     Restaurar_Parametros();
     if (!Abrir_Query())
         return;
-    datos_->constructorFotos = [this](Dataset &) { Construir_Query(); };
     panel_->cambiarPagina = Opc().CambiarVentanaInfo;
     qry_->AfterScroll = [this](Dataset &) { panel_->Refrescar(); };
     auto *modelo = new ModeloDataset(qry_, this);
@@ -278,15 +271,6 @@ void TFormFotos::Al_Mostrar()
     vista_->setModelColumn(qMax(0, modelo->Columna_Campo(QStringLiteral("Imagen"))));
     Tras_Cambio_Datos();
     Publicar_Comando(this, cmdInicioDiferido);
-}
-
-void TFormFotos::Al_Cerrar()
-{
-    if (!datos_)
-        return;
-    Guardar_Parametros();
-    qry_->AfterScroll = nullptr;
-    datos_->constructorFotos = nullptr;
 }
 
 void TFormFotos::Tras_Cambio_Datos()
@@ -313,36 +297,19 @@ void TFormFotos::Atender_Comando(int comando, qint64 p1, qint64 p2)
 
 void TFormFotos::Restaurar_Parametros()
 {
-    const auto p = TParamVentanaModulo::De(Opc().ParamFotos);
-    if (!Opc().ParamVentanas || !p.Guardado()) {
+    const auto p = TParamVentanaModulo::De(Region_Parametros());
+    if (!Restaurar_Guardados(p)) {
         panel_->Elegir_Pagina(TPanelInfoBdPpal::tsInfo);
         panel_->Poner_Alto(kAltoPanelDefecto);
         Poner_Disposicion(TReglasFotos::kColumnasDefecto, TReglasFotos::kFilasDefecto);
         return;
     }
-    panel_->Elegir_Pagina(p.pagina);
-    if (qint16(p.altoPanel) > 0)
-        panel_->Poner_Alto(qint16(p.altoPanel));
-    Poner_Clave_Combo(luMiembro_, qint32(p.miembro));
-    Poner_Clave_Combo(luGrupo_, qint32(p.grupo));
-    cbFiltroAnio_->setCurrentIndex(qBound(-1, int(qint32(p.anio)), kAnios - 1));
-    edFiltroCampo_->setText(p.texto.Texto());
-    timerFiltro_->stop();
-    Habilitar_Cancelar();
     Poner_Disposicion(qint32(p.columnas), qint32(p.filas));
 }
 
-void TFormFotos::Guardar_Parametros() const
+void TFormFotos::Guardar_Parametros(TParamVentanaModulo &p) const
 {
-    auto p = TParamVentanaModulo::De(Opc().ParamFotos);
-    p.guardado = TParamVentanaModulo::MarcaGuardado;
-    p.miembro = qint32(Clave_Combo(luMiembro_));
-    p.grupo = qint32(Clave_Combo(luGrupo_));
-    p.anio = cbFiltroAnio_->currentIndex();
-    p.texto = edFiltroCampo_->text().left(50);
-    p.pagina = quint8(panel_->Pagina());
-    p.altoPanel = qint16(panel_->Alto());
+    TFormModuloFiltros::Guardar_Parametros(p);
     p.columnas = columnas_;
     p.filas = filas_;
-    p.Copiar_A(Opc().ParamFotos);
 }

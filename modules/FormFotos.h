@@ -8,7 +8,6 @@
 class QComboBox;
 class QListView;
 class TDelegadoMiniatura;
-class TPanelInfoBdPpal;
 
 // The photos module window: the diary entries that have a picture as a wall
 // of picture cards over QryFotos, oldest first, opening on the newest. The
@@ -28,7 +27,6 @@ public:
     QSize Tamano_Tarjeta() const;
     QListView *Vista() const { return vista_; }
     TDelegadoMiniatura *Delegado() const { return delegado_; }
-    TPanelInfoBdPpal *Panel_Info() const { return panel_; }
     // The hint of the card of row `fila`.
     QString Hint_Tarjeta(int fila);
 
@@ -40,11 +38,11 @@ public:
 
 protected:
     void Al_Mostrar() override;
-    void Al_Cerrar() override;
     QString Filtro_Modulo() const override;
     QString Sql_Query() const override;
-    QString &Filtro_Datos() override;
-    QString Tabla() const override { return QStringLiteral("BdPpal"); }
+    TBytes<TParamVentanaModulo::Tamano> &Region_Parametros() const override;
+    void Restaurar_Parametros() override;
+    void Guardar_Parametros(TParamVentanaModulo &p) const override;
     void Tras_Cambio_Datos() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -54,12 +52,9 @@ private:
     void Ajustar_Tarjetas();
     void Ir_A(int fila);
     void Pagina(int sentido);
-    void Restaurar_Parametros();
-    void Guardar_Parametros() const;
 
     QListView *vista_;
     TDelegadoMiniatura *delegado_;
-    TPanelInfoBdPpal *panel_;
     QComboBox *luMiembro_ = nullptr, *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
     QComboBox *cbFilas_ = nullptr, *cbColumnas_ = nullptr;
     QList<QAction *> accionesImagen_;

@@ -6,14 +6,14 @@
 #include <memory>
 
 class QComboBox;
-class QTableView;
+class TDelegadoMiniatura;
 class TFormEditarMiembro;
-class TPanelInfoBdPpal;
 
-// The members module window: the members of QryMiembros in a read-only grid
-// read in windows, with the time elapsed since each one's date, the group,
-// year and name filters, and the record commands answered with the member
-// editor.
+// The members module window: the members of QryMiembros in a grid view read
+// in windows as it scrolls (header sort, names without regard to case,
+// grouping, footer, the grid menu and layouts), with the time elapsed since
+// each one's date and the thumbnail of the picture, the group, year and name
+// filters, and the record commands answered with the member editor.
 class TFormMiembros : public TFormModuloFiltros {
     Q_OBJECT
 
@@ -22,29 +22,25 @@ public:
     ~TFormMiembros() override;
 
     TFiltrosMiembros Filtros() const;
+    TVistaTabla *Vista() const { return Vista_Tabla(); }
     TFormEditarMiembro *Editor() const { return editor_.get(); }
-    TPanelInfoBdPpal *Panel_Info() const { return panel_; }
-    void Abrir_Editor(int modo, bool copia);
-
-    void Atender_Comando(int comando, qint64 p1, qint64 p2) override;
 
 protected:
     void Al_Mostrar() override;
     void Al_Cerrar() override;
-    bool Atiende(int comando, qint64 p1) const override;
     QString Filtro_Modulo() const override;
+    QString Sql_Modulo() const override;
     QString Sql_Query() const override;
-    QString &Filtro_Datos() override;
-    QString Tabla() const override { return QStringLiteral("BdMiembros"); }
+    TBytes<TParamVentanaModulo::Tamano> &Region_Parametros() const override;
+    void Crear_Vista() override;
+    bool Hay_Editor() const override { return bool(editor_); }
+    void Abrir_Editor_Registro(int modo, bool copia) override;
 
 private:
-    void Crear_Barras();
-    void Preparar_Columnas();
-    void Restaurar_Parametros();
-    void Guardar_Parametros() const;
+    // The picture column, wherever the layout puts it, shows thumbnails.
+    void Poner_Miniaturas();
 
-    QTableView *grid_;
-    TPanelInfoBdPpal *panel_;
     std::unique_ptr<TFormEditarMiembro> editor_;
     QComboBox *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
+    TDelegadoMiniatura *miniaturas_ = nullptr;
 };

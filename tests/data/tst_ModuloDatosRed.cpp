@@ -137,6 +137,13 @@ private slots:
         QCOMPARE(dm->Cambio_Visto(2), QDateTime(QDate(2024, 2, 3), QTime(4, 6, 0)));
         QVERIFY(!dm->Cambio_Red_Pendiente(2));
         QVERIFY(!dm->Cambio_Red_Pendiente(1));
+        // The photos window follows the diary's stamp and sees each change once,
+        // whatever the diary window saw.
+        QVERIFY(dm->Cambio_Red_Pendiente(3));
+        QVERIFY(!dm->Cambio_Red_Pendiente(3));
+        dm->SesionBds().Ejecutar("update BdRedConfig set FechaModif2 = ?", {QDateTime(QDate(2024, 2, 3), QTime(4, 7, 0))});
+        QVERIFY(dm->Cambio_Red_Pendiente(3));
+        QVERIFY(dm->Cambio_Red_Pendiente(2));
     }
 
     void gemeloEnElServidor()

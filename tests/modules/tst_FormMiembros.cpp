@@ -1,7 +1,10 @@
 #include "ModuloVentanaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
-#include "engine/ModeloDataset.h"
+#include "grids/ModeloVista.h"
+#include "grids/TVistaTabla.h"
+#include "core/Fechas.h"
+#include "modules/DelegadoMiniatura.h"
 #include "modules/FormEditarAuxiliar.h"
 #include "modules/FormEditarMiembro.h"
 #include "modules/FormMiembros.h"
@@ -12,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QTreeView>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,10 +41,10 @@ class tst_FormMiembros : public QObject {
     {
         f->S().Ejecutar("insert into BdPpal (Fecha, pMiembro, sNombre, fPrueba) values ('2024-03-01 10:00:00', ?, 'e', 0)", {miembro});
     }
-    QTableView *Grid() { return Parte<QTableView>(f->modulo.get(), "cxGrid"); }
+    QTreeView *Grid() { return f->modulo->Vista()->Arbol(); }
     QStringList Columna(const char *campo)
     {
-        auto *modelo = static_cast<ModeloDataset *>(Grid()->model());
+        ModeloVista *modelo = f->modulo->Vista()->Modelo();
         while (modelo->canFetchMore({}))
             modelo->fetchMore({});
         const int c = modelo->Columna_Campo(QLatin1String(campo));
@@ -95,6 +98,7 @@ private slots:
         QCOMPARE(Columna("sNombre"), (QStringList{"Ana", "Bruno", "carla"}));
         QCOMPARE(f->diario.dm->QryMiembros->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("Ana"));
         QCOMPARE(Grid()->currentIndex().row(), 0);
+        QVERIFY(Grid()->currentIndex().column() > 0); // not the row indicator
         const QStringList edades = Columna("sEdad");
         QCOMPARE(edades.value(0), QString());
         QVERIFY(!edades.value(1).isEmpty());
@@ -241,6 +245,79 @@ private slots:
         QCOMPARE(QImage::fromData(fila.value(1).toByteArray()).size(), QSize(200, 100));
         QCOMPARE(f->Contar("select count(*) from BdBlobs where pFuncion = 1 and pRegistro = ?", {copia}), 1);
         QCOMPARE(f->Contar("select count(*) from BdBlobs where pFuncion = 1 and pRegistro = ?", {ana}), 1);
+    }
+
+    // Sorting by name ignores case and sorting by group reads the group's
+    // name; the member picked stays current; grouping by group counts the
+    // members; the sort comes back with the window.
+    void ordenYGrupos()
+    {
+        const qint64 ninos = Grupo("Niños"), adultos = Grupo("Adultos");
+        Miembro("bruno", {}, ninos);
+        Miembro("Ana", {}, adultos);
+        Miembro("carla", {}, adultos);
+        Miembro("Dora");
+        f->Abrir();
+        TVistaTabla *v = f->modulo->Vista();
+        QCOMPARE(f->modulo->Orden(), QStringLiteral("sNombre ASC"));
+        QCOMPARE(Columna("sNombre"), (QStringList{"Ana", "bruno", "carla", "Dora"}));
+        Grid()->setCurrentIndex(v->Modelo()->index(1, v->Seccion_Campo("sNombre")));
+        const struct {
+            const char *campo;
+            bool anadir;
+            QString orden;
+            QStringList filas; // empty: rows of equal groups come in any order
+        } pasos[] = {
+            {"sNombre", false, "sNombre DESC", {"Dora", "carla", "bruno", "Ana"}},
+            {"sTipo", false, "sTipo ASC", {}},
+            {"sNombre", true, "sTipo ASC, sNombre ASC", {"Dora", "Ana", "carla", "bruno"}},
+        };
+        for (const auto &p : pasos) {
+            v->Ordenar_Por(QLatin1String(p.campo), p.anadir);
+            QCOMPARE(f->modulo->Orden(), p.orden);
+            if (!p.filas.isEmpty())
+                QCOMPARE(Columna("sNombre"), p.filas);
+            QCOMPARE(f->diario.dm->QryMiembros->Campo_Por_Nombre("sNombre")->Texto(), QStringLiteral("bruno"));
+            QCOMPARE(v->Modelo()->index(Grid()->currentIndex().row(), v->Seccion_Campo("sNombre")).data().toString(),
+                     QStringLiteral("bruno"));
+        }
+
+        v->Agrupar(QStringLiteral("sTipo"));
+        ModeloVista *m = v->Modelo();
+        QStringList grupos;
+        for (int i = 0; i < m->rowCount(); ++i)
+            grupos << m->Texto_Grupo(m->index(i, 0));
+        QCOMPARE(grupos, (QStringList{"Grupo:  (1)", "Grupo: Adultos (2)", "Grupo: Niños (1)"}));
+        v->Desagrupar(QStringLiteral("sTipo"));
+        f->modulo->close();
+        f->Abrir();
+        QCOMPARE(f->modulo->Orden(), QStringLiteral("sTipo ASC, sNombre ASC"));
+    }
+
+    // The elapsed time follows each member's date; the picture column, and
+    // only it, shows thumbnails wherever the columns put it.
+    void transcurridoEImagen()
+    {
+        const QDate hoy = QDate::currentDate();
+        Miembro("Ana", hoy.toString(Qt::ISODate));
+        Miembro("Bruno", hoy.addDays(1).toString(Qt::ISODate));
+        Miembro("Carla", QDate(2000, 2, 29).toString(Qt::ISODate));
+        f->Abrir();
+        QCOMPARE(Columna("sEdad"), (QStringList{"0 days", TextoTranscurrido(hoy.addDays(1), hoy),
+                                                TextoTranscurrido(QDate(2000, 2, 29), hoy)}));
+        TVistaTabla *v = f->modulo->Vista();
+        const auto miniaturas = [&] {
+            QStringList r;
+            for (int c = 1; c < v->Modelo()->columnCount(); ++c)
+                if (qobject_cast<TDelegadoMiniatura *>(Grid()->itemDelegateForColumn(c)))
+                    r << v->Modelo()->Columna(c)->campo;
+            return r;
+        };
+        QCOMPARE(miniaturas(), QStringList{"Imagen"});
+        v->Mostrar_Columna(QStringLiteral("Imagen"), false);
+        QCOMPARE(miniaturas(), QStringList());
+        v->Mostrar_Columna(QStringLiteral("Imagen"), true);
+        QCOMPARE(miniaturas(), QStringList{"Imagen"});
     }
 
     // The filters and the information page come back on the next showing.
