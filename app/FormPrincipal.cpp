@@ -768,9 +768,11 @@ bool TFormPrincipal::Filtro_Excepcion(const std::exception &e)
                                : QStringLiteral("Please, close all the open windows to complete the disconnection "
                                                 "from the server.\r\r") + espera),
            2);
-    QApplication::processEvents();
+    // Disabled before messages run: the idle duty may complete the return
+    // to local work among them, and must leave the window enabled.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
+    QApplication::processEvents();
     return true;
 }
 
