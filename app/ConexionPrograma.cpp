@@ -13,6 +13,7 @@
 #include "data/ConexionDiario.h"
 #include "data/ModuloDatos.h"
 #include "engine/Sesion.h"
+#include "grids/ConfigTablas.h"
 #include "widgets/CursorEspera.h"
 
 #include <QDir>
@@ -121,6 +122,9 @@ bool TConexionPrograma::Conectar(TFormModuloDatos &datos, bool automatico)
     if (!conexion.Comprobar(Etiqueta_Version(), registro.usuario, Ip_Equipo()))
         return false;
     Recordar(registro);
+    // Every user's automatic layouts go; each window stores its own again at
+    // its next show. Named layouts stay.
+    TConfigTablas::Borrar_Automaticas(datos.SesionBds(), -1);
     Estado_Programa().fConectado = true;
     Estado_Programa().sUsuarioRed = registro.usuario;
     return true;

@@ -10,6 +10,7 @@
 #include "core/FicheroOpciones.h"
 #include "core/Excepciones.h"
 #include "core/PasswordPrograma.h"
+#include "core/ProgramaEscritorio.h"
 #include "core/Geometria.h"
 #include "core/ReporteErrores.h"
 #include "core/Sistema.h"
@@ -18,12 +19,14 @@
 #include "data/Funcion.h"
 #include "data/MantenimientoTablas.h"
 #include "data/ModuloDatos.h"
+#include "data/RegistrosPrueba.h"
 #include "engine/CodigosError.h"
 #include "documents/FormEditarDocRtf.h"
 #include "documents/FormEditarHojaCalc.h"
 #include "documents/FormVerImagenes.h"
 #include "engine/Sesion.h"
 #include "documents/FuenteDocRtf.h"
+#include "grids/ConfigTablas.h"
 #include "modules/FormEditarBdPpal.h"
 #include "modules/ListasAuxiliares.h"
 #include "safety/EntornoSeguridad.h"
@@ -46,9 +49,11 @@
 #include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
 #include "widgets/Comandos.h"
+#include "widgets/CursorEspera.h"
 #include "widgets/Idioma.h"
 #include "widgets/NotifyIcon.h"
 #include "widgets/UtilControles.h"
+#include "widgets/VariablesForma.h"
 #include "widgets/VentanaGeometria.h"
 #include "widgets/tFormMdi.h"
 
@@ -64,6 +69,7 @@
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -88,16 +94,33 @@ const char *const kModulos[3] = {"AccMiembros", "AccBdPpal", "AccFotos"};
 const TFuncion kFunciones[3] = {TFuncion::Miembros, TFuncion::Diario, TFuncion::Fotos};
 const int kAyudaModulos[3] = {32010, 33010, 34010};
 
-// Actions of features that come with later work: shown, disabled.
-const char *const kPendientes[] = {
-    "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba", "AccCalculadoraWin", "AccBlocNotas",
-    "AccConfigImpresora",
-};
-
-bool Pendiente(const char *nombre)
+// An action that cannot work here, with the reason as its hint (set again
+// over the translated one at the first show).
+void Deshabilitada_Por(QAction *a, const QString &motivo)
 {
-    return std::any_of(std::begin(kPendientes), std::end(kPendientes),
-                       [nombre](const char *p) { return qstrcmp(p, nombre) == 0; });
+    a->setEnabled(false);
+    a->setProperty("kqMotivo", motivo);
+}
+
+void Explicar_Deshabilitadas(const QList<QAction *> &acciones)
+{
+    for (QAction *a : acciones) {
+        if (const QString motivo = a->property("kqMotivo").toString(); !motivo.isEmpty()) {
+            a->setToolTip(motivo);
+            a->setStatusTip(motivo);
+        }
+    }
+}
+
+// Forgets the tool bar layouts saved for every window.
+void Olvidar_Barras_Grabadas()
+{
+    const QString fichero = TVariablesForma::Global().FicheroPosiciones;
+    if (fichero.isEmpty())
+        return;
+    QSettings ini(fichero, QSettings::IniFormat);
+    for (const QString &forma : ini.childGroups())
+        ini.remove(forma + QStringLiteral("/Barras"));
 }
 
 const char *const kListas[] = {"AccTipos", "AccGrupos", "AccAgenda", "AccPaises"};
@@ -153,6 +176,7 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
         if (i >= 0)
             Abrir_Modulo(i);
     });
+    barrasDiseno_ = saveState();
     Crear_Barra_Estado();
     Crear_Bandeja();
     qApp->installEventFilter(this);
@@ -273,8 +297,12 @@ void TFormPrincipal::Crear_Acciones()
             [this] { Mantenimiento(TFormReindexarBD::mdCompactar); });
     connect(Accion("AccReparar", QStringLiteral("Reparar bases de datos")), &QAction::triggered, this,
             [this] { Mantenimiento(TFormReindexarBD::mdReparar); });
-    Accion("AccLimpiarBdConfig", QStringLiteral("Inicializar configuración de rejillas"));
-    Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
+    QAction *limpiar = Accion("AccLimpiarBdConfig", QStringLiteral("Inicializar configuración de rejillas"));
+    limpiar->setProperty("helpContext", 534);
+    connect(limpiar, &QAction::triggered, this, &TFormPrincipal::Limpiar_Config_Rejillas);
+    QAction *prueba = Accion("AccBorrarRegistrosPrueba", QStringLiteral("Eliminar registros de prueba"));
+    prueba->setProperty("helpContext", 536);
+    connect(prueba, &QAction::triggered, this, &TFormPrincipal::Borrar_Registros_Prueba);
     connect(Accion("AccConectarRed", QStringLiteral("Conectar")), &QAction::triggered, this,
             [this] { Conectar_Red(false); });
     connect(Accion("AccDesconectarRed", QStringLiteral("Desconectar")), &QAction::triggered, this, [this] {
@@ -307,9 +335,14 @@ void TFormPrincipal::Crear_Acciones()
     Accion("AccCalculadora", QStringLiteral("Calculadora"), "AccCalculadora");
     Accion("AccCalculadoraWin", QStringLiteral("Calculadora del sistema"));
     Accion("AccBlocNotas", QStringLiteral("Bloc de notas"));
-    Accion("AccConfigImpresora", QStringLiteral("Configurar impresora"));
-    for (const char *nombre : kPendientes)
-        Accion(QLatin1String(nombre))->setEnabled(false);
+    calculadoraWin_ = new TProgramaEscritorio(TProgramaEscritorio::Calculadoras, QString(), this);
+    blocNotas_ = new TProgramaEscritorio(TProgramaEscritorio::Editores, Carpeta_Base(), this);
+    Preparar_Programa("AccCalculadoraWin", calculadoraWin_, QStringLiteral("calculator"));
+    Preparar_Programa("AccBlocNotas", blocNotas_, QStringLiteral("text editor"));
+    // Every print-out picks its printer and page in its own print dialog,
+    // starting on the desktop's default printer: nothing program-wide to set.
+    Deshabilitada_Por(Accion("AccConfigImpresora", QStringLiteral("Configurar impresora")),
+                      QStringLiteral("Each print-out chooses its printer and page in its own print dialog"));
     // A single-user installation has no server to connect to.
     Accion(QStringLiteral("AccConectarRed"))->setEnabled(Estado_Programa().fMultiusuario);
     Accion(QStringLiteral("AccDesconectarRed"))->setEnabled(false);
@@ -696,11 +729,12 @@ void TFormPrincipal::Actualizar_Mantenimiento()
         // The maintenance window works on the local data folder only.
         {"AccCompactar", permitidas.compactarReparar && !estado.Conectado()},
         {"AccReparar", permitidas.compactarReparar && !estado.Conectado()},
-        {"AccBorrarRegistrosPrueba", permitidas.compactarReparar},
-        {"AccLimpiarBdConfig", permitidas.configuraciones},
+        // These two work on the open data.
+        {"AccBorrarRegistrosPrueba", permitidas.compactarReparar && datos_},
+        {"AccLimpiarBdConfig", permitidas.configuraciones && datos_},
     };
     for (const auto &[nombre, permitida] : acciones)
-        Accion(QLatin1String(nombre))->setEnabled(permitida && !Pendiente(nombre));
+        Accion(QLatin1String(nombre))->setEnabled(permitida);
     bandeja_->setHint(Titulo_Programa(false));
 }
 
@@ -734,9 +768,11 @@ bool TFormPrincipal::Filtro_Excepcion(const std::exception &e)
                                : QStringLiteral("Please, close all the open windows to complete the disconnection "
                                                 "from the server.\r\r") + espera),
            2);
-    QApplication::processEvents();
+    // Disabled before messages run: the idle duty may complete the return
+    // to local work among them, and must leave the window enabled.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
+    QApplication::processEvents();
     return true;
 }
 
@@ -1001,6 +1037,7 @@ void TFormPrincipal::Minimizada(bool minimizada)
 void TFormPrincipal::Primera_Vez()
 {
     Titular_Barras();
+    Explicar_Deshabilitadas(acciones_.values());
     skins_ = Skins::Nombres(QDir(Carpeta_Skins()).filePath(QStringLiteral("KweloreEng.skinres")));
     auto *grupo = new QActionGroup(menuSkins_);
     for (int i = 0; i < skins_.size(); ++i) {
@@ -1116,6 +1153,89 @@ void TFormPrincipal::Mantenimiento(int modo)
         TFormReindexarBD::Reindexar_BD(TFormReindexarBD::TModo(modo));
 }
 
+void TFormPrincipal::Preparar_Programa(const char *accion, TProgramaEscritorio *programa, const QString &tipo)
+{
+    QAction *a = Accion(QLatin1String(accion));
+    const bool instalado = !programa->Programa().isEmpty();
+    a->setEnabled(instalado);
+    if (!instalado)
+        Deshabilitada_Por(a, QStringLiteral("No %1 is installed (%2)")
+                                 .arg(tipo, programa->Candidatos().join(QStringLiteral(", "))));
+    connect(a, &QAction::triggered, programa, [programa, tipo] {
+        if (!programa->Iniciar())
+            Avisar(QString(), QStringLiteral("The %1 cannot be started.").arg(tipo), 0);
+    });
+}
+
+// The bars back where they were built, each keeping its visibility.
+void TFormPrincipal::Reiniciar_Barras()
+{
+    const QList<QToolBar *> barras = findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
+    QList<bool> visibles;
+    for (QToolBar *b : barras)
+        visibles << b->isVisible();
+    restoreState(barrasDiseno_);
+    for (qsizetype i = 0; i < barras.size(); ++i)
+        barras[i]->setVisible(visibles[i]);
+}
+
+void TFormPrincipal::Limpiar_Config_Rejillas()
+{
+    if (!iniciado_ || !datos_
+        || !Preguntar(QString(), QStringLiteral("Do you want to set default values to the configuration of all data grids?"),
+                      false, 0, 3))
+        return;
+    setEnabled(false);
+    Cerrar_Modulos();
+    const TEstadoPrograma &estado = Estado_Programa();
+    TConfigTablas::Borrar_Automaticas(datos_->SesionBds(), datos_->Id_Usuario(datos_->usuarioRed));
+    Olvidar_Barras_Grabadas();
+    Reiniciar_Barras();
+    Actualizar_Fecha_Hora();
+    const TDerechos derechos = estado.Conectado() ? datos_->Derechos_Usuario(estado.sUsuarioRed) : TDerechos();
+    if (ReglasPrincipal::Mantenimiento(estado.Conectado(), derechos).compactarReparar)
+        Reparar_Y_Reabrir();
+    setEnabled(true);
+}
+
+void TFormPrincipal::Borrar_Registros_Prueba()
+{
+    if (!iniciado_ || !datos_
+        || !Preguntar(QString(),
+                      QStringLiteral("Do you want to delete all the sample records of the program?\r\r(new records "
+                                     "entered by the user will not be deleted)"),
+                      false, 0, 3))
+        return;
+    setEnabled(false);
+    Cerrar_Modulos();
+    QList<TRegistrosPrueba::TTabla> resultado;
+    {
+        TCursorEspera cursor;
+        resultado = TRegistrosPrueba::Borrar(datos_->SesionBds());
+        // Other users' windows of the record modules refresh.
+        for (const TFuncion f : kFunciones)
+            datos_->Marcar_Cambio_Red(int(f));
+    }
+    Reparar_Y_Reabrir();
+    setEnabled(true);
+    const QString informe = TRegistrosPrueba::Informe(resultado);
+    if (TRegistrosPrueba::Sin_Errores(resultado)) {
+        Avisar(QString(), QStringLiteral("The sample records have been deleted.\r\r") + informe, 1);
+    } else {
+        const QString texto = QStringLiteral("Some sample records could not be deleted.\r\r") + informe;
+        Registrar_Error(texto);
+        Avisar(QString(), texto, 0);
+    }
+}
+
+void TFormPrincipal::Reparar_Y_Reabrir()
+{
+    if (Estado_Programa().Conectado())
+        return;
+    TDatosCerrados cerrados;
+    TFormReindexarBD::Reparar_Tablas(datos_->Carpeta_Datos(), nullptr);
+}
+
 void TFormPrincipal::Primer_Plano()
 {
     if (isMinimized())
@@ -1226,6 +1346,8 @@ void TFormPrincipal::Apagar()
         MantenimientoTablas::BorrarFicherosObsoletos(Carpeta_Datos());
     }
     bandeja_->setVisible(false);
+    calculadoraWin_->Cerrar();
+    blocNotas_->Cerrar();
     QCoreApplication::processEvents();
     if (const auto inicio = Inicio_Sesion(); inicio && finSesion_ && Opc().InicioProg == 2)
         inicio->Escribir_Una_Vez();

@@ -4,6 +4,7 @@
 #include "settings/FormOpciones.h"
 #include "widgets/tFormMdi.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QPointer>
 
@@ -19,6 +20,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TFormModuloDatos;
+class TProgramaEscritorio;
 class tNotifyIcon;
 
 
@@ -101,6 +103,17 @@ private:
     // administration program.
     void Copia_Seguridad(bool restaurar);
     void Mantenimiento(int modo);
+    // The grid layouts of the user back to the program's own, the tool bars
+    // as built; then the repair when the user may run it.
+    void Limpiar_Config_Rejillas();
+    void Reiniciar_Barras();
+    // Removes the sample records of every table, then repairs the tables.
+    void Borrar_Registros_Prueba();
+    // Closes, repairs and reopens the local tables; the server keeps its own.
+    void Reparar_Y_Reabrir();
+    // The action starts the desktop program; without one installed it is
+    // disabled and says why.
+    void Preparar_Programa(const char *accion, TProgramaEscritorio *programa, const QString &tipo);
     std::optional<TInicioSesion> Inicio_Sesion() const;
     // Idle duty: a window pushed almost off its monitor comes back into view.
     void Ocioso();
@@ -123,6 +136,9 @@ private:
     QTimer *timerHora_ = nullptr;
     QTimer *timerOcioso_ = nullptr;
     tNotifyIcon *bandeja_ = nullptr;
+    TProgramaEscritorio *calculadoraWin_ = nullptr;
+    TProgramaEscritorio *blocNotas_ = nullptr;
+    QByteArray barrasDiseno_; // the tool bars as built
     QMenu *menuSkins_ = nullptr;
     std::array<QPointer<tFormMdi>, 3> modulos_{};
     QStringList skins_;

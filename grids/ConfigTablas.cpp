@@ -36,7 +36,7 @@ qint64 TConfigTablas::Insertar(const QString &form, const QString &componente, b
     const QString ahora = Ahora();
     return sesion_
         .Ejecutar(QStringLiteral("insert into BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre, mNotas, "
-                                 "NumCampos, FechaCreacion, FechaModif) values (?, ?, ?, ?, 0, ?, ?, 0, ?, ?)"),
+                                 "NumCampos, FechaCreacion, FechaModif) values (?, ?, ?, ?, False, ?, ?, 0, ?, ?)"),
                   {usuario_, form, componente, usuario ? 1 : 0, nombre, notas, ahora, ahora})
         .ultimoId;
 }
@@ -166,7 +166,7 @@ QList<TConfigNombrada> TConfigTablas::Nombradas(const QString &form, const QStri
     QList<TConfigNombrada> lista;
     const ResultadoSql r = sesion_.Ejecutar(
         QStringLiteral("select Id, sNombre, mNotas, FechaModif, FechaCreacion from BdConfig where pUsuario = ? and "
-                       "sForm = ? and sComponente = ? and fUsuario = 1 and fBorrar = 0 order by sNombre"),
+                       "sForm = ? and sComponente = ? and fUsuario = True and fBorrar = False order by sNombre"),
         {usuario_, form, componente});
     for (const QVariantList &f : r.filas)
         lista << TConfigNombrada{f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toString(),
@@ -202,16 +202,16 @@ void TConfigTablas::Editar_Nombrada(qint64 id, const QString &nombre, const QStr
 
 void TConfigTablas::Borrar_Nombrada(qint64 id)
 {
-    sesion_.Ejecutar(QStringLiteral("delete from BdConfig where Id = ? and fUsuario = 1"), {id});
+    sesion_.Ejecutar(QStringLiteral("delete from BdConfig where Id = ? and fUsuario = True"), {id});
 }
 
 void TConfigTablas::Borrar_Automaticas(Sesion &sesion, int usuario)
 {
     try {
         if (usuario < 0)
-            sesion.Ejecutar(QStringLiteral("delete from BdConfig where fUsuario = 0"));
+            sesion.Ejecutar(QStringLiteral("delete from BdConfig where fUsuario = False"));
         else
-            sesion.Ejecutar(QStringLiteral("delete from BdConfig where pUsuario = ? and fUsuario = 0"), {usuario});
+            sesion.Ejecutar(QStringLiteral("delete from BdConfig where pUsuario = ? and fUsuario = False"), {usuario});
     } catch (const std::exception &) {
         // Clearing automatic layouts is housekeeping: failures are swallowed.
     }

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 // The diary program on a server started by the server program: it connects
 // through the main window, works with the network user's rights, and goes
@@ -104,6 +105,30 @@ private slots:
         Estado_Programa() = TEstadoPrograma();
         admin_.reset();
         servidor_.reset();
+    }
+
+    // A successful connection drops every user's automatic layouts on the
+    // server; named layouts stay.
+    void configuracionesAutomaticasAlConectar()
+    {
+        {
+            Sesion s;
+            s.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+            s.Ejecutar(QStringLiteral("delete from BdConfig"));
+            const std::tuple<int, bool, const char *> filas[] = {
+                {1, false, "Defecto"}, {1, true, "Mine"}, {2, false, "Ultima"}, {2, true, "Theirs"}};
+            for (const auto &[usuario, nombrada, nombre] : filas)
+                s.Ejecutar(QStringLiteral("insert into BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, "
+                                          "sNombre) values (?, 'FormBdPpal', 'cxGridVista', ?, ?, ?)"),
+                           {usuario, nombrada, false, QString::fromLatin1(nombre)});
+        }
+        TFormModuloDatos datos(QString(), true);
+        QVERIFY2(TConexionPrograma::Conectar(datos, true), qPrintable(avisos_.join('|')));
+        QStringList quedan;
+        for (const auto &f : datos.SesionBds().Ejecutar(QStringLiteral("select sNombre from BdConfig order by Id")).filas)
+            quedan << f[0].toString();
+        TConexionPrograma::Desconectar(datos);
+        QCOMPARE(quedan, (QStringList{"Mine", "Theirs"}));
     }
 
     void sesionEliminadaPorElAdministrador()

@@ -11,6 +11,8 @@
 #include "services/FormComun.h"
 #include "widgets/VariablesForma.h"
 
+#include "tests/ProgramasPrueba.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
@@ -57,6 +59,8 @@ class tst_FormPrincipal : public QObject {
     std::unique_ptr<TFormComun> comun_;
     std::unique_ptr<TFormPrincipal> principal_;
     TCazaDialogos *caza_ = nullptr;
+    QTemporaryDir programas_;
+    std::unique_ptr<TPathPrueba> path_;
 
     QAction *Accion(const char *nombre) const
     {
@@ -90,6 +94,10 @@ private slots:
         o.PosicionVentanas = false;
         caza_ = new TCazaDialogos;
         comun_ = std::make_unique<TFormComun>();
+        // The desktop's calculator and text editor, whatever this machine has.
+        Instalar_Programa_Prueba(programas_.path(), QStringLiteral("gnome-calculator"));
+        Instalar_Programa_Prueba(programas_.path(), QStringLiteral("gnome-text-editor"));
+        path_ = std::make_unique<TPathPrueba>(QStringList{programas_.path(), QString::fromLocal8Bit(qgetenv("PATH"))});
     }
 
     void init()
@@ -112,6 +120,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        path_.reset();
         comun_.reset();
         delete caza_;
     }
@@ -203,7 +212,7 @@ private slots:
         habilitadas.sort();
         QStringList esperadas{
             // main window
-            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccMiembros", "AccFotos", "AccCalculadora", "AccCompactar", "AccHojaCalc", "AccOpciones", "AccReparar", "AccWPTools",
+            "AccAcercaDe", "AccBackup", "AccBarraTareas", "AccBdPpal", "AccMiembros", "AccFotos", "AccCalculadora", "AccCalculadoraWin", "AccBlocNotas", "AccCompactar", "AccHojaCalc", "AccOpciones", "AccReparar", "AccWPTools",
             "AccRestore", "AccCentrarVentanaPrograma", "AccCerrarFuncionActiva",
             "AccCerrarFunciones", "AccDownloads", "AccF1", "AccFaq", "AccGuiaRapida", "AccSalir", "AccWeb",
             "OpcBandejaAcerca", "OpcBandejaCerrar", "OpcBandejaRestaurar", "OpcContenido", "OpcIndice", "OpcNoticias",

@@ -11,6 +11,8 @@
 #include "core/FicheroOpciones.h"
 #include "core/PasswordPrograma.h"
 #include "data/CopiaSeguridad.h"
+#include "data/MantenimientoTablas.h"
+#include "engine/FicherosTabla.h"
 #include "data/InterfazDatos.h"
 #include "data/ModuloDatos.h"
 #include "engine/Sesion.h"
@@ -21,6 +23,8 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
 
 #include <memory>
 
@@ -138,3 +142,27 @@ struct TBasePrueba {
         return archivo;
     }
 };
+
+// 30 countries, then an index whose stored definition no longer matches
+// the table: the integrity check fails while the rows are all readable.
+inline void Danar_Paises()
+{
+    const QString tabla = QStringLiteral("BdPaises");
+    {
+        Sesion s;
+        s.Abrir_Local(Carpeta_Datos());
+        for (int i = 0; i < 30; ++i)
+            s.Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values (?)"), {QStringLiteral("Country %1").arg(i)});
+    }
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {FicherosTabla::Ruta_Tabla(Carpeta_Datos(), tabla)});
+    QVERIFY(shell.waitForStarted());
+    shell.write(QStringLiteral("PRAGMA writable_schema = ON;\nUPDATE sqlite_master SET sql = 'CREATE INDEX IndId ON "
+                               "%1 (sNombre)' WHERE name = 'IndId';\n")
+                    .arg(tabla)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    QVERIFY(shell.waitForFinished(30000));
+    QVERIFY(!MantenimientoTablas::Comprobar_Fichero(FicherosTabla::Ruta_Tabla(Carpeta_Datos(), tabla), {}));
+}
+

@@ -26,28 +26,6 @@ void Ejecutar_Ventana(TFormReindexarBD::TModo modo, bool *abierta = nullptr, int
         *barra = w.findChild<QProgressBar *>(QStringLiteral("BarraProgreso"))->value();
 }
 
-// 30 countries, then an index whose stored definition no longer matches
-// the table: the integrity check fails while the rows are all readable.
-void Danar_Paises()
-{
-    const QString tabla = QStringLiteral("BdPaises");
-    {
-        Sesion s;
-        s.Abrir_Local(Carpeta_Datos());
-        for (int i = 0; i < 30; ++i)
-            s.Ejecutar(QStringLiteral("insert into BdPaises (sNombre) values (?)"), {QStringLiteral("Country %1").arg(i)});
-    }
-    QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {Fichero(tabla)});
-    QVERIFY(shell.waitForStarted());
-    shell.write(QStringLiteral("PRAGMA writable_schema = ON;\nUPDATE sqlite_master SET sql = 'CREATE INDEX IndId ON "
-                               "%1 (sNombre)' WHERE name = 'IndId';\n")
-                    .arg(tabla)
-                    .toUtf8());
-    shell.closeWriteChannel();
-    QVERIFY(shell.waitForFinished(30000));
-    QVERIFY(!MantenimientoTablas::Comprobar_Fichero(Fichero(tabla), {}));
-}
 }
 
 class tst_FormReindexarBD : public QObject {
