@@ -292,6 +292,26 @@ private slots:
         QCOMPARE(ClavesTabla::Derivaciones() - antes, 4);
     }
 
+    // Opening a folder derives the first password's keys of the enciphered
+    // tables beforehand, side by side, and only theirs: a plain table or a
+    // key known already costs no derivation, and the attach reuses them.
+    void clavesPreparadasAlAbrir()
+    {
+        for (const char *t : {"BdUno", "BdDos"})
+            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
+                     QString());
+        Crear(QStringLiteral("BdTres"), {}, 1);
+        const int antes = ClavesTabla::Derivaciones();
+        ClavesTabla::Preparar({{Ruta("BdUno"), "buena"}, {Ruta("BdTres"), "buena"}, {Ruta("BdUno"), QByteArray()}});
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 1);
+        Sesion s;
+        s.Agregar_Password("buena");
+        s.Abrir_Local(dir_.path());
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 2);
+        QCOMPARE(s.Ejecutar("select a from BdUno union all select a from BdDos").filas.size(), 2);
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 2);
+    }
+
     // The lock and session files belong to the open sessions: the last one
     // to close takes them away.
     void ficherosDeSesion()
