@@ -403,7 +403,8 @@ void TFormBdPpal::Al_Mostrar()
         Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), 0);
         return;
     }
-    editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
+    // The entry editor is built at its first use.
+    editorPermitido_ = true;
     panel_->cambiarPagina = Opc().CambiarVentanaInfo;
     qry_->AfterScroll = [this](Dataset &ds) {
         panel_->Refrescar();
@@ -424,6 +425,7 @@ void TFormBdPpal::Al_Cerrar()
     if (layouts_)
         layouts_->Al_Cerrar();
     editor_.reset();
+    editorPermitido_ = false;
     qry_->AfterScroll = nullptr;
     if (datos_->constructorPpal)
         datos_->constructorPpal = nullptr;
@@ -524,7 +526,7 @@ bool TFormBdPpal::Atiende(int comando, qint64 p1) const
     const bool hoja = comando == cmdHojaCalc && datos_
                       && (p1 == TServicioHojaCalc::pEditar || panel_->Marcada(TPanelInfoBdPpal::tsHojaCalc));
     const bool documento = comando == cmdDocRtf && p1 >= TServicioDocumento::Ver && p1 <= TServicioDocumento::Imprimir && datos_;
-    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editor_) || hoja || documento || tFormMdi::Atiende(comando, p1);
+    return (comando == cmdRegistro && p1 >= 0 && p1 <= 3 && editorPermitido_) || hoja || documento || tFormMdi::Atiende(comando, p1);
 }
 
 // Enter and Delete act on the grid, not on a filter being typed.
@@ -537,13 +539,15 @@ bool TFormBdPpal::Grid_Con_Foco() const
 void TFormBdPpal::Abrir_Editor(int modo, bool copia)
 {
     using R = TReglasEditarBdPpal;
-    if (!editor_)
+    if (!editorPermitido_)
         return;
     if (modo != R::mAnadir && Registros_Dataset() == 0) {
         Avisar(QString(), kSinRegistros, 2);
         return;
     }
     const qint64 miembro = modo == R::mAnadir && !copia ? Clave_Combo(luMiembro_) : -1;
+    if (!editor_)
+        editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
     editor_->Abrir(modo, copia, miembro);
     Tras_Cambio_Datos();
 }

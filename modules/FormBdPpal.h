@@ -85,6 +85,7 @@ private:
     std::unique_ptr<TConfigTablas> config_;
     TLayoutsVista *layouts_ = nullptr;
     std::unique_ptr<TFormEditarBdPpal> editor_;
+    bool editorPermitido_ = false; // the module is ready: its editor may open
     QComboBox *luMiembro_ = nullptr, *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
     QLineEdit *edFiltroCampo_ = nullptr;
     QTimer *timerFiltro_ = nullptr;
