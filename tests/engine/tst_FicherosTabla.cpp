@@ -83,6 +83,15 @@ class TstFicherosTabla : public QObject {
     }
     QString Ruta(const QString &tabla) const { return FicherosTabla::Ruta_Tabla(dir_.path(), tabla); }
 
+    // BdUno and BdDos enciphered under "buena", one row each; BdTres plain.
+    void Crear_Cifradas_Y_Plana()
+    {
+        for (const char *t : {"BdUno", "BdDos"})
+            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
+                     QString());
+        Crear(QStringLiteral("BdTres"), {}, 1);
+    }
+
 private slots:
     void init()
     {
@@ -271,10 +280,7 @@ private slots:
     // session and the checks on closed files reuse it.
     void unaDerivacionPorClave()
     {
-        for (const char *t : {"BdUno", "BdDos"})
-            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
-                     QString());
-        Crear(QStringLiteral("BdTres"), {}, 1);
+        Crear_Cifradas_Y_Plana();
         const int antes = ClavesTabla::Derivaciones();
         Sesion s;
         s.Agregar_Password("mala");
@@ -297,10 +303,7 @@ private slots:
     // key known already costs no derivation, and the attach reuses them.
     void clavesPreparadasAlAbrir()
     {
-        for (const char *t : {"BdUno", "BdDos"})
-            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
-                     QString());
-        Crear(QStringLiteral("BdTres"), {}, 1);
+        Crear_Cifradas_Y_Plana();
         const int antes = ClavesTabla::Derivaciones();
         ClavesTabla::Preparar({{Ruta("BdUno"), "buena"}, {Ruta("BdTres"), "buena"}, {Ruta("BdUno"), QByteArray()}});
         QCOMPARE(ClavesTabla::Derivaciones() - antes, 1);
