@@ -5,6 +5,10 @@
 // shows its first 50 rows. Both run on the offscreen platform; the diary
 // program runs as a returning user of a fresh home prepared before timing
 // (data copied, a later run's settings opening the diary).
+//
+// KQ_CASA_ARRANQUE=DIR prepares that home in DIR and keeps it, so that the
+// programs can be profiled or timed by hand with the same environment
+// (--benchmark_filter=none only prepares it).
 
 #include "core/Carpetas.h"
 #include "core/ConstantesPrograma.h"
@@ -24,7 +28,8 @@
 namespace {
 
 QString carpetaBin;
-QTemporaryDir casa;
+QTemporaryDir temporal;
+QDir casa;
 double baseMs = 0;
 
 QProcessEnvironment Entorno()
@@ -121,6 +126,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     carpetaBin = QCoreApplication::applicationDirPath();
+    const QString fija = qEnvironmentVariable("KQ_CASA_ARRANQUE");
+    casa.setPath(fija.isEmpty() ? temporal.path() : fija);
+    QDir().mkpath(casa.path());
     QDir().mkpath(casa.filePath(QStringLiteral("run")));
     QFile::setPermissions(casa.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Raw SQLCipher keys of enciphered table files. A file's key is derived from
@@ -19,6 +21,10 @@ QByteArray Clave_Nueva(const QByteArray &password);
 // The salt of an existing enciphered file; empty when it has none.
 QByteArray Sal_Fichero(const QString &fichero);
 
+// Derives side by side the keys of existing enciphered files, one password
+// each, so that opening them finds the keys ready. Plain files, empty
+// passwords and keys derived before are skipped.
+void Preparar(const QList<QPair<QString, QByteArray>> &ficheros);
 // Derivations run so far in this process.
 int Derivaciones();
 // Forgets every derived key: the next use of each derives it again.

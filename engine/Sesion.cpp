@@ -3,8 +3,10 @@
 #include "core/Excepciones.h"
 #include "engine/BackendPostgres.h"
 #include "engine/BackendSqlcipher.h"
+#include "engine/ClavesTabla.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
+#include "engine/FicherosTabla.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -53,9 +55,17 @@ void Sesion::Abrir_Local(const QString &carpeta)
     d->motor = std::move(local);
     // Tables whose key is known now are attached at once; the others when first used.
     // A connection attaches at most ten files; further tables fail when named.
-    const QStringList tablas = d->local->Tablas_Pendientes();
-    for (int i = 0; i < tablas.size() && i < 10; ++i)
-        Probar_Claves(*d->local, tablas[i], d->passwords);
+    const QStringList tablas = d->local->Tablas_Pendientes().mid(0, 10);
+    // Every enciphered table tries the first password first: its keys are
+    // derived side by side beforehand.
+    if (!d->passwords.isEmpty()) {
+        QList<QPair<QString, QByteArray>> ficheros;
+        for (const QString &t : tablas)
+            ficheros.append({FicherosTabla::Ruta_Tabla(d->local->Carpeta(), t), d->passwords.first()});
+        ClavesTabla::Preparar(ficheros);
+    }
+    for (const QString &t : tablas)
+        Probar_Claves(*d->local, t, d->passwords);
 }
 
 void Sesion::Abrir_Servidor(const QString &conninfo)

@@ -155,7 +155,8 @@ void TFormBdPpal::Al_Mostrar()
     }
     if (!Abrir_Query())
         return;
-    editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
+    // The entry editor is built at its first use.
+    editorPermitido_ = true;
     panel_->cambiarPagina = Opc().CambiarVentanaInfo;
     qry_->AfterScroll = [this](Dataset &ds) {
         panel_->Refrescar();
@@ -170,6 +171,7 @@ void TFormBdPpal::Al_Cerrar()
 {
     TFormModuloFiltros::Al_Cerrar();
     editor_.reset();
+    editorPermitido_ = false;
 }
 
 QString TFormBdPpal::Etiqueta_Campo_Nombre() const
@@ -190,6 +192,8 @@ bool TFormBdPpal::Atiende(int comando, qint64 p1) const
 void TFormBdPpal::Abrir_Editor_Registro(int modo, bool copia)
 {
     const qint64 miembro = modo == TReglasEditarBdPpal::mAnadir && !copia ? Clave_Combo(luMiembro_) : -1;
+    if (!editor_)
+        editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
     editor_->Abrir(modo, copia, miembro);
 }
 

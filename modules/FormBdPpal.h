@@ -35,7 +35,7 @@ protected:
     QString Sql_Modulo() const override;
     TBytes<TParamVentanaModulo::Tamano> &Region_Parametros() const override;
     void Crear_Vista() override;
-    bool Hay_Editor() const override { return bool(editor_); }
+    bool Hay_Editor() const override { return editorPermitido_; }
     void Abrir_Editor_Registro(int modo, bool copia) override;
 
 private:
@@ -44,5 +44,6 @@ private:
     void Documento(int paso);
 
     std::unique_ptr<TFormEditarBdPpal> editor_;
+    bool editorPermitido_ = false; // the module is ready: its editor may open
     QComboBox *luMiembro_ = nullptr, *luGrupo_ = nullptr, *cbFiltroAnio_ = nullptr;
 };

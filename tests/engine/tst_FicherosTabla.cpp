@@ -83,6 +83,15 @@ class TstFicherosTabla : public QObject {
     }
     QString Ruta(const QString &tabla) const { return FicherosTabla::Ruta_Tabla(dir_.path(), tabla); }
 
+    // BdUno and BdDos enciphered under "buena", one row each; BdTres plain.
+    void Crear_Cifradas_Y_Plana()
+    {
+        for (const char *t : {"BdUno", "BdDos"})
+            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
+                     QString());
+        Crear(QStringLiteral("BdTres"), {}, 1);
+    }
+
 private slots:
     void init()
     {
@@ -271,10 +280,7 @@ private slots:
     // session and the checks on closed files reuse it.
     void unaDerivacionPorClave()
     {
-        for (const char *t : {"BdUno", "BdDos"})
-            QCOMPARE(Shell(Ruta(t), QStringLiteral("PRAGMA key = 'buena';\ncreate table %1 (a);\ninsert into %1 values (7);\n").arg(t)),
-                     QString());
-        Crear(QStringLiteral("BdTres"), {}, 1);
+        Crear_Cifradas_Y_Plana();
         const int antes = ClavesTabla::Derivaciones();
         Sesion s;
         s.Agregar_Password("mala");
@@ -290,6 +296,23 @@ private slots:
         QVERIFY(FicherosTabla::Integra(Ruta("BdUno"), "buena"));
         QVERIFY(!FicherosTabla::Abre_Con_Password(Ruta("BdDos"), "mala"));
         QCOMPARE(ClavesTabla::Derivaciones() - antes, 4);
+    }
+
+    // Opening a folder derives the first password's keys of the enciphered
+    // tables beforehand, side by side, and only theirs: a plain table or a
+    // key known already costs no derivation, and the attach reuses them.
+    void clavesPreparadasAlAbrir()
+    {
+        Crear_Cifradas_Y_Plana();
+        const int antes = ClavesTabla::Derivaciones();
+        ClavesTabla::Preparar({{Ruta("BdUno"), "buena"}, {Ruta("BdTres"), "buena"}, {Ruta("BdUno"), QByteArray()}});
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 1);
+        Sesion s;
+        s.Agregar_Password("buena");
+        s.Abrir_Local(dir_.path());
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 2);
+        QCOMPARE(s.Ejecutar("select a from BdUno union all select a from BdDos").filas.size(), 2);
+        QCOMPARE(ClavesTabla::Derivaciones() - antes, 2);
     }
 
     // The lock and session files belong to the open sessions: the last one
