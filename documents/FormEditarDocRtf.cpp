@@ -6,10 +6,15 @@
 #include "core/Rutas.h"
 #include "documents/DialogoPdf.h"
 #include "documents/FormEditarDocRtfPages.h"
+#include "documents/FormEstiloDocRtf.h"
 #include "documents/FuenteDocRtf.h"
+#include "documents/PanelPaginasDocRtf.h"
 #include "documents/ReglaDocRtf.h"
 #include "formats/rtf/ArchivoDocumento.h"
 #include "formats/rtf/EscritorRtf.h"
+#include "formats/rtf/EsquemaNumeracion.h"
+#include "formats/rtf/EstilosDocumento.h"
+#include "formats/rtf/ImagenVinculada.h"
 #include "formats/rtf/LectorRtf.h"
 #include "widgets/Avisos.h"
 #include "widgets/CopiaFicherosAvisos.h"
@@ -18,6 +23,7 @@
 #include "widgets/VentanaGeometria.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -40,6 +46,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScreen>
@@ -61,6 +68,7 @@ namespace {
 
 constexpr int kCaptionMs = 60000;
 constexpr int kReintentoMs = 10000;
+constexpr int kRepintarPaginasMs = 500;
 constexpr int kMinutosAutoGuardado[] = {2, 5, 10, 15, 20, 25, 30};
 const char *const kBarras[TDocRtfEditorSettings::NumBarras] = {
     "dxBarFile", "dxBarEdit", "dxBarView", "dxBarLinks", "dxBarTables",
@@ -106,15 +114,6 @@ bool Recordar_Configuracion()
     return Opciones_Programa().Registro().ParamVentanas;
 }
 
-// A list style of the outline table by level, 1 to 9.
-QTextListFormat::Style Estilo_Esquema_Defecto(int nivel)
-{
-    static const QTextListFormat::Style estilos[] = {
-        QTextListFormat::ListLowerRoman, QTextListFormat::ListLowerAlpha, QTextListFormat::ListDecimal,
-        QTextListFormat::ListLowerRoman, QTextListFormat::ListLowerAlpha, QTextListFormat::ListDecimal};
-    return nivel <= 6 ? estilos[nivel - 1] : QTextListFormat::ListStyleUndefined;
-}
-
 } // namespace
 
 TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const QString &campo, const QString &titulo,
@@ -146,13 +145,22 @@ TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const
     texto_->viewport()->installEventFilter(this);
     reglaH_ = new TReglaDocRtf(Qt::Horizontal, texto_, centro);
     reglaV_ = new TReglaDocRtf(Qt::Vertical, texto_, centro);
+    panelPaginas_ = new TPanelPaginasDocRtf(centro);
+    panelPaginas_->setFixedWidth(140);
+    panelPaginas_->hide();
     auto *rejilla = new QGridLayout;
     rejilla->setSpacing(0);
-    rejilla->addWidget(reglaH_, 0, 1);
-    rejilla->addWidget(reglaV_, 1, 0);
-    rejilla->addWidget(texto_, 1, 1);
+    rejilla->addWidget(panelPaginas_, 0, 0, 2, 1);
+    rejilla->addWidget(reglaH_, 0, 2);
+    rejilla->addWidget(reglaV_, 1, 1);
+    rejilla->addWidget(texto_, 1, 2);
     caja->addWidget(tabsArea_);
     caja->addLayout(rejilla);
+    connect(panelPaginas_, &TPanelPaginasDocRtf::Pagina_Elegida, this, &TFormEditarDocRtf::Ir_A_Pagina_Impresa);
+    tmrPaginas_ = new QTimer(this);
+    tmrPaginas_->setSingleShot(true);
+    tmrPaginas_->setInterval(kRepintarPaginasMs);
+    connect(tmrPaginas_, &QTimer::timeout, this, &TFormEditarDocRtf::Actualizar_Paginas);
     setCentralWidget(centro);
     connect(tabsArea_, &QTabBar::currentChanged, this, [this](int i) { Cambiar_Area(TArea(i)); });
 
@@ -174,10 +182,14 @@ TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const
     connect(texto_, &QTextEdit::textChanged, this, [this] {
         if (!cargando_)
             Marcar_Cambiado();
+        if (panelPaginas_->isVisible())
+            tmrPaginas_->start();
     });
     connect(texto_, &QTextEdit::cursorPositionChanged, this, [this] {
         Actualizar_Formato();
         Actualizar_Barra_Estado();
+        if (panelPaginas_->isVisible() && area_ == AreaCuerpo)
+            panelPaginas_->Poner_Pagina_Actual(panelPaginas_->Pagina_De_Posicion(texto_->textCursor().position()));
     });
     connect(texto_, &QTextEdit::currentCharFormatChanged, this, [this] { Actualizar_Formato(); });
 }
@@ -267,8 +279,8 @@ void TFormEditarDocRtf::Crear_Acciones()
     Conmutador("AccWysiwyg", QStringLiteral("WYSIWYG"));
     // Views this word processor does not draw: their switches are kept in the
     // settings but cannot be changed here.
-    for (const char *n : {"AccShowBookmarks", "AccShowGridlines", "AccShowAnchors", "AccShowWatermark", "AccShowBack",
-                          "AccShowPages", "AccShowGutter", "AccShowHiddenText", "AccImgEmbedded", "AccWysiwyg"})
+    for (const char *n : {"AccShowBookmarks", "AccShowGridlines", "AccShowAnchors", "AccShowHiddenText", "AccImgEmbedded",
+                          "AccWysiwyg"})
         findChild<QAction *>(QLatin1String(n))->setEnabled(false);
 
     const auto grupo = [this](std::initializer_list<std::pair<const char *, const char *>> entradas) {
@@ -322,6 +334,11 @@ void TFormEditarDocRtf::Crear_Acciones()
             Insertar_Campo(nombre);
     });
     Accion("AccGraphicEmbedded", QStringLiteral("Graphic (embedded)..."), QStringLiteral("insert-image"), [this] { Insertar_Imagen(); });
+    Accion("AccGraphicLinked", QStringLiteral("Graphic (linked)..."), QStringLiteral("insert-link"), [this] {
+        const QString ruta = Elegir_Imagen();
+        if (!ruta.isEmpty())
+            Insertar_Imagen_Vinculada(ruta);
+    });
     Accion("AccInsertTable", QStringLiteral("Insert table..."), QStringLiteral("insert-table"), [this] { Insertar_Tabla(); });
     const auto tabla = [this](const char *nombre, const char *texto, void (QTextTable::*op)(int, int), bool filas) {
         Accion(nombre, QLatin1String(texto), QString(), [this, op, filas] {
@@ -342,6 +359,38 @@ void TFormEditarDocRtf::Crear_Acciones()
           std::tuple{"AccCellAlignBottom", "Align bottom", QTextCharFormat::AlignBottom}})
         Accion(nombre, QLatin1String(texto), QString(), [this, v = alineacion] { Alinear_Celda(v); });
     Accion("AccDeactivateStyle", QStringLiteral("Dectivate style"), QString(), [this] { Quitar_Estilo(); });
+    Accion("AccEditStyle", QStringLiteral("Edit style..."), QStringLiteral("format-text-code"), [this] { Editar_Estilo(); });
+    Accion("AccAutoStyles", QStringLiteral("Create autoStyles"), QString(), [this] {
+        if (!Solo_Lectura() && Crear_Estilos_Auto(*cuerpo_, props_.estilos) > 0)
+            Marcar_Cambiado();
+        Actualizar_Formato();
+    });
+    // Page background and gutter
+    Accion("AccPageColor", QStringLiteral("Background colour..."), QStringLiteral("color-fill"), [this] {
+        const QColor color = QColorDialog::getColor(props_.fondo.isValid() ? props_.fondo : QColor(Qt::white), this);
+        if (color.isValid())
+            Poner_Fondo(color, props_.imagenFondo);
+    });
+    Accion("AccPagePicture", QStringLiteral("Background picture (watermark)..."), QStringLiteral("insert-image"), [this] {
+        const QString ruta = Elegir_Imagen();
+        if (ruta.isEmpty())
+            return;
+        QByteArray datos;
+        if (!Imagen_Png_O_Jpeg(ruta, datos))
+            Avisar(windowTitle(), QStringLiteral("Cannot read the picture %1").arg(ruta), 0);
+        else
+            Poner_Fondo(props_.fondo, datos);
+    });
+    Accion("AccPageNoBack", QStringLiteral("No background"), QString(), [this] { Poner_Fondo(QColor(), QByteArray()); });
+    Accion("AccGutter", QStringLiteral("Gutter..."), QString(), [this] {
+        const bool cm = findChild<QAction *>(QStringLiteral("AccUnitsCentimeters"))->isChecked();
+        const double twipsUnidad = cm ? 1440 / 2.54 : 1440;
+        bool ok = false;
+        const double valor = QInputDialog::getDouble(this, QStringLiteral("Gutter"), cm ? QStringLiteral("Gutter (cm)") : QStringLiteral("Gutter (inches)"),
+                                                     props_.medianil / twipsUnidad, 0, cm ? 10 : 4, 2, &ok);
+        if (ok)
+            Poner_Medianil(qRound(valor * twipsUnidad));
+    });
     Accion("AccMergeCells", QStringLiteral("Merge cells"), QString(), [this] {
         if (QTextTable *t = texto_->textCursor().currentTable())
             t->mergeCells(texto_->textCursor());
@@ -473,12 +522,14 @@ void TFormEditarDocRtf::Crear_Menus()
     poner(vista, {"-", "AccPriorPage", "AccNextPage"});
 
     QMenu *insertar = menuBar()->addMenu(QStringLiteral("&Insert"));
-    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccInsertField", "AccLink", "AccGraphicEmbedded", "-", "AccTOC"});
+    poner(insertar, {"AccPageBreak", "AccHorzLine", "AccBookmark", "AccInsertField", "AccLink", "AccGraphicEmbedded",
+                     "AccGraphicLinked", "-", "AccTOC"});
     QMenu *formato = menuBar()->addMenu(QStringLiteral("F&ormat"));
     poner(formato, {"AccFont", "AccTextColor", "AccHighlight", "-", "AccBold", "AccItalic", "AccUnderline", "AccStrikeOut",
                     "AccSuperscript", "AccSubscript", "-", "AccAlignLeft", "AccAlignCenter", "AccAlignRight",
                     "AccAlignJustify", "-", "AccBullets", "AccNumbers", "AccIndent", "AccOutdent", "-",
-                    "AccDeactivateStyle"});
+                    "AccEditStyle", "AccDeactivateStyle", "AccAutoStyles", "-"});
+    poner(formato->addMenu(QStringLiteral("Page")), {"AccPageColor", "AccPagePicture", "AccPageNoBack", "-", "AccGutter"});
     QMenu *esquema = menuBar()->addMenu(QStringLiteral("O&utline"));
     poner(esquema, {"AccLegalOutline", "AccDefaultOutline"});
     QMenu *tablas = menuBar()->addMenu(QStringLiteral("&Tables"));
@@ -752,6 +803,10 @@ void TFormEditarDocRtf::Aplicar_Vista()
     findChild<QAction *>(QStringLiteral("AccShowTags"))
         ->setChecked(marcado("AccShowSpecialChars") && marcado("AccShowBookmarks") && marcado("AccShowAnchors"));
     tabsArea_->setVisible(marcado("AccShowTabs"));
+    panelPaginas_->setVisible(marcado("AccShowPages"));
+    if (panelPaginas_->isVisible())
+        Actualizar_Paginas();
+    texto_->viewport()->update();
     paneles_[1]->setText(tabsArea_->tabText(area_));
 
     // Layouts with pages wrap at the page's text width, the others at the window.
@@ -759,7 +814,7 @@ void TFormEditarDocRtf::Aplicar_Vista()
     if (!marcado("AccWordWrap") && !paginas) {
         texto_->setLineWrapMode(QTextEdit::NoWrap);
     } else if (paginas) {
-        const qreal anchoTexto = (props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho) / 1440.0;
+        const qreal anchoTexto = Ancho_Texto() / 1440.0;
         texto_->setLineWrapMode(QTextEdit::FixedPixelWidth);
         texto_->setLineWrapColumnOrWidth(qMax(72, qRound(anchoTexto * logicalDpiX() * zoom_ / 100.0)));
     } else {
@@ -793,8 +848,10 @@ void TFormEditarDocRtf::Actualizar_Reglas()
     const bool centimetros = findChild<QAction *>(QStringLiteral("AccUnitsCentimeters"))->isChecked();
     for (TReglaDocRtf *regla : {reglaH_, reglaV_}) {
         regla->setVisible(ver);
-        regla->Poner_Pagina(props_.anchoPagina, props_.altoPagina, props_.margenIzquierdo, props_.margenDerecho,
-                            props_.margenSuperior, props_.margenInferior);
+        // The gutter is shown as part of the inner margin.
+        const int medianil = findChild<QAction *>(QStringLiteral("AccShowGutter"))->isChecked() ? props_.medianil : 0;
+        regla->Poner_Pagina(props_.anchoPagina, props_.altoPagina, props_.margenIzquierdo + medianil,
+                            props_.margenDerecho + props_.medianil - medianil, props_.margenSuperior, props_.margenInferior);
         regla->Poner_Zoom(zoom_);
         regla->Poner_Centimetros(centimetros);
     }
@@ -808,7 +865,8 @@ void TFormEditarDocRtf::Actualizar_Estados()
     const auto habilitar = [this](const char *n, bool v) { findChild<QAction *>(QLatin1String(n))->setEnabled(v); };
     habilitar("AccSave", guardar);
     habilitar("AccSaveExit", fuente_ ? !soloLectura && estado_.Modificado() : guardar);
-    for (const char *n : {"AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad"})
+    for (const char *n : {"AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad", "AccGraphicLinked",
+                          "AccAutoStyles", "AccPageColor", "AccPagePicture", "AccPageNoBack", "AccGutter"})
         habilitar(n, !soloLectura);
 }
 
@@ -839,6 +897,9 @@ void TFormEditarDocRtf::Actualizar_Formato()
     const bool editable = !Solo_Lectura();
     findChild<QAction *>(QStringLiteral("AccDeactivateStyle"))
         ->setEnabled(editable && !c.blockFormat().stringProperty(PropEstilo).isEmpty());
+    findChild<QAction *>(QStringLiteral("AccEditStyle"))
+        ->setEnabled(editable && (!c.blockFormat().stringProperty(PropEstilo).isEmpty()
+                                  || !c.charFormat().stringProperty(PropEstiloCaracter).isEmpty()));
     for (const char *n : {"AccCellAlignTop", "AccCellAlignCenter", "AccCellAlignBottom"})
         findChild<QAction *>(QLatin1String(n))->setEnabled(editable && c.currentTable());
     const QSignalBlocker bloqueo(cbFuente_);
@@ -849,7 +910,7 @@ void TFormEditarDocRtf::Actualizar_Formato()
 qreal TFormEditarDocRtf::Alto_Pagina_Pantalla() const
 {
     // The page's text area at the control's wrapping width.
-    const qreal anchoPagina = qMax(1, props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho);
+    const qreal anchoPagina = qMax(1, Ancho_Texto());
     const qreal altoPagina = qMax(1, props_.altoPagina - props_.margenSuperior - props_.margenInferior);
     const qreal ancho = texto_->document()->textWidth();
     return ancho > 0 ? ancho * altoPagina / anchoPagina : 1;
@@ -965,6 +1026,7 @@ void TFormEditarDocRtf::Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRt
 {
     cargando_ = true;
     props_ = props;
+    imagenFondo_ = QImage::fromData(props.imagenFondo);
     cabecera_->setHtml(props.cabeceraHtml);
     pie_->setHtml(props.pieHtml);
     doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
@@ -1381,8 +1443,7 @@ void TFormEditarDocRtf::Insertar_Imagen()
 {
     if (Solo_Lectura())
         return;
-    const QString ruta = QFileDialog::getOpenFileName(this, QString(), carpetaActual_,
-                                                      QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.emf *.wmf *.gif *.png)"));
+    const QString ruta = Elegir_Imagen();
     if (ruta.isEmpty())
         return;
     QImageReader lector(ruta);
@@ -1461,19 +1522,7 @@ void TFormEditarDocRtf::Estilo_Esquema(bool legal)
         : QStringLiteral("Do you want to restore the outline format to its default structure?");
     if (!Preguntar(windowTitle(), pregunta, false, 0, 3))
         return;
-    // Every list of the document gets the outline style of its level.
-    QSet<QTextList *> listas;
-    for (QTextBlock b = texto_->document()->begin(); b.isValid(); b = b.next())
-        if (b.textList())
-            listas.insert(b.textList());
-    for (QTextList *lista : listas) {
-        QTextListFormat f = lista->format();
-        const int nivel = qBound(1, f.indent(), 9);
-        f.setStyle(legal ? QTextListFormat::ListDecimal : Estilo_Esquema_Defecto(nivel));
-        f.setNumberPrefix(QString());
-        f.setNumberSuffix(!legal && (nivel == 4 || nivel == 5 || nivel == 6) ? QStringLiteral(")") : QStringLiteral("."));
-        lista->setFormat(f);
-    }
+    Aplicar_Esquema(*texto_->document(), legal ? Esquema_Legal() : Esquema_Defecto());
     Marcar_Cambiado();
 }
 
@@ -1542,10 +1591,150 @@ void TFormEditarDocRtf::Tabla_Contenido()
     Marcar_Cambiado();
 }
 
+QString TFormEditarDocRtf::Elegir_Imagen()
+{
+    return QFileDialog::getOpenFileName(this, QString(), carpetaActual_,
+                                        QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.emf *.wmf *.gif *.png)"));
+}
+
+// A picture file as stored in a document: JPEG as it is, anything else as PNG.
+bool TFormEditarDocRtf::Imagen_Png_O_Jpeg(const QString &ruta, QByteArray &datos)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    datos = f.readAll();
+    const QImage imagen = QImage::fromData(datos);
+    if (imagen.isNull())
+        return false;
+    if (datos.startsWith("\xFF\xD8") || datos.startsWith("\x89PNG"))
+        return true;
+    datos.clear();
+    QBuffer b(&datos);
+    return b.open(QIODevice::WriteOnly) && imagen.save(&b, "PNG");
+}
+
+bool TFormEditarDocRtf::Insertar_Imagen_Vinculada(const QString &ruta)
+{
+    if (Solo_Lectura() || ruta.isEmpty())
+        return false;
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    const QImage imagen = Imagen_Vinculada(absoluta);
+    const QUrl nombre(QStringLiteral("kq-vinculo:%1").arg(++imagenesVinculadas_));
+    texto_->document()->addResource(QTextDocument::ImageResource, nombre, imagen);
+    QTextImageFormat f;
+    f.setName(nombre.toString());
+    f.setWidth(imagen.width() * 0.75);
+    f.setHeight(imagen.height() * 0.75);
+    f.setProperty(PropVinculoImagen, absoluta);
+    texto_->textCursor().insertImage(f);
+    return true;
+}
+
+void TFormEditarDocRtf::Poner_Fondo(const QColor &color, const QByteArray &imagen)
+{
+    if (Solo_Lectura())
+        return;
+    props_.fondo = color;
+    props_.imagenFondo = imagen;
+    imagenFondo_ = QImage::fromData(imagen);
+    Marcar_Cambiado();
+    Aplicar_Vista();
+}
+
+void TFormEditarDocRtf::Poner_Medianil(int twips)
+{
+    if (Solo_Lectura())
+        return;
+    props_.medianil = qBound(0, twips, props_.anchoPagina / 2);
+    Marcar_Cambiado();
+    Aplicar_Vista();
+}
+
+int TFormEditarDocRtf::Ancho_Texto() const
+{
+    return props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho - props_.medianil;
+}
+
+// Behind the text: the page colour and, page by page, the watermark picture.
+void TFormEditarDocRtf::Pintar_Fondo()
+{
+    const auto marcado = [this](const char *n) { return findChild<QAction *>(QLatin1String(n))->isChecked(); };
+    const bool color = props_.fondo.isValid() && marcado("AccShowBack");
+    const bool marca = !imagenFondo_.isNull() && marcado("AccShowWatermark");
+    if (!color && !marca)
+        return;
+    QPainter pintor(texto_->viewport());
+    if (color)
+        pintor.fillRect(texto_->viewport()->rect(), props_.fondo);
+    if (!marca)
+        return;
+    const qreal alto = Alto_Pagina_Pantalla();
+    const qreal ancho = texto_->document()->textWidth();
+    const QPointF desplazamiento(texto_->horizontalScrollBar()->value(), texto_->verticalScrollBar()->value());
+    const int primera = int(desplazamiento.y() / alto);
+    const int ultima = int((desplazamiento.y() + texto_->viewport()->height()) / alto);
+    for (int pagina = primera; pagina <= ultima; ++pagina)
+        pintor.drawImage(QRectF(QPointF(0, pagina * alto) - desplazamiento, QSizeF(ancho, alto)), imagenFondo_);
+}
+
+void TFormEditarDocRtf::Actualizar_Paginas()
+{
+    if (!panelPaginas_->isVisible())
+        return;
+    panelPaginas_->Poner_Documento(*cuerpo_, Propiedades_Completas());
+    if (area_ == AreaCuerpo)
+        panelPaginas_->Poner_Pagina_Actual(panelPaginas_->Pagina_De_Posicion(texto_->textCursor().position()));
+}
+
+void TFormEditarDocRtf::Ir_A_Pagina_Impresa(int pagina)
+{
+    if (area_ != AreaCuerpo)
+        Cambiar_Area(AreaCuerpo);
+    QTextCursor c(cuerpo_);
+    c.setPosition(qBound(0, panelPaginas_->Posicion_Pagina(pagina), cuerpo_->characterCount() - 1));
+    texto_->setTextCursor(c);
+    texto_->ensureCursorVisible();
+    texto_->setFocus();
+}
+
+// The style of the character run at the caret, or else of its paragraph:
+// the sheet's definition, or one made from the paragraph as it stands.
+void TFormEditarDocRtf::Editar_Estilo()
+{
+    if (Solo_Lectura())
+        return;
+    const QTextCursor c = texto_->textCursor();
+    const QString caracter = c.charFormat().stringProperty(PropEstiloCaracter);
+    const QString nombre = caracter.isEmpty() ? c.blockFormat().stringProperty(PropEstilo) : caracter;
+    if (nombre.isEmpty())
+        return;
+    TEstiloRtf actual;
+    if (const TEstiloRtf *e = Buscar_Estilo(props_.estilos, nombre, !caracter.isEmpty())) {
+        actual = *e;
+    } else {
+        actual = Estilo_De(nombre, caracter.isEmpty() ? c.blockFormat() : QTextBlockFormat(), c.charFormat());
+        actual.caracter = !caracter.isEmpty();
+    }
+    TFormEstiloDocRtf dialogo(actual, this);
+    if (dialogo.Ejecutar_Modal() != mrAceptar)
+        return;
+    const TEstiloRtf nuevo = dialogo.Estilo();
+    if (TEstiloRtf *e = Buscar_Estilo(props_.estilos, nombre, nuevo.caracter))
+        *e = nuevo;
+    else
+        props_.estilos.append(nuevo);
+    Aplicar_Estilo(*cuerpo_, nuevo);
+    Marcar_Cambiado();
+    Actualizar_Formato();
+}
+
 // ---- window events ---------------------------------------------------------------
 
 bool TFormEditarDocRtf::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == texto_->viewport() && evento->type() == QEvent::Paint && area_ == AreaCuerpo)
+        Pintar_Fondo();
     if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonDblClick && dobleClicCierra_ && fuente_) {
         QTimer::singleShot(0, this, [this] { close(); });
         return false;

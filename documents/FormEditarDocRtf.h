@@ -9,6 +9,7 @@
 #include "formats/rtf/PropiedadesDocRtf.h"
 #include "widgets/tFormBase.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -25,6 +26,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class TFuenteDocRtf;
+class TPanelPaginasDocRtf;
 class TReglaDocRtf;
 struct TDocRtfEditorSettings;
 
@@ -57,6 +59,14 @@ public:
     bool Imprimir(const TOpcionesImpresion &opciones);
     // A merge field at the caret: its name between guillemets, kept as a field in RTF.
     void Insertar_Campo(const QString &nombre);
+    // A picture that stays a link to its file: shown from the file, a placeholder when it cannot be read.
+    bool Insertar_Imagen_Vinculada(const QString &ruta);
+    // The page background: a colour (invalid: none) and a PNG or JPEG picture (empty: none).
+    void Poner_Fondo(const QColor &color, const QByteArray &imagen);
+    // The gutter in twips.
+    void Poner_Medianil(int twips);
+    // The caret to the start of a printed page (0-based), as a click on its miniature does.
+    void Ir_A_Pagina_Impresa(int pagina);
     // The PDF viewer starts after an export (on by default).
     void Abrir_Visor_Pdf(bool abrir) { abrirVisor_ = abrir; }
 
@@ -126,6 +136,12 @@ private:
     void Alinear_Celda(int alineacion);
     // The current paragraph loses its style.
     void Quitar_Estilo();
+    void Editar_Estilo();
+    QString Elegir_Imagen();
+    static bool Imagen_Png_O_Jpeg(const QString &ruta, QByteArray &datos);
+    int Ancho_Texto() const;
+    void Pintar_Fondo();
+    void Actualizar_Paginas();
     void Pasar_Formato(const std::function<void(QTextCharFormat &)> &cambio);
     void Fichero_Cabecera(TArea area, bool guardar);
     bool Preguntar_Descartar(const QString &accion);
@@ -161,6 +177,10 @@ private:
     QTabBar *tabsArea_;
     TReglaDocRtf *reglaH_;
     TReglaDocRtf *reglaV_;
+    TPanelPaginasDocRtf *panelPaginas_;
+    QTimer *tmrPaginas_;
+    QImage imagenFondo_;
+    int imagenesVinculadas_ = 0;
     QTimer *tmrTitulo_;
     QTimer *tmrAutoGuardado_;
     QLabel *paneles_[4];

@@ -13,6 +13,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <variant>
@@ -124,7 +126,13 @@ private:
     int Color(const QBrush &b);
     int Fuente(const QString &familia);
     void Tablas_Documento();
+    QByteArray Nivel_Lista(const QTextListFormat &f, int nivel, bool esquema);
+    void Agregar_Lista(QTextList *l);
+    void Agregar_Estilo(const QString &nombre, bool caracter);
+    int Numero_Estilo(const QString &nombre, bool caracter) const;
+    int Ls(const QTextList *l) const;
     void Pagina();
+    void Fondo();
     void Cabecera(const char *palabra, const QTextDocument &doc);
     void Contenido(const QList<TElemento> &elementos, const QTextDocument &doc, bool cuerpo, bool enCelda);
     void Bloque(const QTextBlock &b, const QTextDocument &doc, bool enCelda);
@@ -139,8 +147,10 @@ private:
     std::unique_ptr<QTextDocument> cabecera_, pie_;
     QStringList fuentes_;
     QList<QColor> colores_;
-    QStringList estilos_;
+    QList<TEstiloRtf> estilos_; // paragraph styles, then character styles
     QList<QTextList *> listas_;
+    // Outline groups: their number and a list format per level.
+    QList<std::pair<int, std::array<QTextListFormat, 9>>> grupos_;
     QByteArray r_;
 };
 
@@ -155,6 +165,11 @@ QByteArray TEscritor::Escribir()
         pie_ = std::make_unique<QTextDocument>();
         pie_->setHtml(props_.pieHtml);
     }
+    estilos_ = props_.estilos;
+    estilos_.removeIf([](const TEstiloRtf &e) { return e.nombre.isEmpty(); });
+    std::stable_partition(estilos_.begin(), estilos_.end(), [](const TEstiloRtf &e) { return !e.caracter; });
+    for (const TEstiloRtf &e : std::as_const(estilos_))
+        Recolectar_Caracter(e.formato);
     Recolectar(doc_);
     if (cabecera_)
         Recolectar(*cabecera_);
@@ -162,6 +177,7 @@ QByteArray TEscritor::Escribir()
         Recolectar(*pie_);
     r_ = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
     Tablas_Documento();
+    Fondo();
     Pagina();
     if (cabecera_)
         Cabecera("header", *cabecera_);
@@ -212,13 +228,13 @@ void TEscritor::Recolectar_Caracter(const QTextCharFormat &f)
 void TEscritor::Recolectar(const QTextDocument &doc)
 {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QString estilo = b.blockFormat().stringProperty(PropEstilo);
-        if (!estilo.isEmpty() && !estilos_.contains(estilo))
-            estilos_.append(estilo);
-        if (QTextList *l = b.textList(); l && !listas_.contains(l))
-            listas_.append(l);
-        for (auto it = b.begin(); !it.atEnd(); ++it)
+        Agregar_Estilo(b.blockFormat().stringProperty(PropEstilo), false);
+        if (QTextList *l = b.textList())
+            Agregar_Lista(l);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
             Recolectar_Caracter(it.fragment().charFormat());
+            Agregar_Estilo(it.fragment().charFormat().stringProperty(PropEstiloCaracter), true);
+        }
     }
     QList<QTextFrame *> marcos = {doc.rootFrame()};
     while (!marcos.isEmpty()) {
@@ -239,6 +255,53 @@ void TEscritor::Recolectar(const QTextDocument &doc)
     }
 }
 
+// A style used in the text and missing from the sheet is written with its name only.
+void TEscritor::Agregar_Estilo(const QString &nombre, bool caracter)
+{
+    if (!nombre.isEmpty() && Numero_Estilo(nombre, caracter) < 0)
+        estilos_.append(TEstiloRtf{nombre, caracter, {}, {}});
+}
+
+// \sN or \csN: styles are numbered from 1 in the sheet's order.
+int TEscritor::Numero_Estilo(const QString &nombre, bool caracter) const
+{
+    const auto e = std::find_if(estilos_.cbegin(), estilos_.cend(),
+                                [&](const TEstiloRtf &x) { return x.nombre == nombre && x.caracter == caracter; });
+    return e == estilos_.cend() ? -1 : int(e - estilos_.cbegin()) + 1;
+}
+
+void TEscritor::Agregar_Lista(QTextList *l)
+{
+    const int grupo = l->format().intProperty(PropGrupoEsquema);
+    if (grupo <= 0) {
+        if (!listas_.contains(l))
+            listas_.append(l);
+        return;
+    }
+    auto g = std::find_if(grupos_.begin(), grupos_.end(), [grupo](const auto &e) { return e.first == grupo; });
+    if (g == grupos_.end()) {
+        std::array<QTextListFormat, 9> niveles;
+        niveles.fill(QTextListFormat());
+        for (QTextListFormat &f : niveles)
+            f.setStyle(QTextListFormat::ListDecimal);
+        grupos_.append({grupo, niveles});
+        g = grupos_.end() - 1;
+    }
+    QTextListFormat &nivel = g->second[qBound(1, l->format().indent(), 9) - 1];
+    if (!nivel.hasProperty(PropGrupoEsquema))
+        nivel = l->format();
+}
+
+// The \ls number of a list: plain lists first, then the outline groups.
+int TEscritor::Ls(const QTextList *l) const
+{
+    const int grupo = l->format().intProperty(PropGrupoEsquema);
+    if (grupo <= 0)
+        return int(listas_.indexOf(l)) + 1;
+    const auto g = std::find_if(grupos_.begin(), grupos_.end(), [grupo](const auto &e) { return e.first == grupo; });
+    return int(listas_.size() + (g - grupos_.begin())) + 1;
+}
+
 void TEscritor::Tablas_Documento()
 {
     r_ += "{\\fonttbl";
@@ -250,41 +313,106 @@ void TEscritor::Tablas_Documento()
     r_ += "}\n";
     if (!estilos_.isEmpty()) {
         r_ += "{\\stylesheet{\\s0 Normal;}";
-        for (int i = 0; i < estilos_.size(); ++i)
-            r_ += "{\\s" + Num(i + 1) + ' ' + Texto_Rtf(estilos_[i]) + ";}";
+        for (int i = 0; i < estilos_.size(); ++i) {
+            const TEstiloRtf &e = estilos_[i];
+            if (e.caracter) {
+                r_ += "{\\*\\cs" + Num(i + 1);
+            } else {
+                r_ += "{";
+                Parrafo(e.parrafo);
+                r_ += "\\s" + Num(i + 1);
+            }
+            r_ += Caracter(e.formato);
+            r_ += ' ' + Texto_Rtf(e.nombre) + ";}";
+        }
         r_ += "}\n";
     }
-    if (listas_.isEmpty())
+    const int total = int(listas_.size() + grupos_.size());
+    if (total == 0)
         return;
-    // One list per QTextList; its style on every level, so that \ilvl
-    // (the list's indent) always finds it.
+    // One list per QTextList, its style on every level so that \ilvl (the
+    // list's indent) always finds it; one per outline group, a level each.
     r_ += "{\\*\\listtable";
-    for (int i = 0; i < listas_.size(); ++i) {
-        const QTextListFormat f = listas_[i]->format();
-        const int nfc = Nfc(f.style());
-        const int inicio = f.hasProperty(PropInicioLista) ? f.intProperty(PropInicioLista) : 1;
+    for (int i = 0; i < total; ++i) {
         r_ += "\n{\\list\\listtemplateid" + Num(i + 1);
         for (int nivel = 0; nivel < 9; ++nivel) {
-            r_ += "{\\listlevel\\levelnfc" + Num(nfc) + "\\levelnfcn" + Num(nfc) + "\\leveljc0\\levelfollow0\\levelstartat"
-                + Num(inicio);
-            if (nfc == 23) {
-                r_ += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+            if (i < listas_.size()) {
+                r_ += Nivel_Lista(listas_[i]->format(), nivel, false);
             } else {
-                // Qt shows "." after the number when the format names no suffix.
-                const QString prefijo = f.numberPrefix();
-                const QString sufijo = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
-                const auto hex = [](qsizetype n) { return "\\'" + QByteArray::number(int(n), 16).rightJustified(2, '0'); };
-                r_ += "{\\leveltext" + hex(prefijo.size() + sufijo.size() + 1) + Texto_Rtf(prefijo) + hex(nivel)
-                    + Texto_Rtf(sufijo) + ";}{\\levelnumbers" + hex(prefijo.size() + 1) + ";}";
+                const QTextListFormat &f = grupos_[i - listas_.size()].second[nivel];
+                r_ += Nivel_Lista(f, nivel, true);
             }
-            r_ += "\\fi-360\\li" + Num(720 * (nivel + 1)) + '}';
         }
         r_ += "\\listid" + Num(i + 1) + '}';
     }
     r_ += "}\n{\\*\\listoverridetable";
-    for (int i = 0; i < listas_.size(); ++i)
+    for (int i = 0; i < total; ++i)
         r_ += "{\\listoverride\\listid" + Num(i + 1) + "\\listoverridecount0\\ls" + Num(i + 1) + '}';
     r_ += "}\n";
+}
+
+// A \listlevel: its number kind, and its text with the placeholders of the
+// numbers it shows (its own, and those above it for outline levels that
+// carry them).
+QByteArray TEscritor::Nivel_Lista(const QTextListFormat &f, int nivel, bool esquema)
+{
+    const int nfc = esquema && f.style() == QTextListFormat::ListStyleUndefined ? 255 : Nfc(f.style());
+    const int inicio = f.hasProperty(PropInicioLista) ? f.intProperty(PropInicioLista) : 1;
+    QByteArray r = "{\\listlevel\\levelnfc" + Num(nfc) + "\\levelnfcn" + Num(nfc)
+        + "\\leveljc0\\levelfollow0\\levelstartat" + Num(inicio);
+    const auto hex = [](qsizetype n) { return "\\'" + QByteArray::number(int(n), 16).rightJustified(2, '0'); };
+    if (nfc == 23) {
+        r += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+    } else if (nfc == 255) {
+        r += "{\\leveltext\\'00;}{\\levelnumbers;}";
+    } else {
+        // Qt shows "." after the number when the format names no suffix;
+        // outline prefixes are the numbers above, written as placeholders.
+        const bool previos = esquema && f.boolProperty(PropNivelesPrevios);
+        const QString prefijo = previos ? QString() : f.numberPrefix();
+        const QString sufijo = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+        const int primero = previos ? 0 : nivel;
+        QByteArray texto = Texto_Rtf(prefijo), numeros;
+        qsizetype largo = prefijo.size();
+        for (int i = primero; i <= nivel; ++i) {
+            if (i > primero) {
+                texto += '.';
+                ++largo;
+            }
+            texto += hex(i);
+            numeros += hex(++largo);
+        }
+        r += "{\\leveltext" + hex(largo + sufijo.size()) + texto + Texto_Rtf(sufijo) + ";}{\\levelnumbers" + numeros
+            + ";}";
+        if (primero < nivel)
+            r += "\\levellegal1";
+    }
+    return r + "\\fi-360\\li" + Num(720 * (nivel + 1)) + '}';
+}
+
+// The page background as the shape word processors keep it in: a fill
+// colour (COLORREF) and, for a picture, the picture stretched over the page.
+void TEscritor::Fondo()
+{
+    const TPropiedadesDocRtf &p = props_;
+    const QImage imagen = QImage::fromData(p.imagenFondo);
+    if (!p.fondo.isValid() && imagen.isNull())
+        return;
+    const auto propiedad = [](const char *nombre, const QByteArray &valor) {
+        return "{\\sp{\\sn " + QByteArray(nombre) + "}{\\sv " + valor + "}}";
+    };
+    r_ += "\\viewbksp1\n{\\*\\background{\\shp{\\*\\shpinst";
+    r_ += propiedad("fillType", imagen.isNull() ? "0" : "3");
+    if (p.fondo.isValid()) {
+        const QColor c = p.fondo.toRgb();
+        r_ += propiedad("fillColor", Num(c.red() | c.green() << 8 | c.blue() << 16));
+    }
+    if (!imagen.isNull()) {
+        const QByteArray tipo = p.imagenFondo.startsWith("\xFF\xD8") ? "\\jpegblip" : "\\pngblip";
+        r_ += propiedad("fillBlip", "{\\pict" + tipo + "\\picw" + Num(imagen.width()) + "\\pich" + Num(imagen.height())
+                                        + Hex_En_Lineas(p.imagenFondo) + '}');
+    }
+    r_ += propiedad("fFilled", "1") + "}}}\n";
 }
 
 void TEscritor::Pagina()
@@ -292,11 +420,12 @@ void TEscritor::Pagina()
     const TPropiedadesDocRtf &p = props_;
     r_ += "\\paperw" + Num(p.anchoPagina) + "\\paperh" + Num(p.altoPagina) + "\\margl" + Num(p.margenIzquierdo)
         + "\\margr" + Num(p.margenDerecho) + "\\margt" + Num(p.margenSuperior) + "\\margb" + Num(p.margenInferior)
-        + (p.horizontal ? "\\landscape" : "") + '\n';
+        + (p.medianil > 0 ? "\\gutter" + Num(p.medianil) : QByteArray()) + (p.horizontal ? "\\landscape" : "") + '\n';
     r_ += "\\sectd\\pgwsxn" + Num(p.anchoPagina) + "\\pghsxn" + Num(p.altoPagina) + "\\marglsxn"
         + Num(p.margenIzquierdo) + "\\margrsxn" + Num(p.margenDerecho) + "\\margtsxn" + Num(p.margenSuperior)
         + "\\margbsxn" + Num(p.margenInferior) + "\\headery" + Num(p.distanciaCabecera) + "\\footery"
-        + Num(p.distanciaPie) + (p.horizontal ? "\\lndscpsxn" : "") + '\n';
+        + Num(p.distanciaPie) + (p.medianil > 0 ? "\\guttersxn" + Num(p.medianil) : QByteArray())
+        + (p.horizontal ? "\\lndscpsxn" : "") + '\n';
 }
 
 void TEscritor::Cabecera(const char *palabra, const QTextDocument &doc)
@@ -335,7 +464,7 @@ void TEscritor::Parrafo(const QTextBlockFormat &f)
 {
     const QString estilo = f.stringProperty(PropEstilo);
     if (!estilo.isEmpty())
-        r_ += "\\s" + Num(int(estilos_.indexOf(estilo)) + 1);
+        r_ += "\\s" + Num(Numero_Estilo(estilo, false));
     if (f.hasProperty(QTextFormat::BlockAlignment)) {
         const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
         r_ += a & Qt::AlignHCenter ? "\\qc" : a & Qt::AlignRight ? "\\qr" : a & Qt::AlignJustify ? "\\qj" : "\\ql";
@@ -371,6 +500,8 @@ void TEscritor::Parrafo(const QTextBlockFormat &f)
 QByteArray TEscritor::Caracter(const QTextCharFormat &f)
 {
     QByteArray r;
+    if (const QString estilo = f.stringProperty(PropEstiloCaracter); !estilo.isEmpty())
+        r += "\\cs" + Num(Numero_Estilo(estilo, true));
     const QStringList familias = f.fontFamilies().toStringList();
     if (!familias.isEmpty())
         r += "\\f" + Num(Fuente(familias.first()));
@@ -413,7 +544,7 @@ void TEscritor::Bloque(const QTextBlock &b, const QTextDocument &doc, bool enCel
         r_ += "\\intbl";
     Parrafo(b.blockFormat());
     if (QTextList *l = b.textList())
-        r_ += "\\ls" + Num(int(listas_.indexOf(l)) + 1) + "\\ilvl" + Num(qBound(1, l->format().indent(), 9) - 1);
+        r_ += "\\ls" + Num(Ls(l)) + "\\ilvl" + Num(qBound(1, l->format().indent(), 9) - 1);
     r_ += ' ';
     QByteArray campo;  // the instruction of the field open around the text
     QStringList anclasPrevias;
@@ -451,6 +582,13 @@ void TEscritor::Imagen(const QTextImageFormat &f, const QTextDocument &doc)
 {
     QByteArray datos, tipo;
     QSize pixeles;
+    if (f.hasProperty(PropVinculoImagen)) {
+        // A linked picture stays a link: the field names the file, with no copy.
+        QString ruta = f.stringProperty(PropVinculoImagen);
+        ruta.remove(u'"').replace(u'\\', QStringLiteral("\\\\"));
+        r_ += "{\\field{\\*\\fldinst INCLUDEPICTURE \"" + Texto_Rtf(ruta) + "\" \\\\d}{\\fldrslt }}";
+        return;
+    }
     if (f.hasProperty(PropMetaArchivo)) {
         datos = f.property(PropMetaArchivo).toByteArray();
         tipo = f.stringProperty(PropTipoMetaArchivo) == u"emf" ? "\\emfblip" : "\\wmetafile8";

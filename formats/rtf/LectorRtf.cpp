@@ -1,6 +1,9 @@
 #include "formats/rtf/LectorRtf.h"
 
 #include "formats/rtf/CodigosPagina.h"
+#include "formats/rtf/EsquemaNumeracion.h"
+#include "formats/rtf/EstilosDocumento.h"
+#include "formats/rtf/ImagenVinculada.h"
 #include "formats/rtf/TablaRtf.h"
 #include "formats/rtf/TokenizadorRtf.h"
 
@@ -10,7 +13,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,7 +22,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -35,7 +39,8 @@ constexpr int kTabuladoresMaximos = 64;
 
 enum class TDestino {
     Texto, Saltar, TablaFuentes, TablaColores, HojaEstilos, Imagen, InstruccionCampo,
-    Marcador, TablaListas, TablaSustListas, NumeracionPn,
+    Marcador, TablaListas, TablaSustListas, NumeracionPn, TextoNivel,
+    Fondo, NombreForma, ValorForma, // the page background's shape and its properties
 };
 
 // What the closing of a group finishes.
@@ -82,7 +87,48 @@ struct TEstadoGrupo {
 struct TNivelLista {
     QTextListFormat::Style estilo = QTextListFormat::ListDecimal;
     int inicio = 1;
+    bool conTexto = false; // \leveltext gave the text around the number
+    QString prefijo, sufijo;
+    bool previos = false;  // the numbers of the levels above come first
 };
+
+// A list numbers as an outline when its levels differ; lists with the same
+// number on every level are simple lists whatever their level.
+bool Es_Esquema(const QList<TNivelLista> &niveles)
+{
+    const auto igual = [&](const TNivelLista &n) {
+        return !n.previos && n.estilo == niveles.first().estilo && n.prefijo == niveles.first().prefijo
+            && n.sufijo == niveles.first().sufijo && n.inicio == niveles.first().inicio;
+    };
+    return !niveles.isEmpty() && !std::all_of(niveles.cbegin(), niveles.cend(), igual);
+}
+
+// \leveltext: a length, then the text with the levels' numbers as the
+// characters 0 to 8.
+void Leer_Texto_Nivel(QString texto, TNivelLista &nivel)
+{
+    if (texto.endsWith(u';'))
+        texto.chop(1);
+    if (texto.isEmpty())
+        return;
+    const QString cuerpo = texto.mid(1, texto.at(0).unicode());
+    qsizetype primero = -1, ultimo = -1;
+    int numeros = 0;
+    for (qsizetype i = 0; i < cuerpo.size(); ++i) {
+        if (cuerpo.at(i).unicode() < 9) {
+            if (primero < 0)
+                primero = i;
+            ultimo = i;
+            ++numeros;
+        }
+    }
+    nivel.conTexto = true;
+    if (numeros == 0)
+        return; // a bullet or no number: no text around a number
+    nivel.prefijo = cuerpo.left(primero);
+    nivel.sufijo = cuerpo.mid(ultimo + 1);
+    nivel.previos = numeros > 1;
+}
 
 QTextListFormat::Style Estilo_Nfc(int nfc)
 {
@@ -95,6 +141,21 @@ QTextListFormat::Style Estilo_Nfc(int nfc)
     case 255: return QTextListFormat::ListStyleUndefined; // no number
     default: return QTextListFormat::ListDecimal;
     }
+}
+
+// The paragraph format with the line spacing of \sl and \slmult.
+QTextBlockFormat Con_Interlineado(const TEstadoGrupo &g)
+{
+    QTextBlockFormat f = g.parrafo;
+    if (g.lineaEspacio != 0) {
+        if (g.lineaMultiple)
+            f.setLineHeight(qAbs(g.lineaEspacio) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (g.lineaEspacio > 0)
+            f.setLineHeight(g.lineaEspacio / 20.0, QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(-g.lineaEspacio / 20.0, QTextBlockFormat::FixedHeight);
+    }
+    return f;
 }
 
 // A field instruction in words; quoted words keep their spaces.
@@ -129,6 +190,16 @@ QString Nombre_Campo_Fusion(const QString &instruccion)
 {
     const QStringList partes = Partes_Instruccion(instruccion);
     return partes.size() > 1 && partes[0].compare(u"MERGEFIELD", Qt::CaseInsensitive) == 0 ? partes[1] : QString();
+}
+
+// The file an INCLUDEPICTURE field links to; empty for any other field.
+QString Vinculo_Imagen(const QString &instruccion)
+{
+    const QStringList partes = Partes_Instruccion(instruccion);
+    if (partes.size() < 2 || partes[0].compare(u"INCLUDEPICTURE", Qt::CaseInsensitive) != 0)
+        return {};
+    QString ruta = partes[1];
+    return ruta.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
 }
 
 // The target of HYPERLINK field instructions: "url", \l "bookmark" or both.
@@ -198,10 +269,13 @@ private:
     void Terminar_Tabla();
     void Salto(bool seccion);
     void Cerrar_Imagen();
+    void Insertar_Vinculo(const QString &ruta);
     void Abrir_Cabecera(TMarca marca);
     void Cerrar_Cabecera(TMarca marca);
     void Terminar_Salida();
     void Parar(const QString &error);
+    void Hoja_Estilos();
+    void Propiedad_Fondo(const QString &valor);
 
     TTokenizadorRtf tok_;
     TPropiedadesDocRtf &props_;
@@ -225,6 +299,7 @@ private:
     int listaId_ = 0, sustLs_ = 0;
     QList<TNivelLista> listaNiveles_;
     QString nombreDestino_;
+    QString nombreForma_, valorForma_;
     TFilaRtf filaDef_;
     TCeldaRtf celdaDef_;
     TBordeRtf *borde_ = nullptr;
@@ -239,6 +314,7 @@ private:
     QByteArray imagenHex_, imagenBin_, imagenTipo_;
     int picw_ = 0, pich_ = 0, picwgoal_ = 0, pichgoal_ = 0, escalaX_ = 100, escalaY_ = 100;
     int imagenes_ = 0;
+    QHash<QString, QImage> vinculos_; // linked pictures by path
     int celdas_ = 0;
     bool saltoPendiente_ = false;
     bool parar_ = false;
@@ -299,9 +375,40 @@ bool TLector::Leer(QString &error)
     } else if (!tok_.Resto().trimmed().isEmpty() && tok_.Resto().trimmed().front() != '\0') {
         error_ = QStringLiteral("The RTF document has unbalanced groups");
     }
+    Numerar_Esquema(doc);
+    Hoja_Estilos();
     props_.bloquesSeccion.removeIf([&doc](int b) { return b <= 0 || b >= doc.blockCount(); });
     error = error_;
     return error_.isEmpty();
+}
+
+// The style sheet in its order: paragraph styles, then character styles;
+// the default paragraph style (\s0) is the text with no style.
+void TLector::Hoja_Estilos()
+{
+    QList<int> numeros = estilos_.keys();
+    std::sort(numeros.begin(), numeros.end(), [](int a, int b) { return (a < 0) != (b < 0) ? a > b : std::abs(a) < std::abs(b); });
+    for (int n : numeros) {
+        const TEstilo &e = estilos_[n];
+        if (n == 0 || e.nombre.isEmpty())
+            continue;
+        props_.estilos.append(Estilo_De(e.nombre, e.parrafo, e.caracter));
+        props_.estilos.last().caracter = n < 0;
+    }
+}
+
+// A property of the page background shape: its fill colour (a Windows
+// COLORREF, red in the low byte) and whether it fills at all.
+void TLector::Propiedad_Fondo(const QString &valor)
+{
+    bool ok = false;
+    const qint64 n = valor.toLongLong(&ok);
+    if (!ok)
+        return;
+    if (nombreForma_ == u"fillColor" && n >= 0 && n <= 0xFFFFFF)
+        props_.fondo = QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    else if (nombreForma_ == u"fFilled" && n == 0)
+        props_.fondo = QColor();
 }
 
 void TLector::Parar(const QString &error)
@@ -340,8 +447,10 @@ void TLector::Cerrar_Grupo()
     pila_.pop_back();
     switch (g.marca) {
     case TMarca::Campo:
-        if (!instrucciones_.isEmpty())
-            instrucciones_.removeLast();
+        if (!instrucciones_.isEmpty()) {
+            if (const QString vinculo = Vinculo_Imagen(instrucciones_.takeLast()); !vinculo.isEmpty())
+                Insertar_Vinculo(vinculo);
+        }
         break;
     case TMarca::Lista: listasDef_.insert(listaId_, listaNiveles_); break;
     case TMarca::SustLista: sustituciones_.insert(sustLs_, listaId_); break;
@@ -352,11 +461,17 @@ void TLector::Cerrar_Grupo()
         QString nombre = nombreDestino_.trimmed();
         if (nombre.endsWith(u';'))
             nombre.chop(1);
-        estilos_.insert(entradaNumero_, {nombre, g.parrafo, g.caracter});
+        estilos_.insert(entradaNumero_, {nombre, Con_Interlineado(g), g.caracter});
     }
     if (g.destino == padre)
         return;
     switch (g.destino) {
+    case TDestino::NombreForma: nombreForma_ = nombreDestino_.trimmed(); break;
+    case TDestino::ValorForma: Propiedad_Fondo(valorForma_.trimmed()); break;
+    case TDestino::TextoNivel:
+        if (!listaNiveles_.isEmpty())
+            Leer_Texto_Nivel(nombreDestino_, listaNiveles_.last());
+        break;
     case TDestino::TablaFuentes:
         if (fuentes_.contains(fuenteDefecto_)) {
             QFont f = cuerpo_.doc->defaultFont();
@@ -467,7 +582,10 @@ void TLector::Texto_Tablas(const QString &texto)
         }
         break;
     case TDestino::HojaEstilos:
+    case TDestino::TextoNivel:
+    case TDestino::NombreForma:
     case TDestino::Marcador: nombreDestino_ += texto; break;
+    case TDestino::ValorForma: valorForma_ += texto; break;
     case TDestino::InstruccionCampo:
         if (!instrucciones_.isEmpty())
             instrucciones_.last() += texto;
@@ -543,16 +661,33 @@ bool TLector::Palabra_Destino(const QByteArray &p)
         {"stylesheet", TDestino::HojaEstilos},   {"pict", TDestino::Imagen},
         {"fldinst", TDestino::InstruccionCampo}, {"bkmkstart", TDestino::Marcador},
         {"listtable", TDestino::TablaListas},    {"listoverridetable", TDestino::TablaSustListas},
-        {"pn", TDestino::NumeracionPn},
+        {"pn", TDestino::NumeracionPn},          {"leveltext", TDestino::TextoNivel},
     };
     static const QSet<QByteArray> saltados = {
         "info", "pntext", "listtext", "nonshppict", "footnote", "annotation", "atnid", "atnauthor", "xe", "tc",
-        "tcn", "bkmkend", "leveltext", "levelnumbers", "listname", "pntxta", "pntxtb", "headerl", "headerf",
+        "tcn", "bkmkend", "levelnumbers", "listname", "pntxta", "pntxtb", "headerl", "headerf",
         "footerl", "footerf", "objdata", "datafield", "template", "txe", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc",
         "fldtype", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "rsidtbl",
         "generator", "userprops", "docvar", "filetbl", "revtbl", "shpinst", "sp", "sn", "sv",
     };
     TEstadoGrupo &g = G();
+    if (p == "background") {
+        g.destino = TDestino::Fondo;
+        g.asterisco = false;
+        return true;
+    }
+    if (g.destino == TDestino::Fondo) {
+        // The background is a shape: its properties are read, the rest skipped.
+        g.asterisco = false;
+        if (p == "sn" || p == "sv") {
+            g.destino = p == "sn" ? TDestino::NombreForma : TDestino::ValorForma;
+            nombreDestino_.clear();
+            valorForma_.clear();
+            return true;
+        }
+        if (p == "shp" || p == "shpinst" || p == "sp")
+            return true;
+    }
     if (const auto d = destinos.constFind(p); d != destinos.cend()) {
         g.destino = *d;
         g.asterisco = false;
@@ -562,7 +697,7 @@ bool TLector::Palabra_Destino(const QByteArray &p)
             imagenTipo_.clear();
             picw_ = pich_ = picwgoal_ = pichgoal_ = 0;
             escalaX_ = escalaY_ = 100;
-        } else if (*d == TDestino::Marcador || *d == TDestino::TablaFuentes) {
+        } else if (*d == TDestino::Marcador || *d == TDestino::TablaFuentes || *d == TDestino::TextoNivel) {
             nombreDestino_.clear();
         } else if (*d == TDestino::TablaColores) {
             rojo_ = -1;
@@ -582,6 +717,10 @@ bool TLector::Palabra_Destino(const QByteArray &p)
     } else if (p == "fldrslt") {
         g.destino = TDestino::Texto;
         const QString instruccion = instrucciones_.isEmpty() ? QString() : instrucciones_.last();
+        if (!Vinculo_Imagen(instruccion).isEmpty()) {
+            g.destino = TDestino::Saltar; // the linked file is shown, not the copy
+            return true;
+        }
         const QString href = Destino_Hipervinculo(instruccion);
         if (!href.isEmpty()) {
             g.caracter.setAnchor(true);
@@ -689,7 +828,10 @@ bool TLector::Palabra_Caracter(const QByteArray &p, int n, bool con)
         else
             f.clearBackground();
     } else if (p == "cs") {
-        f.merge(estilos_.value(-1 - n).caracter);
+        const TEstilo e = estilos_.value(-1 - n);
+        f.merge(e.caracter);
+        if (!e.nombre.isEmpty())
+            f.setProperty(PropEstiloCaracter, e.nombre);
     } else {
         return false;
     }
@@ -826,6 +968,7 @@ bool TLector::Palabra_Documento(const QByteArray &p, int n)
         {"marglsxn", &TPropiedadesDocRtf::margenIzquierdo}, {"margrsxn", &TPropiedadesDocRtf::margenDerecho},
         {"margtsxn", &TPropiedadesDocRtf::margenSuperior}, {"margbsxn", &TPropiedadesDocRtf::margenInferior},
         {"headery", &TPropiedadesDocRtf::distanciaCabecera}, {"footery", &TPropiedadesDocRtf::distanciaPie},
+        {"gutter", &TPropiedadesDocRtf::medianil},         {"guttersxn", &TPropiedadesDocRtf::medianil},
     };
     if (const auto m = medidas.constFind(p); m != medidas.cend()) {
         if (primeraSeccion && salida_ == &cuerpo_)
@@ -946,7 +1089,14 @@ void TLector::Cerrar_Imagen()
     const QByteArray datos = QByteArray::fromHex(imagenHex_) + imagenBin_;
     imagenHex_.clear();
     imagenBin_.clear();
-    if (imagenTipo_.isEmpty() || datos.isEmpty() || pila_.empty() || G().destino != TDestino::Texto)
+    if (imagenTipo_.isEmpty() || datos.isEmpty() || pila_.empty())
+        return;
+    if (G().destino == TDestino::ValorForma) {
+        if (nombreForma_ == u"fillBlip" && (imagenTipo_ == "png" || imagenTipo_ == "jpg") && QImage::fromData(datos).width() > 0)
+            props_.imagenFondo = datos;
+        return;
+    }
+    if (G().destino != TDestino::Texto)
         return;
     const bool meta = imagenTipo_ == "wmf" || imagenTipo_ == "emf";
     QSize pixeles;
@@ -969,21 +1119,33 @@ void TLector::Cerrar_Imagen()
     QVariant recurso = datos;
     if (meta) {
         // Metafiles are shown as a framed box and written back unchanged.
-        const QSize caja(qBound(8, int(ancho), 1000), qBound(8, int(alto), 1000));
-        QImage marco(caja, QImage::Format_RGB32);
-        marco.fill(QColor(0xEE, 0xEE, 0xEE));
-        QPainter pintor(&marco);
-        pintor.setPen(Qt::gray);
-        pintor.drawRect(marco.rect().adjusted(0, 0, -1, -1));
-        pintor.drawLine(marco.rect().topLeft(), marco.rect().bottomRight());
-        pintor.drawLine(marco.rect().topRight(), marco.rect().bottomLeft());
-        pintor.end();
-        recurso = marco;
+        recurso = Imagen_Sustituta(QSize(qBound(8, int(ancho), 1000), qBound(8, int(alto), 1000)));
         f.setProperty(PropMetaArchivo, datos);
         f.setProperty(PropTipoMetaArchivo, QString::fromLatin1(imagenTipo_));
         f.setProperty(PropTamanoMetaArchivo, QSize(picw_, pich_));
     }
     salida_->doc->addResource(QTextDocument::ImageResource, QUrl(f.name()), recurso);
+    Preparar_Texto(G().enTabla);
+    salida_->cursor.insertImage(f);
+    salida_->finPorParrafo = false;
+}
+
+// A linked picture: the file when it can be read here, a placeholder otherwise.
+void TLector::Insertar_Vinculo(const QString &ruta)
+{
+    if (pila_.empty() || G().destino != TDestino::Texto)
+        return;
+    // Each file is read once, however often the document links to it.
+    auto vinculada = vinculos_.find(ruta);
+    if (vinculada == vinculos_.end())
+        vinculada = vinculos_.insert(ruta, Imagen_Vinculada(ruta));
+    const QImage imagen = *vinculada;
+    QTextImageFormat f;
+    f.setName(QStringLiteral("rtf-vinculo-%1").arg(++imagenes_));
+    f.setWidth(imagen.width() * 0.75);
+    f.setHeight(imagen.height() * 0.75);
+    f.setProperty(PropVinculoImagen, ruta);
+    salida_->doc->addResource(QTextDocument::ImageResource, QUrl(f.name()), imagen);
     Preparar_Texto(G().enTabla);
     salida_->cursor.insertImage(f);
     salida_->finPorParrafo = false;
@@ -1029,15 +1191,7 @@ void TLector::Terminar_Tabla()
 void TLector::Aplicar_Formato_Parrafo()
 {
     const TEstadoGrupo &g = G();
-    QTextBlockFormat f = g.parrafo;
-    if (g.lineaEspacio != 0) {
-        if (g.lineaMultiple)
-            f.setLineHeight(qAbs(g.lineaEspacio) * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (g.lineaEspacio > 0)
-            f.setLineHeight(g.lineaEspacio / 20.0, QTextBlockFormat::MinimumHeight);
-        else
-            f.setLineHeight(-g.lineaEspacio / 20.0, QTextBlockFormat::FixedHeight);
-    }
+    QTextBlockFormat f = Con_Interlineado(g);
     if (std::exchange(saltoPendiente_, false))
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     salida_->cursor.setBlockFormat(f);
@@ -1053,9 +1207,8 @@ void TLector::Asignar_Lista()
     QTextListFormat f;
     f.setIndent(n.nivel + 1);
     if (n.ls > 0) {
+        // Outline lists restart each level under its parent item.
         const TNivelLista nivel = listasDef_.value(sustituciones_.value(n.ls, n.ls)).value(n.nivel);
-        if (nivel.estilo == QTextListFormat::ListStyleUndefined)
-            return;
         QTextList *&lista = s.listas[{n.ls, n.nivel}];
         if (lista) {
             lista->add(s.cursor.block());
@@ -1064,6 +1217,15 @@ void TLector::Asignar_Lista()
         f.setStyle(nivel.estilo);
         if (nivel.inicio != 1)
             f.setProperty(PropInicioLista, nivel.inicio);
+        if (Es_Esquema(listasDef_.value(sustituciones_.value(n.ls, n.ls))))
+            f.setProperty(PropGrupoEsquema, n.ls);
+        if (nivel.conTexto) {
+            f.setNumberSuffix(nivel.sufijo);
+            if (nivel.previos)
+                f.setProperty(PropNivelesPrevios, true);
+            else if (!nivel.prefijo.isEmpty())
+                f.setNumberPrefix(nivel.prefijo);
+        }
         lista = s.cursor.createList(f);
         return;
     }
@@ -1121,6 +1283,7 @@ void TLector::Cerrar_Cabecera(TMarca marca)
     if (!cabecera_)
         return;
     Terminar_Salida();
+    Numerar_Esquema(*docCabecera_);
     (marca == TMarca::Cabecera ? props_.cabeceraHtml : props_.pieHtml) = docCabecera_->toHtml();
     salida_ = &cuerpo_;
     cabecera_.reset();

@@ -1,10 +1,13 @@
 #include "formats/rtf/PaginasDocumento.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
+
+#include <QtMath>
 
 namespace {
 constexpr qreal kMinimo = 1440; // the narrowest text area, in twips
@@ -23,6 +26,7 @@ std::unique_ptr<QTextDocument> Documento_Html(const QString &html, QPaintDevice 
 }
 
 struct TPaginasDocumento::TPrivado {
+    explicit TPrivado(QPagedPaintDevice &d) : dispositivo(d) {}
     QPagedPaintDevice &dispositivo;
     std::unique_ptr<QTextDocument> cuerpo;
     std::unique_ptr<QTextDocument> cabecera;
@@ -35,18 +39,21 @@ struct TPaginasDocumento::TPrivado {
     qreal alto = 0;
     qreal distanciaCabecera = 0;
     qreal distanciaPie = 0;
+    QColor fondo;
+    QImage imagenFondo;
 };
 
 TPaginasDocumento::TPaginasDocumento(const QTextDocument &doc, const TPropiedadesDocRtf &props,
                                      QPagedPaintDevice &dispositivo)
-    : d(new TPrivado{dispositivo, {}, {}, {}, {}})
+    : d(new TPrivado(dispositivo))
 {
     QSizeF twips(qMax<qreal>(props.anchoPagina, 2 * kMinimo), qMax<qreal>(props.altoPagina, 2 * kMinimo));
     if (props.horizontal && twips.width() < twips.height())
         twips.transpose();
     dispositivo.setPageLayout(QPageLayout(QPageSize(twips / 20, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                           QPageLayout::Portrait, QMarginsF()));
-    const qreal izquierda = qBound<qreal>(0, props.margenIzquierdo, twips.width() - kMinimo);
+    // The gutter widens the inner (left) margin.
+    const qreal izquierda = qBound<qreal>(0, qreal(props.margenIzquierdo) + qMax(0, props.medianil), twips.width() - kMinimo);
     const qreal derecha = qBound<qreal>(0, props.margenDerecho, twips.width() - izquierda - kMinimo);
     const qreal arriba = qBound<qreal>(0, props.margenSuperior, twips.height() - kMinimo);
     const qreal abajo = qBound<qreal>(0, props.margenInferior, twips.height() - arriba - kMinimo);
@@ -60,6 +67,8 @@ TPaginasDocumento::TPaginasDocumento(const QTextDocument &doc, const TPropiedade
     d->alto = (twips.height() - arriba - abajo) * f;
     d->distanciaCabecera = props.distanciaCabecera * f;
     d->distanciaPie = props.distanciaPie * f;
+    d->fondo = props.fondo;
+    d->imagenFondo = QImage::fromData(props.imagenFondo);
 
     d->cuerpo.reset(doc.clone());
     d->cuerpo->documentLayout()->setPaintDevice(&dispositivo);
@@ -74,6 +83,11 @@ TPaginasDocumento::~TPaginasDocumento() = default;
 int TPaginasDocumento::Paginas() const
 {
     return d->cuerpo->pageCount();
+}
+
+QSizeF TPaginasDocumento::Tamano_Pagina() const
+{
+    return d->pagina;
 }
 
 bool TPaginasDocumento::Lleva_Cabecera(TCabeceraImpresion cabeceras, int pagina)
@@ -91,6 +105,11 @@ void TPaginasDocumento::Dibujar(QPainter &pintor, int pagina, bool espejo, bool 
 {
     // Page numbers count from 1 on paper: even pages are the odd indexes.
     const qreal izquierda = espejo && pagina % 2 == 1 ? d->derecha : d->izquierda;
+    const QRectF hoja(QPointF(0, 0), d->pagina);
+    if (d->fondo.isValid())
+        pintor.fillRect(hoja, d->fondo);
+    if (!d->imagenFondo.isNull())
+        pintor.drawImage(hoja, d->imagenFondo);
     pintor.save();
     pintor.translate(izquierda, d->arriba - pagina * d->alto);
     // The layout draws what touches the clip: a block that starts the next
@@ -111,6 +130,42 @@ void TPaginasDocumento::Dibujar(QPainter &pintor, int pagina, bool espejo, bool 
         d->pie->drawContents(&pintor);
         pintor.restore();
     }
+}
+
+int TPaginasDocumento::Pagina_De_Posicion(int posicion) const
+{
+    // The last page that starts at or before the position.
+    int desde = 0, hasta = Paginas() - 1;
+    while (desde < hasta) {
+        const int medio = (desde + hasta + 1) / 2;
+        if (Posicion_Pagina(medio) <= posicion)
+            desde = medio;
+        else
+            hasta = medio - 1;
+    }
+    return desde;
+}
+
+int TPaginasDocumento::Posicion_Pagina(int pagina) const
+{
+    const qreal y = qBound(0, pagina, Paginas() - 1) * d->alto;
+    return qMax(0, d->cuerpo->documentLayout()->hitTest(QPointF(1, y + 1), Qt::FuzzyHit));
+}
+
+QImage TPaginasDocumento::Miniatura(int pagina, int ancho) const
+{
+    const qreal escala = qMax(1, ancho) / d->pagina.width();
+    QImage imagen(QSize(qMax(1, ancho), qMax(1, qCeil(d->pagina.height() * escala))), QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    // Text laid out for the device is drawn at the device's resolution, scaled down.
+    const int puntosPorMetro = qRound(d->dispositivo.logicalDpiX() / 0.0254);
+    imagen.setDotsPerMeterX(puntosPorMetro);
+    imagen.setDotsPerMeterY(puntosPorMetro);
+    QPainter pintor(&imagen);
+    pintor.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    pintor.scale(escala, escala);
+    Dibujar(pintor, pagina, false, true);
+    return imagen;
 }
 
 bool TPaginasDocumento::Imprimir(const TOpcionesImpresion &opciones, QString *error) const

@@ -3,11 +3,13 @@
 #include "formats/rtf/PropiedadesDocRtf.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
@@ -32,6 +34,8 @@ public:
     ~TPaginasDocumento();
 
     int Paginas() const;
+    // The page's size in device units.
+    QSizeF Tamano_Pagina() const;
     // Page `pagina` (0-based) at the painter's origin, in device units.
     void Dibujar(QPainter &pintor, int pagina, bool espejo, bool cabecera) const;
     // The chosen pages on the device (none: no print job); false with an
@@ -39,6 +43,12 @@ public:
     bool Imprimir(const TOpcionesImpresion &opciones, QString *error) const;
 
     static bool Lleva_Cabecera(TCabeceraImpresion cabeceras, int pagina);
+
+    // The page (0-based) a text position falls on, and the first position of a page.
+    int Pagina_De_Posicion(int posicion) const;
+    int Posicion_Pagina(int pagina) const;
+    // The page drawn `ancho` pixels wide, header and footer included.
+    QImage Miniatura(int pagina, int ancho) const;
 
 private:
     struct TPrivado;

@@ -1,8 +1,26 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTextFormat>
+
+// A named style of the style sheet: a paragraph style with the character
+// format of its text, or a character style.
+struct TEstiloRtf {
+    QString nombre;
+    bool caracter = false;
+    QTextBlockFormat parrafo;
+    QTextCharFormat formato;
+
+    // The same properties, whatever the order they were set in.
+    bool operator==(const TEstiloRtf &o) const
+    {
+        return nombre == o.nombre && caracter == o.caracter && parrafo.properties() == o.parrafo.properties()
+            && formato.properties() == o.formato.properties();
+    }
+};
 
 // What an RTF document carries that QTextDocument cannot hold: the page set-up,
 // the header and footer (as HTML of their own small documents) and the blocks
@@ -20,6 +38,10 @@ struct TPropiedadesDocRtf {
     QString cabeceraHtml; // empty: no header
     QString pieHtml;      // empty: no footer
     QList<int> bloquesSeccion; // block numbers that start a new section
+    int medianil = 0;          // gutter: binding space beside the inner margin
+    QColor fondo;              // page background colour; invalid: none
+    QByteArray imagenFondo;    // page background picture (PNG or JPEG); empty: none
+    QList<TEstiloRtf> estilos; // the style sheet, in its order
 
     bool operator==(const TPropiedadesDocRtf &) const = default;
 };
@@ -33,4 +55,8 @@ enum TPropiedadRtf {
     PropSubrayadoDoble = QTextFormat::UserProperty + 5,  // char: double underline
     PropTamanoMetaArchivo = QTextFormat::UserProperty + 6, // image: a metafile's own size
     PropCampoFusion = QTextFormat::UserProperty + 7,       // char: name of the merge field it shows
+    PropGrupoEsquema = QTextFormat::UserProperty + 8,      // list: the outline group it numbers
+    PropNivelesPrevios = QTextFormat::UserProperty + 9,    // list: shows the numbers of the levels above
+    PropEstiloCaracter = QTextFormat::UserProperty + 10,   // char: character style name
+    PropVinculoImagen = QTextFormat::UserProperty + 11,    // image: the linked file it shows
 };

@@ -10,7 +10,15 @@
 #include "tests/data/CarpetaPrueba.h"
 #include "widgets/UtilControles.h"
 
+#include "documents/PanelPaginasDocRtf.h"
+#include "formats/rtf/PropiedadesDocRtf.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QListView>
+#include <QPushButton>
 #include <QComboBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -142,6 +150,10 @@ private slots:
     void alineacion_de_celda_y_estilo();
     void campo_de_fusion();
     void vista_previa();
+    void estilos_automaticos_y_editados();
+    void fondo_y_medianil();
+    void miniaturas_de_paginas();
+    void imagen_vinculada();
 
 private:
     QTemporaryDir tmp_;
@@ -506,6 +518,12 @@ void tst_FormEditarDocRtf::estilos_de_esquema()
     avisos.respuestas = {true};
     Accion(&e.ventana, "AccLegalOutline")->trigger();
     QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
+    const QTextBlock cuarto = e.Texto()->document()->findBlockByNumber(3);
+    QCOMPARE(cuarto.textList()->itemText(cuarto), QStringLiteral("1.1.1.1."));
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    QCOMPARE(leido.findBlockByNumber(3).textList()->itemText(leido.findBlockByNumber(3)), QStringLiteral("1.1.1.1."));
     avisos.respuestas = {false};
     Accion(&e.ventana, "AccDefaultOutline")->trigger();
     QCOMPARE(estilos(), QList<int>(9, F::ListDecimal));
@@ -515,15 +533,15 @@ void tst_FormEditarDocRtf::configuracion_guardada()
 {
     TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
     c.AutoSaveInterval = 45 * 60000;  // not in the menu
-    c.ShowPages = true;                // a view this editor does not draw: kept, not offered
+    c.ShowHiddenText = true;           // a view this editor does not draw: kept, not offered
     {
         TEditor e(EditMode::Editar, nullptr);
         QVERIFY(e.Listo());
         QVERIFY(Accion(&e.ventana, "AccAutoSave0")->isChecked());
         QVERIFY(!e.ventana.findChild<QTimer *>(QStringLiteral("TmrAutoSave"))->isActive());
         QVERIFY(Accion(&e.ventana, "AccLayoutFullPage")->isChecked());
-        QVERIFY(Accion(&e.ventana, "AccShowPages")->isChecked());
-        QVERIFY(!Accion(&e.ventana, "AccShowPages")->isEnabled());
+        QVERIFY(Accion(&e.ventana, "AccShowHiddenText")->isChecked());
+        QVERIFY(!Accion(&e.ventana, "AccShowHiddenText")->isEnabled());
         auto *regla = e.ventana.findChild<QWidget *>(QStringLiteral("WPRulerHorz"));
         QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
         QVERIFY(regla->isVisible());
@@ -535,7 +553,7 @@ void tst_FormEditarDocRtf::configuracion_guardada()
     }
     QCOMPARE(qint32(c.AutoSaveInterval), 0);
     QVERIFY(!c.ShowRulers);
-    QVERIFY(c.ShowPages);
+    QVERIFY(c.ShowHiddenText);
     QVERIFY(!c.Barras[3].Visible && c.Barras[2].Visible);
 
     // Without the remember-configuration switch the defaults apply.
@@ -767,6 +785,143 @@ void tst_FormEditarDocRtf::vista_previa()
     QCOMPARE(paginas, 1);
     QCOMPARE(QRect(c.PreviewLeft, c.PreviewTop, c.PreviewWidth, c.PreviewHeight).size(), QSize(700, 500));
     QCOMPARE(qint32(c.PreviewZoom), 1);
+}
+
+// "Create autoStyles" names the paragraph formats; "Edit style" changes
+// every paragraph of a style, and the sheet is stored with the document.
+void tst_FormEditarDocRtf::estilos_automaticos_y_editados()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    c.insertText(QStringLiteral("one"));
+    QTextBlockFormat centrado;
+    centrado.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centrado);
+    c.insertText(QStringLiteral("two"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("three"));
+    QTextDocument *doc = e.Texto()->document();
+    const auto estilo = [doc](int n) { return doc->findBlockByNumber(n).blockFormat().stringProperty(PropEstilo); };
+    e.Texto()->setTextCursor(QTextCursor(doc->firstBlock()));
+    QVERIFY(!Accion(&e.ventana, "AccEditStyle")->isEnabled());
+    Accion(&e.ventana, "AccAutoStyles")->trigger();
+    QCOMPARE(estilo(0), QStringLiteral("AUTO1"));
+    QCOMPARE(estilo(1), QStringLiteral("AUTO2"));
+    QCOMPARE(estilo(2), QStringLiteral("AUTO1"));
+    QCOMPARE(e.ventana.Propiedades().estilos.size(), 2);
+    QVERIFY(Accion(&e.ventana, "AccEditStyle")->isEnabled());
+
+    QTimer::singleShot(0, this, [] {
+        QWidget *dialogo = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"FormEstiloDocRtf" && w->isVisible())
+                dialogo = w;
+        QVERIFY(dialogo);
+        dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbStyleSize"))->setValue(20);
+        dialogo->findChild<QCheckBox *>(QStringLiteral("chbStyleBold"))->setChecked(true);
+        dialogo->findChild<QComboBox *>(QStringLiteral("cbStyleAlignment"))->setCurrentIndex(2);
+        dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbStyleSpaceAfter"))->setValue(12);
+        dialogo->findChild<QPushButton *>(QStringLiteral("BtnOk"))->click();
+    });
+    Accion(&e.ventana, "AccEditStyle")->trigger();
+    for (int n : {0, 2}) {
+        const QTextBlock b = doc->findBlockByNumber(n);
+        QVERIFY(b.blockFormat().alignment() & Qt::AlignRight);
+        QCOMPARE(b.blockFormat().bottomMargin(), 12.0);
+        QCOMPARE(b.begin().fragment().charFormat().fontPointSize(), 20.0);
+        QVERIFY(b.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    }
+    QCOMPARE(doc->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(e.ventana.Estado().Modificado());
+
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    QCOMPARE(props.estilos.size(), 2);
+    QCOMPARE(props.estilos[0].nombre, QStringLiteral("AUTO1"));
+    QCOMPARE(props.estilos[0].formato.fontPointSize(), 20.0);
+    QVERIFY(props.estilos[0].parrafo.alignment() & Qt::AlignRight);
+    QCOMPARE(leido.findBlockByNumber(2).blockFormat().stringProperty(PropEstilo), QStringLiteral("AUTO1"));
+}
+
+// The page colour and watermark show behind the text, print into the PDF
+// and are stored with the gutter.
+void tst_FormEditarDocRtf::fondo_y_medianil()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    e.Texto()->insertPlainText(QStringLiteral("Coloured page"));
+    Accion(&e.ventana, "AccShowBack")->setChecked(true);
+    e.ventana.Poner_Fondo(QColor(255, 255, 0), QByteArray());
+    e.ventana.Poner_Medianil(720);
+    const QImage vista = e.Texto()->viewport()->grab().toImage();
+    QCOMPARE(vista.pixelColor(vista.width() - 4, vista.height() - 4), QColor(255, 255, 0));
+    Accion(&e.ventana, "AccShowBack")->trigger();
+    const QImage sinFondo = e.Texto()->viewport()->grab().toImage();
+    QVERIFY(sinFondo.pixelColor(sinFondo.width() - 4, sinFondo.height() - 4) != QColor(255, 255, 0));
+
+    const QByteArray rtf = e.ventana.Documento_Rtf();
+    QVERIFY(rtf.contains("\\gutter720"));
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(rtf, leido, props));
+    QCOMPARE(props.fondo, QColor(255, 255, 0));
+    QCOMPARE(props.medianil, 720);
+
+    const QString pdf = tmp_.filePath(QStringLiteral("fondo.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdf));
+    QVERIFY(Texto_Pdf(pdf).contains(QStringLiteral("Coloured page")));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          pdf, tmp_.filePath(QStringLiteral("fondo"))});
+    QVERIFY(p.waitForFinished(30000));
+    const QImage pagina(tmp_.filePath(QStringLiteral("fondo.png")));
+    QVERIFY(!pagina.isNull());
+    QCOMPARE(pagina.pixelColor(1, pagina.height() - 2), QColor(255, 255, 0));
+}
+
+// "Show pages": a miniature per printed page; clicking one takes the caret there.
+void tst_FormEditarDocRtf::miniaturas_de_paginas()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1) {
+            QTextBlockFormat salto;
+            salto.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.insertBlock(salto);
+        }
+        c.insertText(QStringLiteral("Page%1").arg(i));
+    }
+    e.Texto()->moveCursor(QTextCursor::Start);
+    auto *panel = e.ventana.findChild<QListView *>(QStringLiteral("PanelPages"));
+    QVERIFY(panel && !panel->isVisible());
+    Accion(&e.ventana, "AccShowPages")->trigger();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->model()->rowCount(), 3);
+    QVERIFY(!panel->model()->index(2, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    const QRect tercera = panel->visualRect(panel->model()->index(2, 0));
+    QVERIFY(tercera.isValid());
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, tercera.center());
+    QCOMPARE(e.Texto()->textCursor().block().text(), QStringLiteral("Page3"));
+    e.Texto()->moveCursor(QTextCursor::Start);
+    QCOMPARE(static_cast<TPanelPaginasDocRtf *>(panel)->Pagina_Actual(), 0);
+}
+
+void tst_FormEditarDocRtf::imagen_vinculada()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QImage imagen(20, 10, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    const QString ruta = tmp_.filePath(QStringLiteral("vinculo.png"));
+    QVERIFY(imagen.save(ruta));
+    QVERIFY(e.ventana.Insertar_Imagen_Vinculada(ruta));
+    const QByteArray rtf = e.ventana.Documento_Rtf();
+    QVERIFY2(rtf.contains("INCLUDEPICTURE \"" + ruta.toUtf8() + '"'), rtf.constData());
+    QVERIFY(!rtf.contains("\\pict"));
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)

@@ -1,8 +1,10 @@
 #include "formats/rtf/EscritorRtf.h"
+#include "formats/rtf/EstilosDocumento.h"
 #include "formats/rtf/LectorRtf.h"
 #include "tests/FicherosPrueba.h"
 #include "tests/formats/DescribirDocumento.h"
 #include "tests/formats/FragmentosRtf.h"
+#include "tests/formats/TextoLibreOffice.h"
 
 #include <QImage>
 #include <QProcess>
@@ -36,6 +38,9 @@ private slots:
     void pagina_cabecera_pie_y_secciones();
     void salida_en_siete_bits();
     void libreoffice_lee_el_mismo_texto();
+    void hoja_de_estilos();
+    void fondo_y_medianil_data();
+    void fondo_y_medianil();
 };
 
 // Document → RTF → document keeps everything the first reading found.
@@ -156,9 +161,6 @@ void TestEscritorRtf::salida_en_siete_bits()
 // LibreOffice reads the text we write.
 void TestEscritorRtf::libreoffice_lee_el_mismo_texto()
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        QSKIP("soffice is not installed");
     QTextDocument doc;
     TPropiedadesDocRtf props;
     QVERIFY(Leer_Rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
@@ -167,25 +169,96 @@ void TestEscritorRtf::libreoffice_lee_el_mismo_texto()
                      "\\trowd\\cellx2000\\cellx4000\\intbl c1\\cell c2\\cell\\row"
                      "\\pard{\\*\\pn\\pnlvlbody\\pndec}item\\par\\pard end\\par}",
                      doc, props));
-    QTemporaryDir dir;
-    const QString rtf = dir.filePath(QStringLiteral("doc.rtf"));
-    Escribir(rtf, Escribir_Rtf(doc, props));
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                      QStringLiteral("--outdir"), dir.path(), rtf});
-    QVERIFY(p.waitForFinished(120000));
-    QString texto = QString::fromUtf8(Leer(dir.filePath(QStringLiteral("doc.txt"))));
-    texto.remove(QChar(0xFEFF));
-    QStringList lineas;
-    for (const QString &l : texto.split(u'\n')) {
-        if (!l.trimmed().isEmpty())
-            lineas << l.trimmed();
-    }
+    const std::optional<QStringList> lineas = Lineas_LibreOffice(Escribir_Rtf(doc, props));
+    if (!lineas)
+        QSKIP("soffice is not installed");
     // LibreOffice writes the list number before the item.
-    QCOMPARE(lineas, QStringList({QStringLiteral("Título При 日本 red"), QStringLiteral("a\tb link"), QStringLiteral("c1"),
+    QCOMPARE(*lineas, QStringList({QStringLiteral("Título При 日本 red"), QStringLiteral("a\tb link"), QStringLiteral("c1"),
                                   QStringLiteral("c2"), QStringLiteral("1. item"), QStringLiteral("end")}));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Título При 日本 red\na\tb link\nc1\nc2\nitem\nend"));
+}
+
+// The style sheet keeps each style's formats; paragraphs and runs keep their style.
+void TestEscritorRtf::hoja_de_estilos()
+{
+    TPropiedadesDocRtf props;
+    TEstiloRtf cita;
+    cita.nombre = QStringLiteral("Quote");
+    cita.parrafo.setAlignment(Qt::AlignHCenter);
+    cita.parrafo.setLeftMargin(36);
+    cita.parrafo.setTopMargin(6);
+    cita.parrafo.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    cita.formato.setFontItalic(true);
+    cita.formato.setFontPointSize(11);
+    cita.formato.setFontFamilies(QStringList{QStringLiteral("DejaVu Serif")});
+    cita.formato.setForeground(QColor(0x33, 0x66, 0x99));
+    TEstiloRtf codigo;
+    codigo.nombre = QStringLiteral("Code");
+    codigo.caracter = true;
+    codigo.formato.setFontFamilies(QStringList{QStringLiteral("DejaVu Sans Mono")});
+    codigo.formato.setBackground(QColor(0xee, 0xee, 0xee));
+    props.estilos = {codigo, cita}; // character styles go after the paragraph ones
+
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat b;
+    b.setProperty(PropEstilo, QStringLiteral("Quote"));
+    c.setBlockFormat(b);
+    c.insertText(QStringLiteral("quoted "));
+    QTextCharFormat enCodigo = codigo.formato;
+    enCodigo.setProperty(PropEstiloCaracter, QStringLiteral("Code"));
+    c.insertText(QStringLiteral("x = 1"), enCodigo);
+    QTextBlockFormat huerfano;
+    huerfano.setProperty(PropEstilo, QStringLiteral("Not in the sheet"));
+    c.insertBlock(huerfano, QTextCharFormat());
+    c.insertText(QStringLiteral("plain"));
+    Aplicar_Estilo(doc, cita);
+    Aplicar_Estilo(doc, codigo);
+
+    QTextDocument otro;
+    TPropiedadesDocRtf otras;
+    Releer(doc, props, otro, otras);
+    QCOMPARE(otras.estilos.size(), 3);
+    QCOMPARE(otras.estilos[0].parrafo.properties(), cita.parrafo.properties());
+    QCOMPARE(otras.estilos[0].formato.properties(), cita.formato.properties());
+    QCOMPARE(otras.estilos[0], cita);
+    QCOMPARE(otras.estilos[1].nombre, QStringLiteral("Not in the sheet"));
+    QCOMPARE(otras.estilos[2], codigo);
+    QCOMPARE(Describir(otro), Describir(doc));
+    const QTextBlock primero = otro.firstBlock();
+    auto it = primero.begin();
+    ++it;
+    QCOMPARE(it.fragment().text(), QStringLiteral("x = 1"));
+    QCOMPARE(it.fragment().charFormat().stringProperty(PropEstiloCaracter), QStringLiteral("Code"));
+    QCOMPARE(Escribir_Rtf(otro, otras), Escribir_Rtf(otro, otras));
+}
+
+void TestEscritorRtf::fondo_y_medianil_data()
+{
+    QTest::addColumn<QColor>("fondo");
+    QTest::addColumn<bool>("imagen");
+    QTest::addColumn<int>("medianil");
+    QTest::newRow("colour") << QColor(0x12, 0x34, 0x56) << false << 0;
+    QTest::newRow("picture") << QColor() << true << 0;
+    QTest::newRow("colour, picture and gutter") << QColor(Qt::yellow) << true << 567;
+    QTest::newRow("gutter only") << QColor() << false << 1440;
+}
+
+void TestEscritorRtf::fondo_y_medianil()
+{
+    QFETCH(QColor, fondo);
+    QFETCH(bool, imagen);
+    QFETCH(int, medianil);
+    QTextDocument doc, otro;
+    doc.setPlainText(QStringLiteral("text"));
+    TPropiedadesDocRtf props, otras;
+    props.fondo = fondo;
+    props.medianil = medianil;
+    if (imagen)
+        props.imagenFondo = QByteArray::fromHex(fragmentos::kPng);
+    Releer(doc, props, otro, otras);
+    QCOMPARE(otras, props);
+    QCOMPARE(otro.toPlainText(), QStringLiteral("text"));
 }
 
 QTEST_MAIN(TestEscritorRtf)

@@ -1,9 +1,12 @@
 #include "formats/rtf/PaginasDocumento.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -52,6 +55,10 @@ private slots:
     void lista_paginas_data();
     void lista_paginas();
     void margenes_en_espejo_y_cabeceras();
+    void medianil_data();
+    void medianil();
+    void fondo_de_pagina();
+    void paginas_y_posiciones();
 };
 
 void tst_PaginasDocumento::lista_paginas_data()
@@ -113,6 +120,86 @@ void tst_PaginasDocumento::margenes_en_espejo_y_cabeceras()
     QVERIFY(qAbs(donde.value(QStringLiteral("Page2")).second - 36) < 3);
     QVERIFY(qAbs(donde.value(QStringLiteral("Page3")).second - 144) < 3);
     QCOMPARE(donde.value(QStringLiteral("Heading")).first, 1);
+}
+
+void tst_PaginasDocumento::medianil_data()
+{
+    QTest::addColumn<int>("medianil");
+    QTest::addColumn<bool>("espejo");
+    QTest::addColumn<QList<double>>("izquierdas"); // left edge of "PageN" in points
+    QTest::newRow("no gutter") << 0 << false << QList<double>{144, 144, 144};
+    QTest::newRow("gutter widens the inner margin") << 1440 << false << QList<double>{216, 216, 216};
+    QTest::newRow("mirrored: inner margin on the right of even pages") << 1440 << true << QList<double>{216, 36, 216};
+}
+
+void tst_PaginasDocumento::medianil()
+{
+    QFETCH(int, medianil);
+    QFETCH(bool, espejo);
+    QFETCH(QList<double>, izquierdas);
+    QTemporaryDir tmp;
+    QTextDocument doc;
+    Tres_Paginas(doc);
+    TPropiedadesDocRtf props;
+    props.margenIzquierdo = 2880;
+    props.margenDerecho = 720;
+    props.medianil = medianil;
+    const QString ruta = tmp.filePath(QStringLiteral("medianil.pdf"));
+    {
+        QPdfWriter pdf(ruta);
+        pdf.setResolution(1200);
+        TOpcionesImpresion o;
+        o.espejo = espejo;
+        QVERIFY(TPaginasDocumento(doc, props, pdf).Imprimir(o, nullptr));
+    }
+    QMap<QString, double> x;
+    for (const auto &[pagina, palabra, izquierda] : Palabras(ruta))
+        x[palabra] = izquierda;
+    for (int i = 0; i < 3; ++i) {
+        const double medido = x.value(QStringLiteral("Page%1").arg(i + 1), -1);
+        QVERIFY2(qAbs(medido - izquierdas[i]) < 3, qPrintable(QStringLiteral("page %1 at %2").arg(i + 1).arg(medido)));
+    }
+}
+
+// The background colour and picture cover the page under the text; the text still prints.
+void tst_PaginasDocumento::fondo_de_pagina()
+{
+    QTemporaryDir tmp;
+    QTextDocument doc;
+    Tres_Paginas(doc);
+    TPropiedadesDocRtf props;
+    props.fondo = QColor(255, 0, 0);
+    QPdfWriter pdf(tmp.filePath(QStringLiteral("fondo.pdf")));
+    pdf.setResolution(96);
+    {
+        const QImage pagina = TPaginasDocumento(doc, props, pdf).Miniatura(0, 120);
+        QCOMPARE(pagina.pixelColor(3, 3), QColor(255, 0, 0));
+        QCOMPARE(pagina.pixelColor(pagina.width() - 3, pagina.height() - 3), QColor(255, 0, 0));
+    }
+    QImage azul(4, 4, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    QBuffer b(&props.imagenFondo);
+    QVERIFY(b.open(QIODevice::WriteOnly) && azul.save(&b, "PNG"));
+    TPaginasDocumento paginas(doc, props, pdf);
+    const QImage pagina = paginas.Miniatura(1, 120);
+    QCOMPARE(pagina.pixelColor(3, 3), QColor(0, 0, 255));
+    QVERIFY(paginas.Imprimir(TOpcionesImpresion(), nullptr));
+    QCOMPARE(Palabras(tmp.filePath(QStringLiteral("fondo.pdf"))).size(), 6);
+}
+
+void tst_PaginasDocumento::paginas_y_posiciones()
+{
+    QTextDocument doc;
+    Tres_Paginas(doc);
+    QTemporaryDir tmp;
+    QPdfWriter pdf(tmp.filePath(QStringLiteral("p.pdf")));
+    TPaginasDocumento paginas(doc, TPropiedadesDocRtf(), pdf);
+    for (int i = 0; i < 3; ++i) {
+        const int inicio = doc.findBlockByNumber(i).position();
+        QCOMPARE(paginas.Posicion_Pagina(i), inicio);
+        QCOMPARE(paginas.Pagina_De_Posicion(inicio + 3), i);
+    }
+    QCOMPARE(paginas.Posicion_Pagina(99), doc.findBlockByNumber(2).position());
 }
 
 QTEST_MAIN(tst_PaginasDocumento)
