@@ -319,6 +319,10 @@ private slots:
     {
         Filtrar_Texto(QStringLiteral("lesson"), 1, QStringLiteral("Piano lesson"));
         Con_Editor<TFormEditarBdPpal>("AccEditar", [this](TFormEditarBdPpal *e) {
+            // Every label's mnemonic reaches its control, buttons beside it or not.
+            for (QLabel *l : e->findChildren<QLabel *>())
+                if (l->text().contains(u'&'))
+                    QVERIFY2(l->buddy(), qPrintable(l->text()));
             Parte<QComboBox>(e, "luGrupo")->setEditText(QStringLiteral("Music"));
             Capturar_Si_Pedida(e, "KQ_CAPTURA_ENTRADA", false);
             Al_Mostrar_Ventana<TFormEditarAuxiliar>(
@@ -360,6 +364,7 @@ private slots:
         QCOMPARE(f->diario.dm->QryPpal->Campo_Por_Nombre(QStringLiteral("Id"))->Entero(), presupuesto);
         if (!qEnvironmentVariableIsEmpty("KQ_CAPTURA_DIARIO")) {
             diario->resize(1180, 760);
+            Activar(diario.get()); // the current row drawn as in the window the user works in
             diario->Panel_Info()->Elegir_Pagina(TPanelInfoBdPpal::tsHojaCalc);
             QTest::qWait(600); // the spreadsheet loads once scrolling has paused
             Capturar_Si_Pedida(diario.get(), "KQ_CAPTURA_DIARIO", false);
