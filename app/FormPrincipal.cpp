@@ -196,6 +196,7 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
         // Connected, each record module polls its change stamp on the server.
         tFormMdi::Cambio_Red() = [this](TFuncion f) { return datos_->Cambio_Red_Pendiente(int(f)); };
         tFormMdi::Segundos_Refresco() = [this] { return datos_->Segundos_Refresco(); };
+        tFormMdi::Tomar_Marca_Refresco() = [this](TFuncion f) { return datos_->Tomar_Marca_Refresco(int(f)); };
         TFormComun::Puede_Editar_Listas() = [this] {
             const TEstadoPrograma &estado = Estado_Programa();
             return TEdicionLista::Puede_Editar_Listas(estado.Conectado(), datos_->Derechos_Usuario(estado.sUsuarioRed));
@@ -230,6 +231,7 @@ TFormPrincipal::~TFormPrincipal()
         tFormMdi::Abrir_Contacto() = nullptr;
         tFormMdi::Cambio_Red() = nullptr;
         tFormMdi::Segundos_Refresco() = nullptr;
+        tFormMdi::Tomar_Marca_Refresco() = nullptr;
         TFormComun::Puede_Editar_Listas() = nullptr;
         TFormEditarBdPpal::Editar_Hoja_Calculo() = nullptr;
     }
@@ -609,6 +611,9 @@ void TFormPrincipal::Abrir_Modulo(int pagina)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     paginas_->setCurrentIndex(pagina);
     if (!modulos_[pagina] && crearModulos_[pagina]) {
+        // A window created now reads fresh rows.
+        if (datos_)
+            datos_->Tomar_Marca_Refresco(int(kFunciones[pagina]));
         QWidget *hoja = paginas_->widget(pagina);
         if (tFormMdi *m = crearModulos_[pagina](hoja)) {
             modulos_[pagina] = m;

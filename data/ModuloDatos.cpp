@@ -480,6 +480,14 @@ void TFormModuloDatos::Marcar_Refrescos(const Dataset &ds)
         fRefrescarDiario = true;
 }
 
+bool TFormModuloDatos::Tomar_Marca_Refresco(int funcion)
+{
+    bool *marca = funcion == int(TFuncion::Diario) ? &fRefrescarDiario
+                  : funcion == int(TFuncion::Fotos) ? &fRefrescarFotos
+                                                    : nullptr;
+    return marca && std::exchange(*marca, false);
+}
+
 void TFormModuloDatos::QryVivo_BeforeDelete(Dataset &gemelo)
 {
     clavePendiente_ = gemelo.Campo_Por_Nombre(QStringLiteral("Id"))->Entero();

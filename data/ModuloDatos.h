@@ -67,6 +67,8 @@ public:
     // Stale marks of the diary and photos windows.
     bool fRefrescarDiario = false;
     bool fRefrescarFotos = false;
+    // The stale mark of the diary (2) or photos (3) window, cleared; false for other modules.
+    bool Tomar_Marca_Refresco(int funcion);
 
     // Change stamps between users.
     void Marcar_Cambio_Red(int funcion);

@@ -8,6 +8,7 @@
 #include "formats/rtf/PropiedadesDocRtf.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +26,18 @@ QPushButton *Boton(const char *nombre, const QString &texto, QWidget *padre, con
     b->setToolTip(hint);
     b->setAutoDefault(false);
     return b;
+}
+
+void Fila_Con_Botones(QFormLayout *form, const QString &etiqueta, QWidget *control, std::initializer_list<QWidget *> botones)
+{
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(control, 1);
+    for (QWidget *b : botones)
+        fila->addWidget(b);
+    // A row given a layout gets a label without a buddy, which shows the "&".
+    auto *rotulo = new QLabel(etiqueta, control->parentWidget());
+    rotulo->setBuddy(control);
+    form->addRow(rotulo, fila);
 }
 
 void Llenar_Lista(QComboBox *combo, Sesion &sesion, const QString &sql)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QTextEdit;
 class QPushButton;
@@ -21,6 +22,10 @@ class Sesion;
 namespace ControlesEditor {
 
 QPushButton *Boton(const char *nombre, const QString &texto, QWidget *padre, const QString &hint = {});
+
+// A form row of a control with buttons beside it; the label's mnemonic
+// focuses the control.
+void Fila_Con_Botones(QFormLayout *form, const QString &etiqueta, QWidget *control, std::initializer_list<QWidget *> botones);
 
 template <typename T>
 T *Control(const char *nombre, QWidget *padre)

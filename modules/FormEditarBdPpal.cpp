@@ -98,13 +98,6 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
 {
     auto *pagina = Control<QWidget>("tsDatos", nullptr);
     auto *form = new QFormLayout(pagina);
-    const auto conBotones = [pagina](QWidget *control, std::initializer_list<QWidget *> botones) {
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(control, 1);
-        for (QWidget *b : botones)
-            fila->addWidget(b);
-        return fila;
-    };
     luMiembro_ = Control<QComboBox>("luMiembro", pagina);
     form->addRow(QStringLiteral("&Miembro"), luMiembro_);
     edNombre_ = Control<QLineEdit>("edNombre", pagina);
@@ -115,12 +108,12 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
     luGrupo_->setEditable(true);
     auto *btnGrupos = Boton("BtnGrupos", QStringLiteral("..."), pagina, QStringLiteral("Event groups"));
     auto *btnBorrarGrupo = Boton("BtnBorrarGrupo", QStringLiteral("X"), pagina, QStringLiteral("Clear the field"));
-    form->addRow(QStringLiteral("&Evento"), conBotones(luGrupo_, {btnGrupos, btnBorrarGrupo}));
+    Fila_Con_Botones(form, QStringLiteral("&Evento"), luGrupo_, {btnGrupos, btnBorrarGrupo});
     luContacto_ = Control<QComboBox>("luContacto", pagina);
     luContacto_->setEditable(true);
     auto *btnAgenda = Boton("BtnAgenda", QStringLiteral("..."), pagina, QStringLiteral("Contacts"));
     auto *btnBorrarContacto = Boton("BtnBorrarContacto", QStringLiteral("X"), pagina, QStringLiteral("Clear the field"));
-    form->addRow(QStringLiteral("Con&tacto"), conBotones(luContacto_, {btnAgenda, btnBorrarContacto}));
+    Fila_Con_Botones(form, QStringLiteral("Con&tacto"), luContacto_, {btnAgenda, btnBorrarContacto});
     connect(btnGrupos, &QPushButton::clicked, this, [this] {
         Abrir_Grupos()();
         Llenar_Listas();
@@ -139,7 +132,7 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
     btnBuscarFichero_ = Boton("BtnBuscarFichero", QStringLiteral("..."), pagina, QStringLiteral("Buscar fichero en disco"));
     btnEjecutarVinculo_ =
         Boton("BtnEjecutarVinculo", QStringLiteral(">"), pagina, QStringLiteral("Run the program associated to the link"));
-    form->addRow(QStringLiteral("&Vínculo"), conBotones(mDoc_, {btnBuscarFichero_, btnEjecutarVinculo_}));
+    Fila_Con_Botones(form, QStringLiteral("&Vínculo"), mDoc_, {btnBuscarFichero_, btnEjecutarVinculo_});
     connect(btnBuscarFichero_, &QPushButton::clicked, this, &TFormEditarBdPpal::Buscar_Fichero);
     connect(btnEjecutarVinculo_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromUserInput(mDoc_->toPlainText().trimmed())); });
@@ -164,7 +157,7 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
     btnFecha->setEditComp(edFecha_);
     edHora_ = Control<QLineEdit>("edHora", pagina);
     edHora_->setInputMask(QStringLiteral("99:99:99;_"));
-    form->addRow(QStringLiteral("&Fecha"), conBotones(edFecha_, {btnFecha}));
+    Fila_Con_Botones(form, QStringLiteral("&Fecha"), edFecha_, {btnFecha});
     form->addRow(QStringLiteral("&Hora"), edHora_);
     return pagina;
 }

@@ -57,20 +57,13 @@ QWidget *TFormEditarMiembro::Crear_Pagina_Datos()
 {
     auto *pagina = Control<QWidget>("tsDatos", nullptr);
     auto *form = new QFormLayout(pagina);
-    const auto conBotones = [](QWidget *control, std::initializer_list<QWidget *> botones) {
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(control, 1);
-        for (QWidget *b : botones)
-            fila->addWidget(b);
-        return fila;
-    };
-    const auto lista = [this, pagina, form, conBotones](QComboBox *&combo, const char *nombre, const QString &etiqueta,
+    const auto lista = [this, pagina, form](QComboBox *&combo, const char *nombre, const QString &etiqueta,
                                                          const char *abrir, const char *borrar, TFuncion funcion) {
         combo = Control<QComboBox>(nombre, pagina);
         combo->setEditable(true);
         auto *btnAbrir = Boton(abrir, QStringLiteral("..."), pagina, NombreFuncionPlural(int(funcion)));
         auto *btnBorrar = Boton(borrar, QStringLiteral("X"), pagina, QStringLiteral("Clear the content of the field"));
-        form->addRow(etiqueta, conBotones(combo, {btnAbrir, btnBorrar}));
+        Fila_Con_Botones(form, etiqueta, combo, {btnAbrir, btnBorrar});
         connect(btnAbrir, &QPushButton::clicked, this, [this, funcion] { Abrir_Lista(funcion); });
         connect(btnBorrar, &QPushButton::clicked, this, [combo] {
             combo->setCurrentIndex(-1);
@@ -88,7 +81,7 @@ QWidget *TFormEditarMiembro::Crear_Pagina_Datos()
     btnFecha->setfVacia(true);
     btnFecha->setTitulo(QStringLiteral("Fecha"));
     btnFecha->setEditComp(edFecha_);
-    form->addRow(QStringLiteral("&Fecha"), conBotones(edFecha_, {btnFecha}));
+    Fila_Con_Botones(form, QStringLiteral("&Fecha"), edFecha_, {btnFecha});
     mNotasDatos_ = Control<QPlainTextEdit>("mNotasDatos", pagina);
     form->addRow(QStringLiteral("&Notas"), mNotasDatos_);
     edIdentificacion_ = Control<QLineEdit>("edIdentificacion", pagina);

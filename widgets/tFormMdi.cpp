@@ -86,6 +86,8 @@ tFormMdi *tFormMdi::Activo()
 void tFormMdi::Poner_Activo(tFormMdi *modulo)
 {
     Modulo_Activo() = modulo;
+    if (modulo && Tomar_Marca_Refresco() && Tomar_Marca_Refresco()(modulo->Funcion()))
+        modulo->Refrescar_Manteniendo_Posicion();
 }
 
 QHash<QString, QAction *> &tFormMdi::Acciones_Compartidas()
@@ -174,6 +176,12 @@ std::function<int()> &tFormMdi::Segundos_Refresco()
 {
     static std::function<int()> segundos;
     return segundos;
+}
+
+std::function<bool(TFuncion)> &tFormMdi::Tomar_Marca_Refresco()
+{
+    static std::function<bool(TFuncion)> tomar;
+    return tomar;
 }
 
 void tFormMdi::Sondear_Cambios()

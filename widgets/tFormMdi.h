@@ -94,6 +94,10 @@ public:
     static std::function<bool(TFuncion)> &Cambio_Red();
     // Seconds between two polls.
     static std::function<int()> &Segundos_Refresco();
+    // Takes (clears) the stale mark of a module's window, set when another
+    // window changed rows it shows; the shell sets it. A module made active
+    // with its mark set re-reads its rows keeping the current one.
+    static std::function<bool(TFuncion)> &Tomar_Marca_Refresco();
     // One poll: while connected and the window's top-level window is the
     // active one with nothing modal or busy over it, another user's change
     // refreshes the module keeping its position.
