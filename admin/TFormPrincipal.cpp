@@ -5,6 +5,8 @@
 #include "admin/TFormConfigServidor.h"
 #include "admin/TFormEditarUsuario.h"
 #include "core/Excepciones.h"
+#include "core/Ip.h"
+#include "engine/CodigosError.h"
 #include "data/EstructuraBd.h"
 #include "engine/Sesion.h"
 #include "server/ConexionPg.h"
@@ -15,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -28,7 +29,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -39,6 +39,9 @@
 
 const QString TFormPrincipal::Titulo = QStringLiteral("Admin Kwe Quillbook");
 const QString TFormPrincipal::Version = QStringLiteral("1.00");
+const QString TFormPrincipal::TextoNoAdministrador =
+    QStringLiteral("The selected user is not an administrator user \ror the connection information does not allow an "
+                   "administration connection.");
 
 namespace {
 const QString EngineVersion = QStringLiteral("4.26");
@@ -66,7 +69,6 @@ TFormPrincipal::TFormPrincipal(const QString &carpetaBase, QWidget *parent) : QM
     if (!servidor_.Cargar(ServidorMU::Fichero_Parametros(base_)))
         Avisar(Titulo, QStringLiteral("The server configuration could not be read"), 0);
     conexionIni_.Leer(QDir(base_).filePath(nombre + QStringLiteral(".ini")));
-    Pedir_Conexion = [this](DatosConexion &d) { return Pedir_Conexion_Defecto(d); };
 
     Crear_Acciones();
     Paginas = new QTabWidget(this);
@@ -305,57 +307,70 @@ void TFormPrincipal::Error(const QString &texto)
     Avisar(Titulo, texto, 0);
 }
 
-bool TFormPrincipal::Pedir_Conexion_Defecto(DatosConexion &datos)
+TRegistroConexion TFormPrincipal::Registro_Conexion() const
 {
-    QDialog d(this);
-    d.setWindowTitle(QStringLiteral("Connection to the server"));
-    auto *f = new QFormLayout(&d);
-    auto *direccion = new QLineEdit(datos.direccion, &d);
-    auto *puerto = new QSpinBox(&d);
-    puerto->setRange(1, 65535);
-    puerto->setValue(datos.puerto);
-    auto *usuario = new QLineEdit(datos.usuario, &d);
-    auto *password = new QLineEdit(datos.password, &d);
-    password->setEchoMode(QLineEdit::Password);
-    f->addRow(QStringLiteral("Address"), direccion);
-    f->addRow(QStringLiteral("Port"), puerto);
-    f->addRow(QStringLiteral("User"), usuario);
-    f->addRow(QStringLiteral("Password"), password);
-    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    f->addRow(botones);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    datos = {direccion->text().trimmed(), puerto->value(), usuario->text().trimmed(), password->text()};
-    return true;
+    TRegistroConexion r;
+    r.host = conexionIni_.host;
+    r.ip = NormalizarIp(r.host.isEmpty() && servidor_.direccionAdmin.isEmpty() ? QStringLiteral("127.0.0.1")
+                                                                               : servidor_.direccionAdmin);
+    r.puerto = servidor_.puertoAdmin;
+    r.compresion = conexionIni_.compresion;
+    r.usuario = config_.reg.UsuarioAdmin.Texto();
+    if (r.usuario.isEmpty())
+        r.usuario = servidor_.usuarioAdmin;
+    // The first run offers the account the server program creates with its cluster.
+    if (primeraVez_)
+        r.password = servidor_.passwordAdminInicial;
+    return r;
+}
+
+QString TFormPrincipal::Servidor_Conexion() const
+{
+    return conexionIni_.host.isEmpty() ? conexionIni_.direccion : conexionIni_.host;
 }
 
 void TFormPrincipal::Conectar()
 {
     Paginas->setCurrentWidget(tsStatus);
     Desconectar();
-    DatosConexion datos{servidor_.direccionAdmin.isEmpty() ? QStringLiteral("127.0.0.1") : servidor_.direccionAdmin,
-                        servidor_.puertoAdmin, config_.reg.UsuarioAdmin.Texto(), QString()};
-    if (!Pedir_Conexion(datos))
+    TRegistroConexion registro = Registro_Conexion();
+    TFormConexionServidor::TParametros parametros;
+    parametros.administracion = true;
+    parametros.primeraConexion = primeraVez_;
+    auto cliente = std::make_unique<ClienteAdmin>(
+        ClienteAdmin::Leer_Certificado(QDir(base_).filePath(QStringLiteral("Servidor.crt"))));
+    TDatosSesionRemota usado;
+    const auto abrir = [&](const TDatosSesionRemota &d) {
+        usado = d;
+        try {
+            cliente->Abrir(d.host.isEmpty() ? d.direccion : d.host, d.puerto);
+        } catch (const EKwe &e) {
+            throw EMotorBd(CodigosError::ConexionFallida, e.Mensaje());
+        }
+    };
+    // The server lets in only administrators, and says no more about a refused login.
+    const auto comprobar = [&]() -> QString {
+        try {
+            cliente->Entrar(usado.usuario, usado.password);
+        } catch (const EKwe &) {
+            return TextoNoAdministrador;
+        }
+        return {};
+    };
+    if (!Pedir_Conexion(registro, parametros, abrir, comprobar, [&] { cliente->Desconectar(); }))
         return;
-    if (datos.puerto != servidor_.puertoAdmin) {
+    if (registro.puerto != servidor_.puertoAdmin) {
+        cliente->Desconectar();
         Avisar(Titulo, QStringLiteral("Please, enter the administration port of the server"), 2);
         return;
     }
-    try {
-        auto cliente = std::make_unique<ClienteAdmin>(
-            ClienteAdmin::Leer_Certificado(QDir(base_).filePath(QStringLiteral("Servidor.crt"))));
-        cliente->Conectar(datos.direccion, datos.puerto, datos.usuario, datos.password);
-        cliente_ = std::move(cliente);
-    } catch (const EKwe &e) {
-        Error(e.Mensaje());
-        return;
-    }
-    usuario_ = datos.usuario;
-    password_ = datos.password;
-    conexionIni_.direccion = datos.direccion;
-    conexionIni_.puerto = datos.puerto;
+    cliente_ = std::move(cliente);
+    usuario_ = registro.usuario.trimmed();
+    password_ = registro.password;
+    conexionIni_.host = registro.host;
+    conexionIni_.direccion = SimplificarIp(registro.ip);
+    conexionIni_.puerto = registro.puerto;
+    conexionIni_.compresion = registro.compresion;
     config_.reg.UsuarioAdmin = usuario_;
     config_.reg.VersionAdmin = Version;
     config_.Escribir(QDir(base_).filePath(QStringLiteral("AdminKweQuillbook.opc")));
@@ -474,7 +489,7 @@ void TFormPrincipal::Poner_Titulo()
 {
     const QString programa = Titulo + QLatin1Char(' ') + Version;
     setWindowTitle(Conectado() ? QStringLiteral("%1 (%2 connected to %3 at port %4)")
-                                     .arg(programa, usuario_, conexionIni_.direccion)
+                                     .arg(programa, usuario_, Servidor_Conexion())
                                      .arg(conexionIni_.puerto)
                                : QStringLiteral("%1 (disconnected)").arg(programa));
 }
@@ -592,7 +607,7 @@ void TFormPrincipal::Abrir_Sesion_Datos(Sesion &s) const
 {
     s.Abrir_Servidor(QStringLiteral("host=%1 port=%2 dbname=KweQuillbookMU user=%3 password=%4 sslmode=verify-ca "
                                     "sslrootcert=%5 connect_timeout=10")
-                         .arg(ConexionPg::Valor_Conninfo(conexionIni_.direccion))
+                         .arg(ConexionPg::Valor_Conninfo(Servidor_Conexion()))
                          .arg(servidor_.puerto)
                          .arg(ConexionPg::Valor_Conninfo(usuario_.toLower()), ConexionPg::Valor_Conninfo(password_),
                               ConexionPg::Valor_Conninfo(QDir(base_).filePath(QStringLiteral("Servidor.crt")))));

@@ -4,6 +4,7 @@
 #include "admin/ConfigAdmin.h"
 #include "server/ClienteAdmin.h"
 #include "server/ParametrosServidor.h"
+#include "settings/FormConexionServidor.h"
 
 #include <QJsonObject>
 #include <QMainWindow>
@@ -33,13 +34,11 @@ public:
     explicit TFormPrincipal(const QString &carpetaBase, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
 
-    // What the connection window asks; replaced by the tests.
-    struct DatosConexion {
-        QString direccion;
-        int puerto = 0;
-        QString usuario, password;
-    };
-    std::function<bool(DatosConexion &)> Pedir_Conexion;
+    // The connection window, in administration mode; replaced by the tests.
+    TFormConexionServidor::TMostrar Pedir_Conexion = &TFormConexionServidor::Conectar;
+    // The record the connection window starts from.
+    TRegistroConexion Registro_Conexion() const;
+    static const QString TextoNoAdministrador;
 
     bool Conectado() const;
     void Conectar();
@@ -71,7 +70,7 @@ private:
     QWidget *Crear_Pagina_Usuarios();
     void Actualizar_Acciones();
     void Poner_Titulo();
-    bool Pedir_Conexion_Defecto(DatosConexion &datos);
+    QString Servidor_Conexion() const;
     void Cargar_Config_Servidor();
     void Actualizar_Estructura_Servidor();
     void Guardar_Config_Servidor();

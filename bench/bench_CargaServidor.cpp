@@ -3,9 +3,9 @@
 // KQ_CARGA_SEGUNDOS): every edit reads the record's counter and writes it
 // back plus one. Through the engine each edit is a dataset edit and post,
 // with its record lock and change detection; the baseline makes the same
-// read-and-write edits through plain libpq (select ... for update, update,
-// commit). At the end every counter must equal the edits that reported
-// success on it: no update lost. Conflicts must be 10258 or 8708.
+// edits through plain libpq with the same lock, change detection and re-read
+// after a conflict. At the end every counter must equal the edits that
+// reported success on it: no update lost. Conflicts must be 10258 or 8708.
 //
 // The server: a PostgreSQL cluster whose superuser conninfo is in the file
 // KQ_PG_CONNINFO_FILE (scripts/pg-cluster start DIR writes DIR/conninfo).
@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -131,9 +132,9 @@ void Cliente_Motor(const QString &conninfo, const std::vector<qint64> &ids,
     ds.Abrir();
     QRandomGenerator azar(quint32(std::hash<std::thread::id>()(std::this_thread::get_id())));
     while (std::chrono::steady_clock::now() < fin) {
-        const qint64 id = ids[azar.bounded(int(ids.size()))];
-        if (!ds.Localizar(QStringLiteral("Id"), id))
-            continue;
+        // The user picks one of the rows on screen, as the baseline picks one of the rows it read.
+        ds.Mover_A(azar.bounded(int(ids.size())));
+        const qint64 id = ds.Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
         ultimo = 0;
         bool hecha = false;
         try {
@@ -160,45 +161,80 @@ void Cliente_Motor(const QString &conninfo, const std::vector<qint64> &ids,
     cuenta.Sumar(hechas, conflictos);
 }
 
-// One libpq client: the same read-and-write edit in a transaction of its own.
+// A plain libpq connection of the baseline: statements with bound text values.
+class ConexionLibpq {
+public:
+    explicit ConexionLibpq(const QString &conninfo) : c_(PQconnectdb(conninfo.toUtf8().constData())) {}
+    ~ConexionLibpq() { PQfinish(c_); }
+    bool Abierta() const { return PQstatus(c_) == CONNECTION_OK; }
+
+    // The rows of a statement, each as its columns' texts; nullopt on failure.
+    std::optional<std::vector<std::vector<QByteArray>>> Ejecutar(const char *sql, std::vector<QByteArray> valores = {})
+    {
+        std::vector<const char *> punteros;
+        for (const QByteArray &v : valores)
+            punteros.push_back(v.constData());
+        PGresult *r = PQexecParams(c_, sql, int(punteros.size()), nullptr, punteros.data(), nullptr, nullptr, 0);
+        std::optional<std::vector<std::vector<QByteArray>>> filas;
+        if (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK) {
+            filas.emplace();
+            for (int f = 0; f < PQntuples(r); ++f) {
+                std::vector<QByteArray> fila;
+                for (int col = 0; col < PQnfields(r); ++col)
+                    fila.emplace_back(PQgetvalue(r, f, col), PQgetlength(r, f, col));
+                filas->push_back(std::move(fila));
+            }
+        }
+        PQclear(r);
+        return filas;
+    }
+
+private:
+    PGconn *c_;
+};
+
+// One libpq client doing the engine's work by hand: it keeps the rows it
+// read, and each edit locks the record, reads it again, compares it with the
+// kept row (a difference is the engine's 8708, and the rows are read again),
+// and writes the counter back with the value read as its condition.
 void Cliente_Libpq(const QString &conninfo, const std::vector<qint64> &ids,
                    std::chrono::steady_clock::time_point fin, Cuenta &cuenta)
 {
     std::map<qint64, qint64> hechas;
     std::map<int, qint64> conflictos;
-    PGconn *c = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(c) != CONNECTION_OK) {
-        PQfinish(c);
+    ConexionLibpq c(conninfo);
+    if (!c.Abierta())
         return;
-    }
-    const auto ejecutar = [c](const char *sql, const QByteArray &a = {}, const QByteArray &b = {}) {
-        const char *valores[2] = {a.constData(), b.constData()};
-        const int n = a.isNull() ? 0 : (b.isNull() ? 1 : 2);
-        PGresult *r = PQexecParams(c, sql, n, nullptr, valores, nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        const QByteArray valor = ok && PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
-        PQclear(r);
-        return std::make_pair(ok, valor);
+    std::map<qint64, std::vector<QByteArray>> filas; // the rows as last read, by Id
+    const auto leer_todo = [&] {
+        for (auto &f : c.Ejecutar("select entero, * from bdppal").value_or(std::vector<std::vector<QByteArray>>{}))
+            filas[f[1].toLongLong()] = std::move(f);
     };
+    leer_todo();
     QRandomGenerator azar(quint32(std::hash<std::thread::id>()(std::this_thread::get_id())));
     while (std::chrono::steady_clock::now() < fin) {
         const qint64 id = ids[azar.bounded(int(ids.size()))];
         const QByteArray clave = QByteArray::number(id);
-        ejecutar("begin");
-        const auto leido = ejecutar("select entero from bdppal where id = $1 for update", clave);
-        const bool hecha = leido.first
-                           && ejecutar("update bdppal set entero = $2 where id = $1", clave,
-                                       QByteArray::number(leido.second.toLongLong() + 1))
-                                  .first
-                           && ejecutar("commit").first;
-        if (hecha) {
+        c.Ejecutar("begin");
+        const auto leido = c.Ejecutar("select entero, * from bdppal where id = $1 for update", {clave});
+        if (!leido || leido->empty() || leido->front() != filas[id]) {
+            c.Ejecutar("rollback");
+            ++conflictos[CodigosError::RegistroModificado];
+            leer_todo();
+            continue;
+        }
+        const QByteArray antes = filas[id][0], despues = QByteArray::number(antes.toLongLong() + 1);
+        // The row as stored, as the engine reads it again after a post.
+        const auto escrito = c.Ejecutar("update bdppal set entero = $2 where id = $1 and entero = $3 returning entero, *",
+                                        {clave, despues, antes});
+        if (escrito && !escrito->empty() && c.Ejecutar("commit")) {
+            filas[id] = escrito->front();
             ++hechas[id];
         } else {
-            ejecutar("rollback");
+            c.Ejecutar("rollback");
             ++conflictos[-1];
         }
     }
-    PQfinish(c);
     cuenta.Sumar(hechas, conflictos);
 }
 

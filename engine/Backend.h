@@ -41,8 +41,12 @@ public:
     // row count; the stored definition gains the new indexes.
     virtual void Completar_Tabla(const DefTabla &def) = 0;
 
-    // One attempt each; the session retries.
+    // One attempt.
     virtual bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) = 0;
+    // The record lock, waiting while another session holds it: `intentos`
+    // more attempts `pausaMs` apart, or as long on the lock itself where the
+    // back end can wait on it and be woken when it is freed. True when got.
+    virtual bool Bloquear_Registro(const QString &tabla, qint64 id, int intentos, int pausaMs);
     virtual void Liberar_Registro(const QString &tabla, qint64 id) = 0;
     virtual bool Intentar_Uso_Tabla(const QString &tabla, bool exclusiva) = 0;
     virtual void Liberar_Uso_Tabla(const QString &tabla, bool exclusiva) = 0;

@@ -83,8 +83,13 @@ void Validar(const QString &n)
 
 } // namespace
 
+const QString BackendPostgres::TextoPuertoAdministracion =
+    QStringLiteral("this is the administration port of the KweQuillbook server, which opens no database sessions");
+
 int BackendPostgres::Codigo_Conexion(const QString &mensaje)
 {
+    if (mensaje.contains(TextoPuertoAdministracion))
+        return CodigosError::PuertoAdministracion;
     if (mensaje.contains(QLatin1String("password authentication failed"))
         || mensaje.contains(QLatin1String("authentication failed")) || mensaje.contains(QLatin1String("no password supplied"))
         || mensaje.contains(QLatin1String("role \"")))
@@ -95,6 +100,7 @@ int BackendPostgres::Codigo_Conexion(const QString &mensaje)
 }
 
 BackendPostgres::BackendPostgres(const QString &conninfo, int esperaBloqueoMs)
+    : esperaBloqueoMs_(std::max(esperaBloqueoMs, 1))
 {
     conn_ = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -104,7 +110,7 @@ BackendPostgres::BackendPostgres(const QString &conninfo, int esperaBloqueoMs)
         throw EMotorBd(Codigo_Conexion(m), QStringLiteral("Cannot connect to the server: %1").arg(m));
     }
     PQsetClientEncoding(conn_, "UTF8");
-    Preparar_Base(esperaBloqueoMs);
+    Preparar_Base();
 }
 
 BackendPostgres::~BackendPostgres()
@@ -113,10 +119,10 @@ BackendPostgres::~BackendPostgres()
         PQfinish(conn_);
 }
 
-void BackendPostgres::Preparar_Base(int esperaBloqueoMs)
+void BackendPostgres::Preparar_Base()
 {
     Ejecutar(QStringLiteral("set client_min_messages = warning"), {});
-    Ejecutar(QStringLiteral("set lock_timeout = %1").arg(std::max(esperaBloqueoMs, 1)), {});
+    Ejecutar(QStringLiteral("set lock_timeout = %1").arg(esperaBloqueoMs_), {});
     // The program's case rule; kept in the database so indexes can use it.
     const ResultadoSql r = Ejecutar(QStringLiteral("select (select count(*) from pg_proc where proname = 'kq_mayusculas') > 0 "
                                                    "and to_regclass('kq_cuentas') is not null"), {});
@@ -309,6 +315,47 @@ bool BackendPostgres::Intentar_Bloqueo_Registro(const QString &tabla, qint64 id)
 {
     return Ejecutar(QStringLiteral("select pg_try_advisory_lock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id})
         .filas.value(0).value(0).toBool();
+}
+
+// How long statements wait for a lock. Inside a transaction the value ends
+// with it, so it is set for the transaction only.
+void BackendPostgres::Poner_Espera_Bloqueo(int ms)
+{
+    ms = std::max(ms, 1);
+    if (ms == esperaBloqueoMs_)
+        return;
+    if (En_Transaccion()) {
+        Ejecutar(QStringLiteral("set local lock_timeout = %1").arg(ms), {});
+        return;
+    }
+    Ejecutar(QStringLiteral("set lock_timeout = %1").arg(ms), {});
+    esperaBloqueoMs_ = ms;
+}
+
+// Waits on the advisory lock itself, so the record is taken the moment its
+// holder frees it; lock_timeout bounds the wait. In a transaction the wait
+// runs under a savepoint: a timed-out wait must not abort the caller's work.
+bool BackendPostgres::Bloquear_Registro(const QString &tabla, qint64 id, int intentos, int pausaMs)
+{
+    const int esperaMs = std::max(intentos, 0) * std::max(pausaMs, 0);
+    if (esperaMs <= 0)
+        return Intentar_Bloqueo_Registro(tabla, id);
+    const bool transaccion = En_Transaccion();
+    if (transaccion)
+        Ejecutar(QStringLiteral("savepoint kq_bloqueo"), {});
+    try {
+        Poner_Espera_Bloqueo(esperaMs);
+        Ejecutar(QStringLiteral("select pg_advisory_lock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id});
+    } catch (const EMotorBd &e) {
+        if (e.Codigo() != CodigosError::TablaBloqueada) // lock timeout or deadlock
+            throw;
+        if (transaccion)
+            Ejecutar(QStringLiteral("rollback to savepoint kq_bloqueo"), {});
+        return false;
+    }
+    if (transaccion)
+        Ejecutar(QStringLiteral("release savepoint kq_bloqueo"), {});
+    return true;
 }
 
 void BackendPostgres::Liberar_Registro(const QString &tabla, qint64 id)

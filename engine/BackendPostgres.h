@@ -37,18 +37,23 @@ public:
     void Completar_Tabla(const DefTabla &def) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
+    bool Bloquear_Registro(const QString &tabla, qint64 id, int intentos, int pausaMs) override;
     void Liberar_Registro(const QString &tabla, qint64 id) override;
     bool Intentar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
     void Liberar_Uso_Tabla(const QString &tabla, bool exclusiva) override;
 
     // Engine code for a refused connection, from libpq's message.
     static int Codigo_Conexion(const QString &mensaje);
+    // What the server program's administration port answers a database client.
+    static const QString TextoPuertoAdministracion;
 
 private:
     void Crear_Indice(const DefTabla &def, const DefIndice &indice);
     void Crear_Cuenta(const QString &tabla);
-    void Preparar_Base(int esperaBloqueoMs);
+    void Preparar_Base();
+    void Poner_Espera_Bloqueo(int ms);
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
     pg_conn *conn_ = nullptr;
     QHash<QString, int> usos_; // shared uses of a table by this session
+    int esperaBloqueoMs_;      // the session's lock_timeout outside transactions
 };

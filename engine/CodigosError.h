@@ -16,6 +16,7 @@ constexpr int ConexionPerdida = 11276;     // connection to the server lost
 constexpr int ConexionFallida = 11280;     // connection to the server failed
 constexpr int MaximoConexiones = 11282;    // server refuses: too many connections
 constexpr int CredencialesInvalidas = 11287; // wrong user name or password
+constexpr int PuertoAdministracion = 11290;  // a data session asked of the administration port
 constexpr int ErrorSql = 11949;            // SQL text the engine cannot run
 constexpr int EstadoInvalido = 8705;       // operation not allowed in the dataset's state
 } // namespace CodigosError

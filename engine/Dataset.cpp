@@ -912,8 +912,7 @@ void Dataset::Escribir()
     }
     qint64 clave;
     if (d->estado == EstadoDataset::Edicion) {
-        if (!columnas.isEmpty())
-            Actualizar(columnas, parametros);
+        const QVariantList guardada = columnas.isEmpty() ? QVariantList() : Actualizar(columnas, parametros);
         if (d->bloqueado >= 0)
             d->sesion->Liberar_Registro(d->tabla, d->bloqueado);
         d->bloqueado = -1;
@@ -921,6 +920,8 @@ void Dataset::Escribir()
         clave = d->actual.value(Campo_Por_Nombre(d->clave)->Indice()).toLongLong();
         d->ventana.Olvidar_Valores(anterior);
         d->ventana.Cambiar(d->fila, clave);
+        if (!guardada.isEmpty())
+            d->ventana.Poner_Valores(clave, guardada);
     } else {
         QString sql = columnas.isEmpty()
                           ? QStringLiteral("insert into %1 default values").arg(d->tabla)
@@ -946,7 +947,9 @@ void Dataset::Escribir()
 // Writes the changed columns of the row being edited. The where clause
 // holds every stored value read when the edit began, so a change made
 // meanwhile by anyone, lock or not, makes the update miss the row (8708).
-void Dataset::Actualizar(const QStringList &columnas, QVariantList parametros)
+// On the server an unfiltered table's row comes back as stored, in the
+// result's columns, so it need not be read again; elsewhere the answer is empty.
+QVariantList Dataset::Actualizar(const QStringList &columnas, QVariantList parametros)
 {
     const DefTabla *def = d->sesion->Buscar_Definicion(d->tabla);
     QStringList asignaciones;
@@ -965,13 +968,16 @@ void Dataset::Actualizar(const QStringList &columnas, QVariantList parametros)
         if (!v.isNull())
             parametros << v;
     }
-    const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("update %1 set %2 where %3")
+    const bool devolver = d->sesion->Es_Servidor() && !d->esConsulta && !(d->filtrado && !d->filtro.trimmed().isEmpty());
+    const ResultadoSql r = d->sesion->Ejecutar(QStringLiteral("update %1 set %2 where %3%4")
                                                    .arg(d->tabla, asignaciones.join(QStringLiteral(", ")),
-                                                        condiciones.join(QStringLiteral(" and "))),
+                                                        condiciones.join(QStringLiteral(" and ")),
+                                                        devolver ? QStringLiteral(" returning *") : QString()),
                                                parametros);
     if (r.filasAfectadas == 0)
         throw EMotorBd(CodigosError::RegistroModificado,
                        QStringLiteral("Record has been changed or deleted by another user (table %1)").arg(d->tabla));
+    return devolver && r.columnas == d->columnas ? r.filas.value(0) : QVariantList();
 }
 
 bool Dataset::Grabar()

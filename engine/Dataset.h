@@ -148,7 +148,7 @@ private:
     QVariantList Fila_Tabla(qint64 clave, QVariantList *crudos = nullptr);
     void Comprobar_Cambios(qint64 clave);
     void Escribir();
-    void Actualizar(const QStringList &columnas, QVariantList parametros);
+    QVariantList Actualizar(const QStringList &columnas, QVariantList parametros);
     qint64 Clave_Actual() const;
     bool Con_Errores(const EventoError &evento, const std::function<void()> &accion, bool *abortado);
     void Evento_(const Evento &evento) { if (evento) evento(*this); }

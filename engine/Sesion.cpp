@@ -24,6 +24,33 @@ bool Probar_Claves(BackendSqlcipher &local, const QString &tabla, const QList<QB
     return false;
 }
 
+// A statement text as the back end runs it. The same texts come again and
+// again (every read and write of a dataset), so each is translated once.
+struct Preparada {
+    DialectoSql::Traduccion traduccion;
+    QHash<QString, QString> grafia; // lower-case name -> as the text spells it
+};
+
+Preparada Preparar_Texto(QHash<QString, Preparada> &preparadas, const QString &sql, DialectoSql::Motor motor)
+{
+    if (const auto it = preparadas.constFind(sql); it != preparadas.constEnd())
+        return *it;
+    constexpr qsizetype kMaxPreparadas = 2000;
+    if (preparadas.size() >= kMaxPreparadas)
+        preparadas.clear();
+    Preparada p;
+    p.traduccion = DialectoSql::Traducir(sql, motor);
+    if (motor == DialectoSql::Motor::Postgres) {
+        static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        for (auto it = palabra.globalMatch(sql); it.hasNext();) {
+            const QString w = it.next().captured();
+            p.grafia.insert(w.toLower(), w);
+        }
+    }
+    preparadas.insert(sql, p);
+    return p;
+}
+
 } // namespace
 
 struct Sesion::Impl {
@@ -33,6 +60,7 @@ struct Sesion::Impl {
     FuncionPassword onPassword;
     QHash<QString, DefTabla> definiciones; // lower-case table name
     QString conninfo;
+    QHash<QString, Preparada> preparadas;
 };
 
 Sesion::Sesion() : d(std::make_unique<Impl>()) {}
@@ -101,6 +129,7 @@ void Sesion::Abrir(const Acceso &acceso)
 
 void Sesion::Cerrar()
 {
+    d->preparadas.clear();
     d->motor.reset();
     d->local = nullptr;
     d->conninfo.clear();
@@ -168,23 +197,23 @@ static void Adjuntar_Pendientes(Sesion &s, BackendSqlcipher &local, const QStrin
 }
 
 // Attaches what the statement needs, translates it and fills its memory table.
-static DialectoSql::Traduccion Preparar(Sesion &s, BackendSqlcipher *local, const QString &sql,
-                                        const QVariantList &parametros, const QList<QByteArray> &passwords,
-                                        const Sesion::FuncionPassword &pedir)
+static Preparada Preparar(Sesion &s, BackendSqlcipher *local, QHash<QString, Preparada> &preparadas,
+                          const QString &sql, const QVariantList &parametros, const QList<QByteArray> &passwords,
+                          const Sesion::FuncionPassword &pedir)
 {
     Backend &motor = s.Motor();
     if (local)
         Adjuntar_Pendientes(s, *local, sql, passwords, pedir, s.MaxPeticionesPassword);
-    const DialectoSql::Traduccion t = DialectoSql::Traducir(sql, motor.Motor());
+    const Preparada p = Preparar_Texto(preparadas, sql, motor.Motor());
     // Only the statement that fills a memory table carries the parameters.
-    for (const QString &previa : t.previas)
+    for (const QString &previa : p.traduccion.previas)
         motor.Ejecutar(previa, previa.startsWith(QLatin1String("create")) ? parametros : QVariantList());
-    return t;
+    return p;
 }
 
 QString Sesion::Llenar_Memoria(const QString &sql)
 {
-    const DialectoSql::Traduccion t = Preparar(*this, d->local, sql, {}, d->passwords, d->onPassword);
+    const DialectoSql::Traduccion t = Preparar(*this, d->local, d->preparadas, sql, {}, d->passwords, d->onPassword).traduccion;
     if (t.tablaMemoria.isEmpty())
         return sql;
     return QStringLiteral("select * from \"\\memory\\%1\"").arg(t.tablaMemoria);
@@ -193,16 +222,12 @@ QString Sesion::Llenar_Memoria(const QString &sql)
 ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros)
 {
     Backend &motor = Motor();
-    const DialectoSql::Traduccion t = Preparar(*this, d->local, sql, parametros, d->passwords, d->onPassword);
+    const Preparada p = Preparar(*this, d->local, d->preparadas, sql, parametros, d->passwords, d->onPassword);
+    const DialectoSql::Traduccion &t = p.traduccion;
     ResultadoSql r = motor.Ejecutar(t.sql, t.previas.isEmpty() ? parametros : QVariantList());
     if (motor.Motor() == DialectoSql::Motor::Postgres) {
         // The server folds names to lower case; report them as the program spells them.
-        static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-        QHash<QString, QString> grafia;
-        for (auto it = palabra.globalMatch(sql); it.hasNext();) {
-            const QString w = it.next().captured();
-            grafia.insert(w.toLower(), w);
-        }
+        const QHash<QString, QString> &grafia = p.grafia;
         for (QString &c : r.columnas) {
             if (grafia.contains(c))
                 c = grafia.value(c);
@@ -366,14 +391,9 @@ void Sesion::Completar_Tabla(const DefTabla &def)
 
 void Sesion::Bloquear_Registro(const QString &tabla, qint64 id)
 {
-    for (int intento = 0;; ++intento) {
-        if (Motor().Intentar_Bloqueo_Registro(tabla, id))
-            return;
-        if (intento >= ReintentosBloqueo)
-            throw EMotorBd(CodigosError::RegistroBloqueado,
-                           QStringLiteral("Record locked by another user (table %1)").arg(tabla));
-        QThread::msleep(EsperaBloqueoMs);
-    }
+    if (!Motor().Bloquear_Registro(tabla, id, ReintentosBloqueo, EsperaBloqueoMs))
+        throw EMotorBd(CodigosError::RegistroBloqueado,
+                       QStringLiteral("Record locked by another user (table %1)").arg(tabla));
 }
 
 void Sesion::Liberar_Registro(const QString &tabla, qint64 id)

@@ -365,6 +365,14 @@ int VentanaClaves::Posicion(qint64 clave, int pista)
 {
     if (const int f = Fila(clave); f >= 0)
         return f;
+    // A result of one window whose size is known at once is read whole:
+    // one read instead of a look-up, a count and a window.
+    if (claves_.isEmpty() && hasta_.isEmpty() && !alFinal_ && (total_ >= 0 || Cuenta_Guardada())
+        && Total() <= f_.filas) {
+        Leer_Hasta(0);
+        if (const int f = Fila(clave); f >= 0 || alFinal_)
+            return f;
+    }
     QStringList columnas;
     for (int i = 0; i < items_.size(); ++i)
         columnas << items_[i].expr;
@@ -587,4 +595,10 @@ void VentanaClaves::Cambiar(int fila, qint64 clave)
 void VentanaClaves::Olvidar_Valores(qint64 clave)
 {
     valores_.remove(clave);
+}
+
+void VentanaClaves::Poner_Valores(qint64 clave, const QVariantList &valores)
+{
+    if (indice_.contains(clave))
+        valores_.insert(clave, valores);
 }

@@ -71,6 +71,7 @@ public:
     void Quitar(int fila);
     void Cambiar(int fila, qint64 clave);
     void Olvidar_Valores(qint64 clave);
+    void Poner_Valores(qint64 clave, const QVariantList &valores); // the row as stored now
     // Row numbers moved by this much since last asked (a stale count put
     // the stretch in the wrong place).
     int Tomar_Desplazamiento();

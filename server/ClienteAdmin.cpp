@@ -32,6 +32,12 @@ QSslCertificate ClienteAdmin::Leer_Certificado(const QString &fichero)
 
 void ClienteAdmin::Conectar(const QString &direccion, int puerto, const QString &usuario, const QString &password)
 {
+    Abrir(direccion, puerto);
+    Entrar(usuario, password);
+}
+
+void ClienteAdmin::Abrir(const QString &direccion, int puerto)
+{
     Desconectar();
     socket_.connectToHostEncrypted(direccion, quint16(puerto));
     if (!socket_.waitForEncrypted(esperaMs_)) {
@@ -39,6 +45,10 @@ void ClienteAdmin::Conectar(const QString &direccion, int puerto, const QString 
         socket_.abort();
         throw EKwe(QStringLiteral("Cannot connect to the administration port: %1").arg(error));
     }
+}
+
+void ClienteAdmin::Entrar(const QString &usuario, const QString &password)
+{
     try {
         Pedir(QStringLiteral("entrar"), {{QStringLiteral("usuario"), usuario}, {QStringLiteral("password"), password}});
     } catch (...) {

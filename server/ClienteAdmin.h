@@ -14,7 +14,12 @@ public:
     // connection is refused when the server shows another one.
     explicit ClienteAdmin(const QSslCertificate &certificado, int esperaMs = 30000);
 
+    // Abrir then Entrar.
     void Conectar(const QString &direccion, int puerto, const QString &usuario, const QString &password);
+    // The TLS connection alone, and then the login, which refuses any user
+    // that is not an administrator and closes the connection.
+    void Abrir(const QString &direccion, int puerto);
+    void Entrar(const QString &usuario, const QString &password);
     void Desconectar();
     bool Conectado() const;
 

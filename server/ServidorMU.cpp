@@ -46,7 +46,7 @@ QHostAddress Direccion(const QString &texto)
 ServidorMU::ServidorMU(const QString &carpetaBase, QObject *parent)
     : QObject(parent), base_(carpetaBase), cluster_(carpetaBase)
 {
-    connect(&servidor_, &QSslServer::pendingConnectionAvailable, this, &ServidorMU::Nueva_Conexion);
+    connect(&servidor_, &QTcpServer::pendingConnectionAvailable, this, &ServidorMU::Nueva_Conexion);
 }
 
 ServidorMU::~ServidorMU()
@@ -81,7 +81,7 @@ void ServidorMU::Iniciar()
     conf.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
     conf.setPrivateKey(QSslKey(&clave, QSsl::Rsa, QSsl::Pem));
     conf.setPeerVerifyMode(QSslSocket::VerifyNone);
-    servidor_.setSslConfiguration(conf);
+    servidor_.Poner_Configuracion(conf);
     if (!servidor_.listen(Direccion(parametros_.direccionAdmin), quint16(parametros_.puertoAdmin)))
         throw EKwe(QStringLiteral("The administration port %1 cannot be opened: %2")
                        .arg(parametros_.puertoAdmin)

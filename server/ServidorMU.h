@@ -2,12 +2,12 @@
 
 #include "server/ClusterPostgres.h"
 #include "server/ParametrosServidor.h"
+#include "server/PuertoAdmin.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
-#include <QSslServer>
 
 class ConexionPg;
 class QSslSocket;
@@ -54,7 +54,7 @@ private:
     QString base_;
     ParametrosServidor parametros_;
     ClusterPostgres cluster_;
-    QSslServer servidor_;
+    PuertoAdmin servidor_;
     QHash<QSslSocket *, Cliente> clientes_;
     bool activo_ = true;
     QDateTime desde_;

@@ -48,6 +48,10 @@ QLineEdit *Edit(QWidget *padre, const char *nombre, int longitud)
 
 } // namespace
 
+const QString TFormConexionServidor::TextoPuertoAdministracion =
+    QStringLiteral("The connection to the server cannot be established through the Administration port. Please, "
+                   "use the normal port for the connection.");
+
 TFormConexionServidor::TFormConexionServidor(const TRegistroConexion &registro, const TParametros &parametros,
                                              TAbrir abrir, TComprobar comprobar, std::function<void()> cerrar,
                                              QWidget *owner)
@@ -250,7 +254,9 @@ bool TFormConexionServidor::Intentar_Conexion()
             }
         } catch (const EMotorBd &e) {
             // A session dropped while it opens reads as one that could not be opened.
-            if (e.Codigo() == CodigosError::ConexionPerdida)
+            if (e.Codigo() == CodigosError::PuertoAdministracion)
+                Avisar(QString(), TextoPuertoAdministracion, 2);
+            else if (e.Codigo() == CodigosError::ConexionPerdida)
                 Reportar_Excepcion(EMotorBd(CodigosError::ConexionFallida, e.Mensaje()));
             else
                 Reportar_Excepcion(e);

@@ -48,6 +48,14 @@ public:
         bool administracion = false;
     };
 
+    // What shows the window and connects (Conectar); the programs let their
+    // tests put another in its place.
+    using TMostrar = std::function<bool(TRegistroConexion &, const TParametros &, TAbrir, TComprobar,
+                                        std::function<void()>)>;
+
+    // Shown when a data session is asked of the server's administration port.
+    static const QString TextoPuertoAdministracion;
+
     TFormConexionServidor(const TRegistroConexion &registro, const TParametros &parametros, TAbrir abrir,
                           TComprobar comprobar, std::function<void()> cerrar, QWidget *owner = nullptr);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -404,6 +405,13 @@ private slots:
         const ResultadoSql r = sesion_->Ejecutar(QStringLiteral("select sNombre, Moneda from BdPpal where Id = 2"));
         QCOMPARE(r.filas[0].value(0).toString(), QString(150, QLatin1Char('x')));
         QCOMPARE(r.filas[0].value(1).toDouble(), 7.25);
+        // The edited record shows the row as stored, every column in its place.
+        Dataset leido(sesion_.get());
+        leido.Poner_Tabla(QStringLiteral("BdPpal"));
+        leido.Abrir();
+        QVERIFY(leido.Localizar(QStringLiteral("Id"), 2));
+        for (const Campo *c : t.Campos())
+            QCOMPARE(c->Valor(), leido.Campo_Por_Nombre(c->Nombre())->Valor());
 
         eventos.clear();
         t.Anadir();
@@ -708,6 +716,50 @@ private slots:
         QVERIFY(!b.Editar());
         QCOMPARE(b.Estado(), EstadoDataset::Navegacion);
         a.Cancelar();
+    }
+
+    // A record freed while another user waits for it goes to that user; a
+    // wait given up inside a transaction leaves the transaction's work whole.
+    void esperaDeBloqueo()
+    {
+        Dataset a(sesion_.get());
+        a.Poner_Tabla(QStringLiteral("BdPpal"));
+        a.Abrir();
+        const qint64 id = a.Campo_Por_Nombre(QStringLiteral("Id"))->Entero();
+        QVERIFY(a.Editar());
+        auto otra = Nueva_Sesion(); // waits up to 15 × 100 ms
+        int codigo = -1;
+        std::thread espera([&] {
+            try {
+                otra->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+                codigo = 0;
+            } catch (const EMotorBd &e) {
+                codigo = e.Codigo();
+            }
+        });
+        QThread::msleep(300);
+        a.Cancelar();
+        espera.join();
+        QCOMPARE(codigo, 0);
+        otra->Liberar_Registro(QStringLiteral("BdPpal"), id);
+
+        QVERIFY(a.Editar());
+        otra->ReintentosBloqueo = 2;
+        otra->EsperaBloqueoMs = 10;
+        otra->Iniciar_Transaccion();
+        otra->Ejecutar(QStringLiteral("update BdPpal set sNombre = 'in the transaction' where Id <> ?"), {id});
+        try {
+            otra->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+            QFAIL("locked a record another session holds");
+        } catch (const EMotorBd &e) {
+            QCOMPARE(e.Codigo(), CodigosError::RegistroBloqueado);
+        }
+        otra->Ejecutar(QStringLiteral("update BdPpal set pMiembro = 5 where Id <> ?"), {id});
+        otra->Confirmar();
+        a.Cancelar();
+        const ResultadoSql r = sesion_->Ejecutar(
+            QStringLiteral("select count(*) from BdPpal where Id <> ? and sNombre = 'in the transaction' and pMiembro = 5"), {id});
+        QCOMPARE(r.filas.value(0).value(0).toInt(), int(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal"))) - 1);
     }
 
     void bloqueoEntreProcesos()

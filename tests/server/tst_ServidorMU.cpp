@@ -5,8 +5,11 @@
 #include "admin/TFormPrincipal.h"
 #include "core/CanalAvisos.h"
 #include "core/Excepciones.h"
+#include "core/ReporteErrores.h"
 #include "engine/CodigosError.h"
 #include "engine/Sesion.h"
+#include "server/FicheroIni.h"
+#include "settings/FormConexionServidor.h"
 
 #include <QAction>
 #include <QIcon>
@@ -31,6 +34,9 @@ private slots:
     void puerto_admin_rechaza_password_y_texto_plano();
     void sesion_listada_y_eliminada();
     void ventana_admin_muestra_y_elimina_sesion();
+    void puerto_admin_distinto_del_configurado();
+    void sesion_de_datos_en_el_puerto_admin();
+    void sesion_de_datos_en_el_puerto_admin_data();
     void derechos_del_perfil_los_impone_la_base();
     void derechos_del_perfil_los_impone_la_base_data();
     void usuario_borrado_no_entra();
@@ -52,6 +58,29 @@ QJsonObject Usuario(const QString &nombre, const QString &password, std::initial
     for (const char *d : derechos)
         u.insert(QLatin1String(d), true);
     return u;
+}
+
+// The administration program's real connection window, with `password`
+// typed (and `puerto` when given) and "C&onectar" pressed.
+TFormConexionServidor::TMostrar Ventana_Conexion(const QString &password, int puerto = 0,
+                                                 TRegistroConexion *recibido = nullptr,
+                                                 TFormConexionServidor::TParametros *parametros = nullptr)
+{
+    return [=](TRegistroConexion &r, const TFormConexionServidor::TParametros &p, TFormConexionServidor::TAbrir abrir,
+               TFormConexionServidor::TComprobar comprobar, std::function<void()> cerrar) {
+        if (recibido)
+            *recibido = r;
+        if (parametros)
+            *parametros = p;
+        TFormConexionServidor v(r, p, abrir, comprobar, cerrar);
+        v.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(password);
+        if (puerto > 0)
+            v.findChild<QLineEdit *>(QStringLiteral("edPuerto"))->setText(QString::number(puerto));
+        if (!v.Intentar_Conexion())
+            return false;
+        r = v.Registro();
+        return true;
+    };
 }
 
 int Codigo_Error(const std::function<void()> &f)
@@ -139,13 +168,24 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
                            });
     TFormPrincipal ventana(servidor_->Carpeta());
     QVERIFY(ventana.windowTitle().endsWith(QLatin1String("(disconnected)")));
-    ventana.Pedir_Conexion = [](TFormPrincipal::DatosConexion &d) {
-        d.usuario = QStringLiteral("Admin");
-        d.password = QLatin1String(ServidorEnMarcha::PasswordAdmin);
-        return true;
-    };
+    // A wrong password: the window says the user may not administer, and nothing is connected.
+    ventana.Pedir_Conexion = Ventana_Conexion(QStringLiteral("otra-clave"));
+    ventana.Conectar();
+    QVERIFY(!ventana.Conectado());
+    QCOMPARE(avisos, QStringList{TFormPrincipal::TextoNoAdministrador});
+    avisos.clear();
+
+    // The first run starts from the server settings file and the server's first administrator.
+    TRegistroConexion inicial;
+    TFormConexionServidor::TParametros parametros;
+    ventana.Pedir_Conexion = Ventana_Conexion(QLatin1String(ServidorEnMarcha::PasswordAdmin), 0, &inicial, &parametros);
     ventana.Conectar();
     QVERIFY2(ventana.Conectado(), qPrintable(avisos.join(QLatin1Char('|'))));
+    QVERIFY(parametros.administracion && parametros.primeraConexion);
+    QCOMPARE(inicial.usuario, QStringLiteral("Admin"));
+    QCOMPARE(inicial.ip, QStringLiteral("127.000.000.001"));
+    QCOMPARE(inicial.puerto, servidor_->Puerto_Admin());
+    QVERIFY(ventana.windowTitle().contains(QStringLiteral("Admin connected to 127.0.0.1 at port %1").arg(servidor_->Puerto_Admin())));
     QVERIFY(ventana.ActDesactivar->isEnabled() && !ventana.ActActivar->isEnabled());
     QCOMPARE(ventana.LamparaServidor->text(), QStringLiteral("● The server is active"));
     {
@@ -198,14 +238,73 @@ void tst_ServidorMU::ventana_admin_muestra_y_elimina_sesion()
     QCOMPARE(ventana.ContadorUsuarios->text(), QStringLiteral("2 users"));
     ventana.Paginas->setCurrentWidget(ventana.tsStatus);
 
-    // The administration port is the only one accepted.
-    ventana.Pedir_Conexion = [this](TFormPrincipal::DatosConexion &d) {
-        d.puerto = servidor_->Puerto();
-        return true;
-    };
+    // The normal port does not take administration sessions: the window says so and stays disconnected.
+    avisos.clear();
+    ventana.Desconectar();
+    ventana.Pedir_Conexion = Ventana_Conexion(QLatin1String(ServidorEnMarcha::PasswordAdmin), servidor_->Puerto());
     ventana.Conectar();
     QVERIFY(!ventana.Conectado());
-    QCOMPARE(avisos.value(0), QStringLiteral("Please, enter the administration port of the server"));
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos.first().contains(tExcepcion::Texto_Error(tExcepcion::MotorBd, CodigosError::ConexionFallida, QString())),
+             qPrintable(avisos.first()));
+}
+
+void tst_ServidorMU::puerto_admin_distinto_del_configurado()
+{
+    // The server settings file names another administration port than the one the server answers on.
+    QTemporaryDir base;
+    QVERIFY(QFile::copy(QDir(servidor_->Carpeta()).filePath(QStringLiteral("Servidor.crt")),
+                        QDir(base.path()).filePath(QStringLiteral("Servidor.crt"))));
+    FicheroIni ini;
+    ini.Poner(QStringLiteral("Server Parameters"), QStringLiteral("Administration Address"), QStringLiteral("127.0.0.1"));
+    ini.Poner(QStringLiteral("Server Parameters"), QStringLiteral("Administration Port"), servidor_->Puerto_Admin() + 1);
+    QVERIFY(ini.Escribir(ServidorMU::Fichero_Parametros(base.path())));
+    QStringList avisos;
+    TCanalAvisos::Instalar([&](const QString &, const QString &texto, int) { avisos << texto; },
+                           [](const QString &, const QString &, bool, int, int) { return true; });
+    TFormPrincipal ventana(base.path());
+    ventana.Pedir_Conexion = Ventana_Conexion(QLatin1String(ServidorEnMarcha::PasswordAdmin), servidor_->Puerto_Admin());
+    ventana.Conectar();
+    QVERIFY(!ventana.Conectado());
+    QCOMPARE(avisos, QStringList{QStringLiteral("Please, enter the administration port of the server")});
+}
+
+void tst_ServidorMU::sesion_de_datos_en_el_puerto_admin_data()
+{
+    QTest::addColumn<QString>("ssl");
+    QTest::newRow("no TLS") << "sslmode=disable";
+    QTest::newRow("TLS if offered") << "sslmode=prefer";
+    QTest::newRow("the server's certificate") << "sslmode=verify-ca sslrootcert=%1";
+}
+
+void tst_ServidorMU::sesion_de_datos_en_el_puerto_admin()
+{
+    QFETCH(QString, ssl);
+    QStringList avisos;
+    TCanalAvisos::Instalar([&](const QString &, const QString &texto, int) { avisos << texto; },
+                           [](const QString &, const QString &, bool, int, int) { return true; });
+    Sesion datos;
+    const auto abrir = [&](const TDatosSesionRemota &d) {
+        datos.Abrir_Servidor(QStringLiteral("host=%1 port=%2 dbname=KweQuillbookMU user=%3 password=%4 connect_timeout=10 ")
+                                 .arg(d.direccion)
+                                 .arg(d.puerto)
+                                 .arg(d.usuario, d.password)
+                             + (ssl.contains(QLatin1String("%1"))
+                                    ? ssl.arg(QDir(servidor_->Carpeta()).filePath(QStringLiteral("Servidor.crt")))
+                                    : ssl));
+    };
+    TFormConexionServidor::TParametros p;
+    p.verPassword = true;
+    TFormConexionServidor v({QString(), QStringLiteral("127.000.000.001"), servidor_->Puerto_Admin(), QStringLiteral("admin"),
+                             QLatin1String(ServidorEnMarcha::PasswordAdmin), 0},
+                            p, abrir, [] { return QString(); }, {});
+    QVERIFY(!v.Intentar_Conexion());
+    QCOMPARE(avisos, QStringList{TFormConexionServidor::TextoPuertoAdministracion});
+    QVERIFY(!datos.Abierta());
+    // The port still serves the administration program.
+    ClienteAdmin otro(servidor_->Certificado());
+    servidor_->Conectar(otro);
+    QVERIFY(otro.Conectado());
 }
 
 void tst_ServidorMU::derechos_del_perfil_los_impone_la_base_data()

@@ -130,14 +130,17 @@ private slots:
     void erroresDelMotor_data()
     {
         QTest::addColumn<int>("codigo");
-        QTest::addColumn<int>("mostrado");
-        QTest::newRow("lost while opening") << CodigosError::ConexionPerdida << CodigosError::ConexionFallida;
-        QTest::newRow("wrong password") << CodigosError::CredencialesInvalidas << CodigosError::CredencialesInvalidas;
+        QTest::addColumn<QString>("mostrado");
+        const auto informe = [](int codigo) { return tExcepcion::Texto_Error(tExcepcion::MotorBd, codigo, "refused"); };
+        QTest::newRow("lost while opening") << CodigosError::ConexionPerdida << informe(CodigosError::ConexionFallida);
+        QTest::newRow("wrong password") << CodigosError::CredencialesInvalidas << informe(CodigosError::CredencialesInvalidas);
+        QTest::newRow("administration port") << CodigosError::PuertoAdministracion
+                                             << TFormConexionServidor::TextoPuertoAdministracion;
     }
     void erroresDelMotor()
     {
         QFETCH(int, codigo);
-        QFETCH(int, mostrado);
+        QFETCH(QString, mostrado);
         TCanalPrueba canal;
         bool comprobada = false;
         TFormConexionServidor v({"server", "", 12021, "ana", "x", 0}, {},
@@ -150,8 +153,7 @@ private slots:
         QVERIFY(!v.Intentar_Conexion());
         QVERIFY(!comprobada);
         QCOMPARE(canal.avisos.size(), 1);
-        QVERIFY2(canal.avisos.first().contains(tExcepcion::Texto_Error(tExcepcion::MotorBd, mostrado, "refused")),
-                 qPrintable(canal.avisos.first()));
+        QVERIFY2(canal.avisos.first().endsWith(mostrado), qPrintable(canal.avisos.first()));
         QVERIFY(v.isEnabled());
     }
 
