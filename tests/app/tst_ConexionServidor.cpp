@@ -54,6 +54,20 @@ class tst_ConexionServidor : public QObject {
         return r;
     }
 
+    // The diary program with its diary module, shown: a multi-user one
+    // connects on its first show.
+    struct Programa {
+        TFormModuloDatos datos{QString(), true};
+        std::unique_ptr<TFormPrincipal> principal;
+        Programa()
+        {
+            TFormPrincipal::TModulos modulos;
+            modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
+            principal = std::make_unique<TFormPrincipal>(&datos, modulos);
+            principal->show();
+        }
+    };
+
 private slots:
     void initTestCase()
     {
@@ -136,11 +150,9 @@ private slots:
 
     void sesionEliminadaPorElAdministrador()
     {
-        TFormModuloDatos datos(QString(), true);
-        TFormPrincipal::TModulos modulos;
-        modulos[1] = [&datos](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
-        TFormPrincipal principal(&datos, modulos);
-        principal.show();
+        Programa programa;
+        TFormModuloDatos &datos = programa.datos;
+        TFormPrincipal &principal = *programa.principal;
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         // The multi-user program connects on its first show.
         QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
@@ -202,11 +214,9 @@ private slots:
             s.Ejecutar(QStringLiteral("delete from BdMiembros"));
             s.Ejecutar(QStringLiteral("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', false)"));
         }
-        TFormModuloDatos datos(QString(), true);
-        TFormPrincipal::TModulos modulos;
-        modulos[1] = [&datos](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
-        TFormPrincipal principal(&datos, modulos);
-        principal.show();
+        Programa programa;
+        TFormModuloDatos &datos = programa.datos;
+        TFormPrincipal &principal = *programa.principal;
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
         QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
