@@ -118,6 +118,7 @@ private:
     // Idle duty: a window pushed almost off its monitor comes back into view.
     void Ocioso();
     void Completar_Desconexion();
+    bool Sin_Ventanas_Modales();
     // The connect action (automatic: the window connects at once with what it remembers).
     void Conectar_Red(bool automatico);
     void Desconectar_Servidor();

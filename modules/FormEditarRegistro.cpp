@@ -8,6 +8,7 @@
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "modules/ControlesEditor.h"
+#include "modules/RescateTextos.h"
 #include "widgets/Avisos.h"
 
 #include <QApplication>
@@ -334,10 +335,23 @@ bool TFormEditarRegistro::Borrar_Registro()
     }
 }
 
+bool TFormEditarRegistro::Cambios_Pendientes() const
+{
+    return Editable() && Resultado_Modal() != mrAceptar && (modificado_ || btnAceptar_->isEnabled());
+}
+
+std::optional<QString> TFormEditarRegistro::Abandonar(const QString &carpeta)
+{
+    const auto fichero = Cambios_Pendientes() ? RescateTextos::Guardar(*this, carpeta) : std::nullopt;
+    abandonando_ = true;
+    Cancelar_Modal();
+    abandonando_ = false;
+    return fichero;
+}
+
 void TFormEditarRegistro::closeEvent(QCloseEvent *event)
 {
-    const bool pendiente = Editable() && Resultado_Modal() != mrAceptar && (modificado_ || btnAceptar_->isEnabled());
-    if (isVisible() && pendiente
+    if (isVisible() && Cambios_Pendientes() && !abandonando_
         && !Preguntar(QStringLiteral("Cancel modifications"),
                       QStringLiteral("Do you want to CANCEL the modifications made to this record?"), true, 0, 3)) {
         event->ignore();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 class Dataset;
 class TFormModuloDatos;
@@ -39,6 +40,10 @@ public:
     void Cargar_Imagen_Fichero(const QString &fichero);
     // A picture pasted or dropped (raw picture data, or a local file).
     void Cargar_Imagen_Mime(const QMimeData &datos);
+    // Closes the editor without saving and without asking; what the user
+    // changed is first written to a recovery file in `carpeta`. None when
+    // nothing changed, else the file's path, empty when it could not be written.
+    std::optional<QString> Abandonar(const QString &carpeta);
 
 protected:
     enum { pgDatos, pgNotas, pgDocumento, pgImagen };
@@ -91,6 +96,7 @@ protected:
 
 private:
     void Aceptar();
+    bool Cambios_Pendientes() const;
     QWidget *Crear_Pagina_Notas();
     QWidget *Crear_Pagina_Documento();
     QWidget *Crear_Pagina_Imagen();
@@ -106,4 +112,5 @@ private:
     QLabel *lblImagen_ = nullptr, *lblTamano_ = nullptr;
     QPushButton *btnBuscarImg_ = nullptr, *btnPegarImg_ = nullptr, *btnEliminarImg_ = nullptr;
     QList<QWidget *> navegador_;
+    bool abandonando_ = false;
 };

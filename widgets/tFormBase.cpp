@@ -185,6 +185,15 @@ void tFormBase::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+namespace {
+int modalesEnCurso = 0;
+}
+
+int tFormBase::Modales_En_Curso()
+{
+    return modalesEnCurso;
+}
+
 void tFormBase::Mostrar_Modal()
 {
     QEventLoop bucle;
@@ -192,9 +201,11 @@ void tFormBase::Mostrar_Modal()
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     show();
+    ++modalesEnCurso;
     // Closing hides the window; the loop ends with it.
     while (yo && isVisible())
         bucle.processEvents(QEventLoop::WaitForMoreEvents);
+    --modalesEnCurso;
 }
 
 int tFormBase::Ejecutar_Modal()

@@ -35,6 +35,8 @@ public:
     void Apariencia_Despues() { aparienciaPrimero_ = false; }
     // Runs the window modally and returns when it is closed.
     void Mostrar_Modal();
+    // How many modal runs are on the stack, ended or not.
+    static int Modales_En_Curso();
 
     // Modal results (the values of QDialog's).
     enum TResultadoModal { mrCancelar = 0, mrAceptar = 1 };

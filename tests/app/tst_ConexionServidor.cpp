@@ -15,6 +15,9 @@
 
 #include <QAction>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -50,6 +53,20 @@ class tst_ConexionServidor : public QObject {
                 r.append(v);
         return r;
     }
+
+    // The diary program with its diary module, shown: a multi-user one
+    // connects on its first show.
+    struct Programa {
+        TFormModuloDatos datos{QString(), true};
+        std::unique_ptr<TFormPrincipal> principal;
+        Programa()
+        {
+            TFormPrincipal::TModulos modulos;
+            modulos[1] = [this](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
+            principal = std::make_unique<TFormPrincipal>(&datos, modulos);
+            principal->show();
+        }
+    };
 
 private slots:
     void initTestCase()
@@ -133,11 +150,9 @@ private slots:
 
     void sesionEliminadaPorElAdministrador()
     {
-        TFormModuloDatos datos(QString(), true);
-        TFormPrincipal::TModulos modulos;
-        modulos[1] = [&datos](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, &datos); };
-        TFormPrincipal principal(&datos, modulos);
-        principal.show();
+        Programa programa;
+        TFormModuloDatos &datos = programa.datos;
+        TFormPrincipal &principal = *programa.principal;
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         // The multi-user program connects on its first show.
         QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
@@ -186,6 +201,73 @@ private slots:
         QCOMPARE(Sesiones_Usuario().size(), 1);
         principal.close();
         QVERIFY(!Estado_Programa().Conectado());
+    }
+
+    // The session is removed while the user types a new entry: accepting it
+    // finds the server gone; the editor is closed for the return to local
+    // work and what was typed is kept in a recovery file of the base folder.
+    void servidorPerdidoConEditorAbierto()
+    {
+        {
+            Sesion s;
+            s.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
+            s.Ejecutar(QStringLiteral("delete from BdMiembros"));
+            s.Ejecutar(QStringLiteral("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', false)"));
+        }
+        Programa programa;
+        TFormModuloDatos &datos = programa.datos;
+        TFormPrincipal &principal = *programa.principal;
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
+        QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+        Accion(&principal, "AccBdPpal")->trigger();
+        QVERIFY(principal.Modulo(1));
+
+        const QString nombre = QStringLiteral("Days not lost, días");
+        const QString notas = QStringLiteral("First line of notes\nsecond line");
+        bool aceptado = false;
+        QTimer escribir;
+        escribir.setInterval(50);
+        connect(&escribir, &QTimer::timeout, this, [&] {
+            QWidget *editor = QApplication::activeModalWidget();
+            if (aceptado || !editor || !editor->isVisible())
+                return;
+            aceptado = true;
+            auto *edNombre = editor->findChild<QLineEdit *>(QStringLiteral("edNombre"));
+            QTest::keyClicks(edNombre, QStringLiteral("Days not lost"));
+            edNombre->insert(QStringLiteral(", días"));
+            editor->findChild<QPlainTextEdit *>(QStringLiteral("mNotasDatos"))->setPlainText(notas);
+            const QJsonArray sesiones = Sesiones_Usuario();
+            QCOMPARE(sesiones.size(), 1);
+            admin_->Pedir(QStringLiteral("eliminar_sesion"),
+                          {{QStringLiteral("id"), sesiones[0].toObject().value(QStringLiteral("id"))}});
+            avisos_.clear();
+            editor->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+        });
+        escribir.start();
+        tFormMdi::Acciones_Compartidas().value("AccCrear")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(aceptado, 10000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!Estado_Programa().Conectado(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(principal.isEnabled(), qPrintable(avisos_.join(QLatin1Char('|'))), 15000);
+        QVERIFY(!datos.Conectado());
+        QVERIFY(!principal.Modulo(1));
+        QVERIFY(!QApplication::activeModalWidget());
+
+        const QStringList recuperados =
+            QDir(base_.path()).entryList({QStringLiteral("Recuperado *.txt")}, QDir::Files);
+        QCOMPARE(recuperados.size(), 1);
+        QFile fichero(QDir(base_.path()).filePath(recuperados[0]));
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QString contenido = QString::fromUtf8(fichero.readAll());
+        QVERIFY2(contenido.contains(QStringLiteral("Descripción:\n") + nombre), qPrintable(contenido));
+        QVERIFY2(contenido.contains(QStringLiteral("Notas:\n") + notas), qPrintable(contenido));
+        // The user is told where it is, and told once the return to local work is done.
+        const QStringList aviso = avisos_.filter(QStringLiteral("What you typed has been kept in the file"));
+        QCOMPARE(aviso.size(), 1);
+        QVERIFY(aviso[0].contains(recuperados[0]));
+        QVERIFY(avisos_.last().startsWith("The automatic server disconnection has finished."));
+        principal.close();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ModuloVentanaPrueba.h"
+#include "../CapturaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "data/ReglasFotos.h"
 #include "engine/ModeloDataset.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -23,6 +25,26 @@ QByteArray Jpeg(const QSize &tamano, const QColor &color)
     QBuffer buffer(&datos);
     buffer.open(QIODevice::WriteOnly);
     imagen.save(&buffer, "JPG");
+    return datos;
+}
+
+// A landscape: sky of `color`, a darker ground and a sun; the middle is sky.
+QByteArray Paisaje(const QSize &tamano, const QColor &color)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(color);
+    QPainter pintor(&imagen);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.fillRect(0, tamano.height() * 7 / 10, tamano.width(), tamano.height(), color.darker(250));
+    pintor.setBrush(QColor(255, 240, 170));
+    pintor.setPen(Qt::NoPen);
+    const int radio = tamano.width() / 10;
+    pintor.drawEllipse(QPoint(tamano.width() * 4 / 5, tamano.height() / 4), radio, radio);
+    pintor.end();
+    QByteArray datos;
+    QBuffer buffer(&datos);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "JPG", 90);
     return datos;
 }
 
@@ -111,6 +133,33 @@ private slots:
         f->Abrir();
         QCOMPARE(f->modulo->Columnas(), 4);
         QCOMPARE(Parte<QComboBox>(f->modulo.get(), "cbFilas")->currentText(), QStringLiteral("2"));
+    }
+
+    // A wall of pictures of several shapes: each card shows its own picture,
+    // stretched into it, once the background has decoded them.
+    void muroConMiniaturas()
+    {
+        const QColor cielos[] = {QColor(70, 130, 200), QColor(230, 140, 60), QColor(90, 170, 110),
+                                 QColor(170, 90, 170), QColor(200, 80, 80),  QColor(60, 160, 170),
+                                 QColor(150, 150, 70), QColor(100, 100, 200)};
+        const QSize formas[] = {{640, 480}, {480, 640}, {800, 450}, {500, 500}};
+        for (int i = 0; i < 8; ++i)
+            Entrada(QStringLiteral("Photo %1").arg(i + 1), QStringLiteral("2024-0%1-10 12:00:00").arg(i + 1),
+                    Paisaje(formas[i % 4], cielos[i]));
+        f->Abrir();
+        f->modulo->Poner_Disposicion(4, 2);
+        QListView *vista = f->modulo->Vista();
+        vista->viewport()->grab(); // the first paint asks for the thumbnails
+        QTRY_COMPARE(f->modulo->Delegado()->Miniaturas()->Pendientes(), 0);
+        const QImage muro = vista->viewport()->grab().toImage();
+        for (int i = 0; i < 8; ++i) {
+            const QRect tarjeta = vista->visualRect(vista->model()->index(i, vista->modelColumn()));
+            const QColor centro = muro.pixelColor(tarjeta.center());
+            const bool igual = qAbs(centro.red() - cielos[i].red()) < 25 && qAbs(centro.green() - cielos[i].green()) < 25
+                               && qAbs(centro.blue() - cielos[i].blue()) < 25;
+            QVERIFY2(igual, qPrintable(QStringLiteral("card %1: %2").arg(i).arg(centro.name())));
+        }
+        Capturar_Si_Pedida(f->modulo.get(), "KQ_CAPTURA_FOTOS", false);
     }
 
     // Thumbnails come from the background, scaled into their box; a damaged
