@@ -220,7 +220,9 @@ private slots:
             // shared: closing the module, its tool bars and the memo menu
             "AccCerrarFuncion", "AccVerBarraEdicion", "AccVerBarraFiltros", "AccVerBarraGrupos", "AccVerBarraTitulo",
             "AccVerBarras", "OpcMemoCopiar", "OpcMemoCortar", "OpcMemoDeshacer", "OpcMemoEliminar", "OpcMemoMaximizar",
-            "OpcMemoPegar", "OpcMemoSeleccionarTodo"};
+            "OpcMemoPegar", "OpcMemoSeleccionarTodo",
+            // the information panel's vertical grid menu
+            "OpcContraer", "OpcCopiar", "OpcExpandir", "OpcInforme"};
         esperadas.sort();
         QCOMPARE(habilitadas, esperadas);
         // Buttons that are not actions.

@@ -286,7 +286,8 @@ private slots:
         ModeloVista *m = v->Modelo();
         QStringList grupos;
         for (int i = 0; i < m->rowCount(); ++i)
-            grupos << m->Texto_Grupo(m->index(i, 0));
+            if (!m->Es_Pie(m->index(i, 0))) // each group row is followed by its footer row
+                grupos << m->Texto_Grupo(m->index(i, 0));
         QCOMPARE(grupos, (QStringList{"Grupo:  (1)", "Grupo: Adultos (2)", "Grupo: Niños (1)"}));
         v->Desagrupar(QStringLiteral("sTipo"));
         f->modulo->close();
