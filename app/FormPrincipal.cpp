@@ -818,33 +818,39 @@ void TFormPrincipal::Desconectar_Servidor()
 }
 
 // The return to local work closes the modules, which run the modal windows:
-// it waits until none is open and none's run is still on the stack. An open
-// record editor is closed here, what the user typed in it kept in a recovery
-// file of the base folder; any other window is left for the user to close.
+// it waits until none is open and none's run is still on the stack.
 bool TFormPrincipal::Sin_Ventanas_Modales()
+{
+    return !QApplication::activeModalWidget() && tFormBase::Modales_En_Curso() == 0;
+}
+
+// An open record editor is closed, what the user typed in it kept in a
+// recovery file of the base folder; any other window is left for the user.
+// True when an editor was closed: its run unwinds before the return goes on.
+bool TFormPrincipal::Rescatar_Editor_Modal()
 {
     auto *editor = qobject_cast<TFormEditarRegistro *>(QApplication::activeModalWidget());
     if (!editor)
-        return !QApplication::activeModalWidget() && tFormBase::Modales_En_Curso() == 0;
+        return false;
     const auto fichero = editor->Abandonar(Carpeta_Base());
-    if (fichero) {
-        const QString texto =
-            fichero->isEmpty()
-                ? QStringLiteral("The record being edited could not be saved because the connection to the server "
-                                 "has been lost, and what you typed could not be written to the folder:\r\r%1")
-                      .arg(QDir::toNativeSeparators(Carpeta_Base()))
-                : QStringLiteral("The record being edited could not be saved because the connection to the server "
-                                 "has been lost. What you typed has been kept in the file:\r\r%1")
-                      .arg(QDir::toNativeSeparators(*fichero));
-        Registrar_Error(texto);
-        Avisar(QString(), texto, 2);
-    }
-    return false;
+    if (!fichero)
+        return true;
+    const QString texto =
+        fichero->isEmpty()
+            ? QStringLiteral("The record being edited could not be saved because the connection to the server "
+                             "has been lost, and what you typed could not be written to the folder:\r\r%1")
+                  .arg(QDir::toNativeSeparators(Carpeta_Base()))
+            : QStringLiteral("The record being edited could not be saved because the connection to the server "
+                             "has been lost. What you typed has been kept in the file:\r\r%1")
+                  .arg(QDir::toNativeSeparators(*fichero));
+    Registrar_Error(texto);
+    Avisar(QString(), texto, 2);
+    return true;
 }
 
 void TFormPrincipal::Ocioso()
 {
-    if (desconexionPendiente_ && Sin_Ventanas_Modales())
+    if (desconexionPendiente_ && !Rescatar_Editor_Modal() && Sin_Ventanas_Modales())
         Completar_Desconexion();
     if (!iniciado_ || cerrando_ || enBandeja_ || isMinimized() || isMaximized() || !isVisible())
         return;

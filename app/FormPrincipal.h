@@ -119,6 +119,7 @@ private:
     void Ocioso();
     void Completar_Desconexion();
     bool Sin_Ventanas_Modales();
+    bool Rescatar_Editor_Modal();
     // The connect action (automatic: the window connects at once with what it remembers).
     void Conectar_Red(bool automatico);
     void Desconectar_Servidor();
