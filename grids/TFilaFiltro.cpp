@@ -70,6 +70,21 @@ QComboBox *TFilaFiltro::Celda(const QString &campo) const
 
 void TFilaFiltro::Reiniciar()
 {
+    pendiente_ = true;
+    if (isVisible())
+        Construir();
+}
+
+void TFilaFiltro::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (pendiente_)
+        Construir();
+}
+
+void TFilaFiltro::Construir()
+{
+    pendiente_ = false;
     // A cell may be the sender of the change that rebuilds the row.
     for (QComboBox *c : celdas_)
         if (c) {

@@ -13,15 +13,21 @@ class TFilaFiltro : public QWidget {
 public:
     explicit TFilaFiltro(TVistaTabla *vista);
 
-    // Cells for the view's columns, showing the filter's conditions.
+    // Cells for the view's columns, showing the filter's conditions; a row
+    // not shown yet builds them when it shows.
     void Reiniciar();
     QComboBox *Celda(const QString &campo) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void Construir();
     void Colocar();
     void Aplicar(QComboBox *celda);
     QString Texto_Celda(const QString &campo) const;
 
     TVistaTabla *vista_;
     QList<QComboBox *> celdas_;
+    bool pendiente_ = false;
 };

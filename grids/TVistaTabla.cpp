@@ -229,7 +229,10 @@ void TVistaTabla::Aplicar_Estado()
         "", "QTreeView::item { border-bottom: 1px solid palette(mid); }",
         "QTreeView::item { border-right: 1px solid palette(mid); }",
         "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"};
-    arbol_->setStyleSheet(QLatin1String(lineas[std::clamp(e.opciones.lineas, 0, 3)]));
+    // Setting a sheet polishes the view again, even an unchanged one.
+    const QString hoja = QLatin1String(lineas[std::clamp(e.opciones.lineas, 0, 3)]);
+    if (arbol_->styleSheet() != hoja)
+        arbol_->setStyleSheet(hoja);
     Marcar_Grupos();
     if (e.opciones.gruposExpandidos)
         arbol_->expandAll();

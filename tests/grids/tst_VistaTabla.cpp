@@ -365,6 +365,32 @@ private slots:
         QCOMPARE(Info()->estado.filtro.first().operador, QStringLiteral("="));
     }
 
+    void fila_de_filtros_oculta()
+    {
+        // A row not shown builds its cells when it shows, with the conditions
+        // set meanwhile: switched off, or in a hidden window.
+        TEstadoVista &e = Info()->estado;
+        TFilaFiltro *fila = p->vista->FilaFiltro();
+        const auto filtrar = [&](const char *texto) {
+            e.filtro = {{QStringLiteral("sMiembro"), QStringLiteral("like"), QString::fromLatin1(texto)}};
+            p->vista->Aplicar_Estado();
+        };
+        e.opciones.filtroColumnas = false;
+        p->vista->Aplicar_Estado();
+        QVERIFY(!fila->isVisible());
+        filtrar("%na%");
+        e.opciones.filtroColumnas = true;
+        p->vista->Aplicar_Estado();
+        QCOMPARE(fila->Celda(QStringLiteral("sMiembro"))->currentText(), QStringLiteral("na"));
+        p->ventana.hide();
+        filtrar("%ru%");
+        p->ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->ventana));
+        QComboBox *miembro = fila->Celda(QStringLiteral("sMiembro"));
+        QVERIFY(miembro->isVisible());
+        QCOMPARE(miembro->currentText(), QStringLiteral("ru"));
+    }
+
     void constructor_de_filtros()
     {
         TFormFiltro *f = p->vista->Dialogo_Filtro();
