@@ -533,7 +533,12 @@ void TFormModuloDatos::Marcar_Cambio_Red(int funcion)
         Abrir_Tabla(*TblRedConfig);
         TblRedConfig->Refrescar();
         TblRedConfig->Editar();
-        TblRedConfig->Campo_Por_Nombre(campo)->Poner(Sin_Milisegundos(Ahora()));
+        // Each stamp is later than the stored one: a change in the same second
+        // as the last must still differ from the stamp the others have seen.
+        Campo *sello = TblRedConfig->Campo_Por_Nombre(campo);
+        const QDateTime anterior = sello->Es_Nulo() ? QDateTime() : sello->FechaHora();
+        const QDateTime ahora = Sin_Milisegundos(Ahora());
+        sello->Poner(anterior.isValid() && ahora <= anterior ? anterior.addSecs(1) : ahora);
         TblRedConfig->Grabar();
         cambiosVistos_[funcion] = TblRedConfig->Campo_Por_Nombre(campo)->FechaHora();
     } catch (const std::exception &e) {
@@ -734,11 +739,11 @@ void TFormModuloDatos::Copiar_Blobs_Registro(int funcion, qint64 claveOrigen, qi
     const auto ahora = Sin_Milisegundos(Ahora());
     const auto usuario = Usuario_Actual();
     sesion_->Ejecutar(QStringLiteral("insert into BdBlobs (%1, pRegistro, FechaCreacion, FechaModif, sCreadoPor, "
-                                     "sModificadoPor, fPrueba) select %1, ?, ?, ?, ?, ?, 0 from BdBlobs "
+                                     "sModificadoPor, fPrueba) select %1, ?, ?, ?, ?, ?, ? from BdBlobs "
                                      "where pFuncion = ? and pRegistro = ? order by Id")
                           .arg(copiadas.join(QStringLiteral(", "))),
                       {claveNueva, ahora, ahora, usuario.isEmpty() ? QVariant() : usuario,
-                       usuario.isEmpty() ? QVariant() : usuario, funcion, claveOrigen});
+                       usuario.isEmpty() ? QVariant() : usuario, false, funcion, claveOrigen});
     if (TblBlobs->Activo())
         TblBlobs->Refrescar();
 }
@@ -751,12 +756,35 @@ int TFormModuloDatos::Num_Registros_Miembro(qint64 miembro)
 
 void TFormModuloDatos::Borrar_Registros_Miembro(qint64 miembro)
 {
-    // The entries' attachments go with them: a later entry must not find them.
-    sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = %1 and pRegistro in "
-                                     "(select Id from BdPpal where pMiembro = ?)")
-                          .arg(int(TFuncion::Diario)),
-                      {miembro});
-    sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = ?"), {miembro});
+    // An entry another user is editing is not deleted under them: its lock
+    // is taken like a single delete takes it, and a held one fails the whole.
+    const QString tabla = QStringLiteral("BdPpal");
+    QList<qint64> bloqueadas;
+    const auto liberar = [&] {
+        for (const qint64 id : std::as_const(bloqueadas))
+            sesion_->Liberar_Registro(tabla, id);
+    };
+    try {
+        const auto entradas = sesion_->Ejecutar(QStringLiteral("select Id from BdPpal where pMiembro = ?"), {miembro});
+        for (const QVariantList &fila : entradas.filas) {
+            sesion_->Bloquear_Registro(tabla, fila.value(0).toLongLong());
+            bloqueadas << fila.value(0).toLongLong();
+        }
+        // The entries' attachments go with them: a later entry must not find them.
+        sesion_->Ejecutar(QStringLiteral("delete from BdBlobs where pFuncion = %1 and pRegistro in "
+                                         "(select Id from BdPpal where pMiembro = ?)")
+                              .arg(int(TFuncion::Diario)),
+                          {miembro});
+        sesion_->Ejecutar(QStringLiteral("delete from BdPpal where pMiembro = ?"), {miembro});
+    } catch (...) {
+        try {
+            liberar();
+        } catch (const std::exception &) {
+            // An aborted server transaction refuses the unlock: the first error is the one to report.
+        }
+        throw;
+    }
+    liberar();
 }
 
 qint64 TFormModuloDatos::Buscar_Registro_Grabado(int funcion, const QString &valorClave, const QDateTime &momento)

@@ -923,14 +923,11 @@ void Dataset::Escribir()
         if (!guardada.isEmpty())
             d->ventana.Poner_Valores(clave, guardada);
     } else {
-        QString sql = columnas.isEmpty()
+        const QString sql = columnas.isEmpty()
                           ? QStringLiteral("insert into %1 default values").arg(d->tabla)
                           : QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(d->tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        if (d->sesion->Es_Servidor())
-            sql += QStringLiteral(" returning ") + d->clave;
-        const ResultadoSql r = d->sesion->Ejecutar(sql, parametros);
-        clave = d->sesion->Es_Servidor() ? r.filas.value(0).value(0).toLongLong() : r.ultimoId;
+        clave = d->sesion->Insertar(sql, parametros, d->clave);
         if (claveExplicita && d->sesion->Es_Servidor())
             d->sesion->Ejecutar(QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
                                                "(select max(%2) from %1))").arg(d->tabla.toLower(), d->clave.toLower()));

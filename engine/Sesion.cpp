@@ -242,6 +242,14 @@ ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros
     return r;
 }
 
+// The server tells the new key only when asked for it in the statement.
+qint64 Sesion::Insertar(const QString &sql, const QVariantList &parametros, const QString &clave)
+{
+    if (!Es_Servidor())
+        return Ejecutar(sql, parametros).ultimoId;
+    return Ejecutar(sql + QStringLiteral(" returning ") + clave, parametros).filas.value(0).value(0).toLongLong();
+}
+
 void Sesion::Iniciar_Transaccion()
 {
     Motor().Iniciar_Transaccion();

@@ -58,6 +58,8 @@ public:
 
     // Runs one statement of the program's dialect; parameters bind to "?".
     ResultadoSql Ejecutar(const QString &sql, const QVariantList &parametros = {});
+    // Runs an insert of one row and returns the key (`clave`) the table gave it.
+    qint64 Insertar(const QString &sql, const QVariantList &parametros = {}, const QString &clave = QStringLiteral("Id"));
     // Runs a "select … into \"\memory\X\"" and returns the select that reads X;
     // any other statement comes back as it is, unrun.
     QString Llenar_Memoria(const QString &sql);

@@ -34,11 +34,10 @@ qint64 TConfigTablas::Insertar(const QString &form, const QString &componente, b
                                const QString &notas)
 {
     const QString ahora = Ahora();
-    return sesion_
-        .Ejecutar(QStringLiteral("insert into BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre, mNotas, "
-                                 "NumCampos, FechaCreacion, FechaModif) values (?, ?, ?, ?, False, ?, ?, 0, ?, ?)"),
-                  {usuario_, form, componente, usuario ? 1 : 0, nombre, notas, ahora, ahora})
-        .ultimoId;
+    return sesion_.Insertar(
+        QStringLiteral("insert into BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre, mNotas, "
+                       "NumCampos, FechaCreacion, FechaModif) values (?, ?, ?, ?, False, ?, ?, 0, ?, ?)"),
+        {usuario_, form, componente, usuario ? 1 : 0, nombre, notas, ahora, ahora});
 }
 
 QByteArray TConfigTablas::Volcar(const TEstadoVista &estado) const

@@ -8,6 +8,7 @@
 #include "data/ModuloDatos.h"
 #include "engine/Dataset.h"
 
+#include <functional>
 #include <memory>
 
 class TInterfazDiario : public TInterfazDatos {
@@ -17,15 +18,20 @@ public:
 };
 
 struct TDiarioPrueba {
+    // Makes the data module once the data layer's interface is in place.
+    using TCrearDatos = std::function<std::unique_ptr<TFormModuloDatos>()>;
+
     QTemporaryDir dir;
     TInterfazDiario interfaz;
     std::unique_ptr<TFormModuloDatos> dm;
 
-    TDiarioPrueba()
+    // A fresh local folder with its tables, or the data module `crear` makes (a server's).
+    explicit TDiarioPrueba(const TCrearDatos &crear = {})
     {
-        Crear_Tablas(dir.path());
+        if (!crear)
+            Crear_Tablas(dir.path());
         Poner_Interfaz_Datos(&interfaz);
-        dm = std::make_unique<TFormModuloDatos>(dir.path(), false);
+        dm = crear ? crear() : std::make_unique<TFormModuloDatos>(dir.path(), false);
     }
     ~TDiarioPrueba()
     {

@@ -25,7 +25,7 @@ struct TModuloVentanaPrueba {
     TFormComun comun;
     std::unique_ptr<TModulo> modulo;
 
-    TModuloVentanaPrueba()
+    explicit TModuloVentanaPrueba(const TDiarioPrueba::TCrearDatos &crear = {}) : diario(crear)
     {
         tExcepcion::Instancia().Fijar_Registrar_En_Fichero(false);
         tFormMdi::Dataset_De_Funcion() = [this](TFuncion f) { return diario.dm->Dataset_Funcion(int(f)); };
