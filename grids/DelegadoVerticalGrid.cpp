@@ -15,6 +15,12 @@ bool Es_Categoria(const QModelIndex &indice)
     return !indice.parent().isValid();
 }
 
+// A row tagged 1, when the display settings set important rows apart.
+bool Resaltada(const QModelIndex &indice)
+{
+    return indice.siblingAtColumn(0).data(TVerticalGrid::RolTag).toInt() == 1 && TVariablesForma::Global().GridsBold;
+}
+
 }  // namespace
 
 TDelegadoVerticalGrid::TDelegadoVerticalGrid(TVerticalGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -49,7 +55,7 @@ QFont TDelegadoVerticalGrid::Fuente(const QStyleOptionViewItem &opcion, const QM
     QFont f = opcion.font;
     if (const QVariant v = indice.data(Qt::FontRole); v.isValid())
         f = v.value<QFont>();
-    if (indice.siblingAtColumn(0).data(TVerticalGrid::RolTag).toInt() == 1 && TVariablesForma::Global().GridsBold)
+    if (Resaltada(indice))
         f.setBold(true);
     return f;
 }
@@ -59,7 +65,7 @@ int TDelegadoVerticalGrid::Ancho_Texto(const QModelIndex &indice) const
 {
     int ancho = grid_->columnWidth(indice.column()) - 2 * kMargen;
     if (indice.column() == 1)
-        if (const QWidget *botones = grid_->indexWidget(indice); botones && botones->isVisible())
+        if (const QWidget *botones = grid_->indexWidget(indice))
             ancho -= botones->sizeHint().width();
     return ancho;
 }
@@ -82,9 +88,7 @@ void TDelegadoVerticalGrid::paint(QPainter *pintor, const QStyleOptionViewItem &
     QStyleOptionViewItem op(opcion);
     initStyleOption(&op, indice);
     op.font = Fuente(opcion, indice);
-    const bool resalte = indice.siblingAtColumn(0).data(TVerticalGrid::RolTag).toInt() == 1
-                         && TVariablesForma::Global().GridsBold;
-    if (resalte)
+    if (Resaltada(indice))
         op.palette.setColor(QPalette::Text, TVariablesForma::Global().ColorResalte);
     // Category rows and row headers are shaded, values on the base colour.
     if (Es_Categoria(indice))

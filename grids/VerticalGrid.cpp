@@ -120,13 +120,17 @@ void TVerticalGrid::Actualizar_Botones()
     for (int i = 0; i < topLevelItemCount(); ++i)
         for (int j = 0; j < topLevelItem(i)->childCount(); ++j) {
             QTreeWidgetItem *fila = topLevelItem(i)->child(j);
-            if (QWidget *botones = itemWidget(fila, 1))
-                botones->setVisible(opciones_.soloLectura || fila == actual);
+            // The view shows and hides the row's widget as it scrolls: the
+            // buttons inside it follow this rule.
+            if (QWidget *caja = itemWidget(fila, 1))
+                for (QToolButton *boton : caja->findChildren<QToolButton *>())
+                    boton->setVisible(opciones_.soloLectura || fila == actual);
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
             if (!opciones_.soloLectura)
                 flags |= Qt::ItemIsSelectable;
             fila->setFlags(flags);
         }
+    scheduleDelayedItemsLayout(); // the value's room beside its buttons changed
 }
 
 void TVerticalGrid::Marcar_Filas(const QString &campos)

@@ -178,6 +178,8 @@ private slots:
         TArgumentosVerticalGrid a;
         a.soloLectura = soloLectura;
         Preparar(a);
+        grid->resize(600, 480); // the view lays its row widgets out again
+        QTest::qWait(20);
         QCOMPARE(grid->selectionMode(),
                  soloLectura ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
