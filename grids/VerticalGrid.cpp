@@ -88,7 +88,8 @@ void TVerticalGrid::Agregar_Fila(const QString &campo)
     fila->setData(0, RolTag, 0);
 }
 
-void TVerticalGrid::Poner_Boton(const QString &campo, const QIcon &icono, const QString &hint, std::function<void()> accion)
+void TVerticalGrid::Poner_Boton(const QString &campo, const QString &nombre, const QIcon &icono, const QString &hint,
+                                std::function<void()> accion)
 {
     QTreeWidgetItem *fila = Fila(campo);
     if (!fila)
@@ -99,8 +100,10 @@ void TVerticalGrid::Poner_Boton(const QString &campo, const QIcon &icono, const 
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addStretch();
     auto *boton = new QToolButton(caja);
-    boton->setObjectName(QStringLiteral("Btn") + campo);
+    boton->setObjectName(nombre);
     boton->setIcon(icono);
+    if (icono.isNull())
+        boton->setText(QStringLiteral("..."));
     boton->setToolTip(hint);
     boton->setAutoRaise(true);
     boton->setFocusPolicy(Qt::NoFocus);

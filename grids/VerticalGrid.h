@@ -43,8 +43,10 @@ public:
     void Agregar_Categoria(const QString &nombre, const QString &titulo);
     void Agregar_Fila(const QString &campo);
     void Poner_Titulo_Categoria(const QString &nombre, const QString &titulo);
-    // A button at the right of a row's value, run with the current record.
-    void Poner_Boton(const QString &campo, const QIcon &icono, const QString &hint, std::function<void()> accion);
+    // A button named `nombre` at the right of a row's value ("..." without
+    // an icon); nothing when the grid has no row for the field.
+    void Poner_Boton(const QString &campo, const QString &nombre, const QIcon &icono, const QString &hint,
+                     std::function<void()> accion);
 
     void Poner_Opciones(const TOpcionesVerticalGrid &opciones);
     const TOpcionesVerticalGrid &Opciones() const { return opciones_; }

@@ -154,7 +154,7 @@ QWidget *TPanelInfoBdPpal::Crear_Todos()
 // link row runs the link.
 void TPanelInfoBdPpal::Crear_Botones_Vertical()
 {
-    vertical_->Poner_Boton(QStringLiteral("sContacto"), QIcon::fromTheme(QStringLiteral("contact-new")),
+    vertical_->Poner_Boton(QStringLiteral("sContacto"), QStringLiteral("BtnsContacto"), QIcon::fromTheme(QStringLiteral("contact-new")),
                            QStringLiteral("Edit the associated contact"), [this] {
                                for (QWidget *w = parentWidget(); w; w = w->parentWidget())
                                    if (auto *modulo = qobject_cast<tFormMdi *>(w)) {
@@ -162,7 +162,7 @@ void TPanelInfoBdPpal::Crear_Botones_Vertical()
                                        return;
                                    }
                            });
-    vertical_->Poner_Boton(QStringLiteral("sVinculo"), QIcon::fromTheme(QStringLiteral("system-run")),
+    vertical_->Poner_Boton(QStringLiteral("sVinculo"), QStringLiteral("BtnsVinculo"), QIcon::fromTheme(QStringLiteral("system-run")),
                            QStringLiteral("Run the program associated to the link"), [this] {
                                const Campo *c = dataset_ ? dataset_->Buscar_Campo(QStringLiteral("sVinculo")) : nullptr;
                                if (c && !c->Texto().trimmed().isEmpty())

@@ -172,9 +172,9 @@ private slots:
     {
         QFETCH(bool, soloLectura);
         int pulsado = 0;
-        grid->Poner_Boton(QStringLiteral("sNombre"), QIcon(), QStringLiteral("Run"), [&pulsado] { ++pulsado; });
-        grid->Poner_Boton(QStringLiteral("sMiembro"), QIcon(), QStringLiteral("Edit"), {});
-        grid->Poner_Boton(QStringLiteral("Falta"), QIcon(), QString(), {}); // no such row: nothing
+        grid->Poner_Boton(QStringLiteral("sNombre"), QStringLiteral("BtnsNombre"), QIcon(), QStringLiteral("Run"), [&pulsado] { ++pulsado; });
+        grid->Poner_Boton(QStringLiteral("sMiembro"), QStringLiteral("BtnsMiembro"), QIcon(), QStringLiteral("Edit"), {});
+        grid->Poner_Boton(QStringLiteral("Falta"), QStringLiteral("BtnFalta"), QIcon(), QString(), {}); // no such row: nothing
         TArgumentosVerticalGrid a;
         a.soloLectura = soloLectura;
         Preparar(a);
