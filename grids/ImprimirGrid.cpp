@@ -125,6 +125,12 @@ QString Texto_Filtro_Estado(const TEstadoVista &estado)
     return partes.join(estado.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
 }
 
+std::function<void(TImpresoraGrid &)> &Estilo_Impresion_Compartido()
+{
+    static std::function<void(TImpresoraGrid &)> estilo;
+    return estilo;
+}
+
 TMaquetaInforme Maqueta_Grid(const TImpresoraGrid &impresora, QString tituloInforme, TTextosBanda cabecera)
 {
     if (impresora.tituloEnCabecera) {

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 struct TEstadoVista;
 class QWidget;
 class TVistaTabla;
@@ -23,6 +25,10 @@ struct TImpresoraGrid {
     QString pie;        // left part of the page footer
     bool tituloEnCabecera = false; // the title goes to the header's left part
 };
+
+// The shared print style: set by the window that keeps the print styles,
+// it gives a report its page and font when the report is built.
+std::function<void(TImpresoraGrid &)> &Estilo_Impresion_Compartido();
 
 // Reports above this many records are built only after the user agrees.
 constexpr int kRegistrosSinConfirmar = 4000;

@@ -29,17 +29,11 @@ TFormMenucxVerticalGrid::TFormMenucxVerticalGrid(QWidget *ventana, TVerticalGrid
 }
 
 TFormMenucxVerticalGrid *TFormMenucxVerticalGrid::Attach(QWidget *ventana, TVerticalGrid *grid,
-                                                         const TImpresoraGrid *impresora,
-                                                         std::function<QString()> tituloInforme,
-                                                         const QString &camposCopia, FiltroCopia filtroCopia,
-                                                         QMenu *menuPropio)
+                                                         const TArgumentosVerticalGrid &argumentos)
 {
     auto *f = new TFormMenucxVerticalGrid(ventana, grid);
-    f->impresora_ = impresora;
-    f->tituloInforme_ = std::move(tituloInforme);
-    f->camposCopia_ = camposCopia;
-    f->filtroCopia_ = std::move(filtroCopia);
-    QMenu *menu = menuPropio ? menuPropio : f->menu_;
+    f->argumentos_ = argumentos;
+    QMenu *menu = argumentos.menuPropio ? argumentos.menuPropio : f->menu_;
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, f, [f, grid, menu](const QPoint &punto) {
         f->Preparar_Menu(punto);
@@ -69,7 +63,7 @@ void TFormMenucxVerticalGrid::Preparar_Menu(const QPoint &punto)
     }
     const Dataset *ds = grid_ ? grid_->Dataset_Grid() : nullptr;
     QAction *informe = menu_->findChild<QAction *>(QStringLiteral("OpcInforme"));
-    informe->setVisible(impresora_ != nullptr);
+    informe->setVisible(argumentos_.impresora != nullptr);
     informe->setEnabled(ds && ds->Activo() && !ds->Vacio());
     menu_->findChild<QAction *>(QStringLiteral("OpcCopiar"))->setEnabled(!textoCopia_.isEmpty());
 }
@@ -78,11 +72,11 @@ void TFormMenucxVerticalGrid::Preparar_Menu(const QPoint &punto)
 // names are matched whole, between ";".
 bool TFormMenucxVerticalGrid::Copia_Permitida() const
 {
-    if (!filtroCopia_)
+    if (!argumentos_.filtroCopia)
         return true;
-    const QString lista = QLatin1Char(';') + Mayusculas(camposCopia_) + QLatin1Char(';');
+    const QString lista = QLatin1Char(';') + Mayusculas(argumentos_.camposCopia) + QLatin1Char(';');
     const int posicion = int(lista.indexOf(QLatin1Char(';') + Mayusculas(campoCopia_) + QLatin1Char(';')));
-    return posicion < 0 || filtroCopia_(posicion);
+    return posicion < 0 || argumentos_.filtroCopia(posicion);
 }
 
 void TFormMenucxVerticalGrid::Copiar()
@@ -91,7 +85,22 @@ void TFormMenucxVerticalGrid::Copiar()
         QGuiApplication::clipboard()->setText(textoCopia_);
 }
 
+TImpresoraGrid TFormMenucxVerticalGrid::Impresora_Informe() const
+{
+    TImpresoraGrid impresora = argumentos_.impresora ? *argumentos_.impresora : TImpresoraGrid();
+    if (Estilo_Impresion_Compartido())
+        Estilo_Impresion_Compartido()(impresora);
+    if (argumentos_.cabecera)
+        impresora.cabecera = argumentos_.cabecera();
+    if (argumentos_.pie)
+        impresora.pie = argumentos_.pie();
+    return impresora;
+}
+
 void TFormMenucxVerticalGrid::Informe()
 {
-    ImprimirVerticalGrid(grid_, impresora_, tituloInforme_ ? tituloInforme_() : QString());
+    if (!argumentos_.impresora)
+        return;
+    const TImpresoraGrid impresora = Impresora_Informe();
+    ImprimirVerticalGrid(grid_, &impresora, argumentos_.tituloInforme ? argumentos_.tituloInforme() : argumentos_.titulo);
 }

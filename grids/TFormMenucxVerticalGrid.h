@@ -1,17 +1,17 @@
 #pragma once
 
+#include "grids/ImprimirGrid.h"
+#include "grids/UtilGrid.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
 class TVerticalGrid;
-struct TImpresoraGrid;
 
 // The right-click menu of a vertical grid: the report of the current record,
 // expanding and collapsing the categories, and copying the value under the
@@ -19,16 +19,11 @@ struct TImpresoraGrid;
 class TFormMenucxVerticalGrid : public QObject {
     Q_OBJECT
 public:
-    // Asked before copying a field of the caller's list, with the field's
-    // position in the upper-cased list; false keeps it off the clipboard.
-    using FiltroCopia = std::function<bool(int posicion)>;
-
     // Creates the menu owned by `ventana`. The grid's right click opens it,
-    // or `menuPropio` instead when the caller gives one. Without a printer
+    // or the caller's own menu instead when it gives one. Without a printer
     // the report item is hidden.
-    static TFormMenucxVerticalGrid *Attach(QWidget *ventana, TVerticalGrid *grid, const TImpresoraGrid *impresora,
-                                           std::function<QString()> tituloInforme, const QString &camposCopia = {},
-                                           FiltroCopia filtroCopia = {}, QMenu *menuPropio = nullptr);
+    static TFormMenucxVerticalGrid *Attach(QWidget *ventana, TVerticalGrid *grid,
+                                           const TArgumentosVerticalGrid &argumentos);
 
     QMenu *Menu() const { return menu_; }
     // Enables the items for a click at `punto` of the grid's viewport.
@@ -38,6 +33,9 @@ public:
     // Copies that value unless the copy filter refuses it.
     void Copiar();
     void Informe();
+    // What the report is built with: the printer, the shared print style,
+    // and the header and footer texts of the suppliers.
+    TImpresoraGrid Impresora_Informe() const;
 
 private:
     TFormMenucxVerticalGrid(QWidget *ventana, TVerticalGrid *grid);
@@ -46,9 +44,6 @@ private:
 
     QPointer<TVerticalGrid> grid_;
     QMenu *menu_;
-    const TImpresoraGrid *impresora_ = nullptr;
-    std::function<QString()> tituloInforme_;
-    QString camposCopia_;
-    FiltroCopia filtroCopia_;
+    TArgumentosVerticalGrid argumentos_;
     QString textoCopia_, campoCopia_;
 };

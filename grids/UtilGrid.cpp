@@ -2,8 +2,10 @@
 
 #include "engine/Dataset.h"
 #include "grids/TFormMenucxGrid.h"
+#include "grids/TFormMenucxVerticalGrid.h"
 #include "grids/TVistaArbol.h"
 #include "grids/TVistaTabla.h"
+#include "grids/VerticalGrid.h"
 #include "grids/tInfocxGrid.h"
 
 #include <QMenu>
@@ -41,5 +43,21 @@ tInfocxGrid *PrepararTreeList(TVistaArbol *arbol, QWidget *ventana, const QStrin
     info->titulo = titulo;
     info->sinModoGrid = true;
     QObject::connect(info, &tInfocxGrid::Datos_Reconstruidos, arbol, &TVistaArbol::Recargar);
+    return info;
+}
+
+tInfocxGrid *PrepararVerticalGrid(TVerticalGrid *grid, QWidget *ventana, const TArgumentosVerticalGrid &argumentos)
+{
+    // The grid reads only the current record of the dataset it is given: the
+    // companion counts nothing and chains no dataset events.
+    auto *info = new tInfocxGrid(nullptr, ventana);
+    info->setObjectName(QStringLiteral("InfoVerticalGrid") + grid->objectName());
+    info->titulo = argumentos.titulo;
+    info->menuArgumento = argumentos.menuArgumento;
+    TOpcionesVerticalGrid opciones;
+    opciones.soloLectura = argumentos.soloLectura;
+    grid->Poner_Opciones(opciones);
+    grid->Marcar_Filas(argumentos.camposMarcar);
+    TFormMenucxVerticalGrid::Attach(ventana, grid, argumentos);
     return info;
 }

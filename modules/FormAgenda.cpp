@@ -2,6 +2,8 @@
 
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
+#include "grids/UtilGrid.h"
+#include "grids/VerticalGrid.h"
 #include "modules/FormEditarAgenda.h"
 #include "tools/TapiDialer.h"
 
@@ -14,16 +16,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
-
-namespace {
-
-const int kColumnaValor = 1;
-const int kColumnaBoton = 2;
-
-}  // namespace
 
 TFormAgenda::TFormAgenda(QWidget *owner)
     : TFormListaAuxiliar(owner, TFuncion::Agenda, "FormAgenda"), dialer_(new TTapiDialer(this))
@@ -45,33 +38,23 @@ void TFormAgenda::Crear_Panel()
     splitter->addWidget(pcInfo_);
     setCentralWidget(splitter);
 
-    cxVerticalGrid_ = new QTreeWidget;
+    cxVerticalGrid_ = new TVerticalGrid;
     cxVerticalGrid_->setObjectName(QStringLiteral("cxVerticalGrid"));
-    cxVerticalGrid_->setColumnCount(3);
-    cxVerticalGrid_->setHeaderHidden(true);
-    cxVerticalGrid_->setColumnWidth(0, 150);
-    cxVerticalGrid_->setColumnWidth(kColumnaValor, 200);
-    cxVerticalGrid_->setSelectionMode(QAbstractItemView::NoSelection);
-    const QList<std::pair<QString, QStringList>> categorias = {
-        {NombreFuncionSingular(int(TFuncion::Agenda)),
-         {QStringLiteral("sNombre"), QStringLiteral("sCodigoCliente"), QStringLiteral("sId"), QStringLiteral("sContacto")}},
-        {QStringLiteral("Communication"),
-         {QStringLiteral("sTelefono"), QStringLiteral("sMovil"), QStringLiteral("sFax"), QStringLiteral("sEmail"),
-          QStringLiteral("sWeb")}},
-        {QStringLiteral("Address"),
-         {QStringLiteral("mDireccion"), QStringLiteral("sCodigo"), QStringLiteral("sPoblacion"),
-          QStringLiteral("sProvincia"), QStringLiteral("sPais")}},
-        {QStringLiteral("Miscelaneous"),
-         {QStringLiteral("mNotas"), QStringLiteral("FechaCreacion"), QStringLiteral("sCreadoPor"),
-          QStringLiteral("FechaModif"), QStringLiteral("sModificadoPor")}},
+    const struct {
+        const char *nombre;
+        QString titulo;
+        QStringList campos;
+    } categorias[] = {
+        {"Agenda", NombreFuncionSingular(int(TFuncion::Agenda)), {"sNombre", "sCodigoCliente", "sId", "sContacto"}},
+        {"Comunicacion", QStringLiteral("Communication"), {"sTelefono", "sMovil", "sFax", "sEmail", "sWeb"}},
+        {"Direccion", QStringLiteral("Address"), {"mDireccion", "sCodigo", "sPoblacion", "sProvincia", "sPais"}},
+        {"Varios", QStringLiteral("Miscelaneous"), {"mNotas", "FechaCreacion", "sCreadoPor", "FechaModif", "sModificadoPor"}},
     };
-    for (const auto &[titulo, campos] : categorias) {
-        auto *categoria = new QTreeWidgetItem(cxVerticalGrid_, {titulo});
-        categoria->setFirstColumnSpanned(true);
-        for (const QString &campo : campos)
-            Fila(categoria, campo);
+    for (const auto &c : categorias) {
+        cxVerticalGrid_->Agregar_Categoria(QLatin1String(c.nombre), c.titulo);
+        for (const QString &campo : c.campos)
+            cxVerticalGrid_->Agregar_Fila(campo);
     }
-    cxVerticalGrid_->expandAll();
     const struct {
         const char *campo, *boton, *pista;
     } llamadas[] = {
@@ -79,20 +62,21 @@ void TFormAgenda::Crear_Panel()
         {"sMovil", "BtnLlamarMovil", "Make a phone call to the mobile phone number"},
         {"sFax", "BtnLlamarFax", "Make a phone call to the fax number"},
     };
-    const auto items = cxVerticalGrid_->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-    const auto fila = [&items](const QString &campo) {
-        for (QTreeWidgetItem *i : items)
-            if (i->data(0, Qt::UserRole).toString() == campo)
-                return i;
-        return static_cast<QTreeWidgetItem *>(nullptr);
-    };
     for (const auto &l : llamadas)
-        Boton_Fila(fila(QLatin1String(l.campo)), l.boton, QLatin1String(l.pista),
-                   [this, campo = QString::fromLatin1(l.campo)] { Llamar(campo); });
-    Boton_Fila(fila(QStringLiteral("sEmail")), "BtnEmail", QStringLiteral("Send an eMail to the electronic mail address"),
-               [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sEmail"))); });
-    Boton_Fila(fila(QStringLiteral("sWeb")), "BtnWeb", QStringLiteral("Visit the web page"),
-               [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sWeb"))); });
+        cxVerticalGrid_->Poner_Boton(QLatin1String(l.campo), QLatin1String(l.boton), {}, QLatin1String(l.pista),
+                                     [this, campo = QString::fromLatin1(l.campo)] { Llamar(campo); });
+    cxVerticalGrid_->Poner_Boton(QStringLiteral("sEmail"), QStringLiteral("BtnEmail"), {},
+                                 QStringLiteral("Send an eMail to the electronic mail address"),
+                                 [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sEmail"))); });
+    cxVerticalGrid_->Poner_Boton(QStringLiteral("sWeb"), QStringLiteral("BtnWeb"), {}, QStringLiteral("Visit the web page"),
+                                 [this] { TFormEditarAgenda::Abrir_Vinculo_Contacto(Texto_Campo(QStringLiteral("sWeb"))); });
+    TArgumentosVerticalGrid argumentos;
+    argumentos.titulo = NombreFuncionSingular(int(TFuncion::Agenda));
+    PrepararVerticalGrid(cxVerticalGrid_, this, argumentos);
+    TOpcionesVerticalGrid opciones = cxVerticalGrid_->Opciones();
+    opciones.anchoValor = 200; // the contact's values are short
+    cxVerticalGrid_->Poner_Opciones(opciones);
+    cxVerticalGrid_->Poner_Dataset(Dataset_Modulo());
     Pagina_Info("tsTodos", QString::fromUtf8("Información completa"), cxVerticalGrid_);
     notas_ = new QPlainTextEdit(pcInfo_);
     notas_->setObjectName(QStringLiteral("mNotasInfo"));
@@ -112,28 +96,6 @@ void TFormAgenda::Pagina_Info(const char *nombre, const QString &titulo, QWidget
     caja->setContentsMargins(0, 0, 0, 0);
     caja->addWidget(contenido);
     pcInfo_->addTab(pagina, titulo);
-}
-
-QTreeWidgetItem *TFormAgenda::Fila(QTreeWidgetItem *categoria, const QString &campo)
-{
-    const Dataset *ds = Dataset_Modulo();
-    const Campo *c = ds ? ds->Buscar_Campo(campo) : nullptr;
-    auto *fila = new QTreeWidgetItem(categoria, {c ? c->Etiqueta() : campo});
-    fila->setData(0, Qt::UserRole, campo);
-    return fila;
-}
-
-void TFormAgenda::Boton_Fila(QTreeWidgetItem *fila, const char *nombre, const QString &pista,
-                             const std::function<void()> &accion)
-{
-    if (!fila)
-        return;
-    auto *b = new QToolButton(cxVerticalGrid_);
-    b->setObjectName(QLatin1String(nombre));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(pista);
-    connect(b, &QToolButton::clicked, this, accion);
-    cxVerticalGrid_->setItemWidget(fila, kColumnaBoton, b);
 }
 
 void TFormAgenda::Crear_Menu_Info()
@@ -198,12 +160,7 @@ void TFormAgenda::Llamar(const QString &campo)
 
 void TFormAgenda::After_Scroll()
 {
-    QTreeWidgetItemIterator it(cxVerticalGrid_);
-    for (; *it; ++it) {
-        const QString campo = (*it)->data(0, Qt::UserRole).toString();
-        if (!campo.isEmpty())
-            (*it)->setText(kColumnaValor, Texto_Campo(campo).simplified());
-    }
+    cxVerticalGrid_->RefrescarVerticalGrid();
     notas_->setPlainText(Texto_Campo(QStringLiteral("mNotas")));
 }
 

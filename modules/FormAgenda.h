@@ -5,9 +5,8 @@
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TTapiDialer;
+class TVerticalGrid;
 
 // The list of contacts with an information panel: every field of the current
 // contact by category, with call, e-mail and web buttons, or its notes alone.
@@ -30,13 +29,11 @@ private:
     void Crear_Panel();
     void Crear_Menu_Info();
     void Pagina_Info(const char *nombre, const QString &titulo, QWidget *contenido);
-    QTreeWidgetItem *Fila(QTreeWidgetItem *categoria, const QString &campo);
-    void Boton_Fila(QTreeWidgetItem *fila, const char *nombre, const QString &pista, const std::function<void()> &accion);
     void Llamar(const QString &campo);
     QString Texto_Campo(const QString &campo) const;
 
     QTabWidget *pcInfo_;
-    QTreeWidget *cxVerticalGrid_;
+    TVerticalGrid *cxVerticalGrid_;
     QPlainTextEdit *notas_;
     QMenu *menuInfo_;
     TTapiDialer *dialer_;

@@ -145,9 +145,7 @@ void TFormBdPpal::Al_Mostrar()
     if (modelo_ || !qry_)
         return;
     try {
-        Llenar_Combo(luMiembro_, datos_->SesionBds(), QStringLiteral("select Id, sNombre from BdMiembros order by sNombre"));
-        Llenar_Combo(luGrupo_, datos_->SesionBds(),
-                     QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre"));
+        Refrescar_Listas();
         Restaurar_Parametros();
     } catch (const std::exception &e) {
         Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), 0);
@@ -165,6 +163,13 @@ void TFormBdPpal::Al_Mostrar()
     };
     Tras_Cambio_Datos();
     Publicar_Comando(this, cmdInicioDiferido);
+}
+
+void TFormBdPpal::Refrescar_Listas()
+{
+    Llenar_Combo(luMiembro_, datos_->SesionBds(), QStringLiteral("select Id, sNombre from BdMiembros order by sNombre"));
+    Llenar_Combo(luGrupo_, datos_->SesionBds(),
+                 QStringLiteral("select Id, sNombre from BdGrupos where pFuncion = 14 order by sNombre"));
 }
 
 void TFormBdPpal::Al_Cerrar()

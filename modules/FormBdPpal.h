@@ -37,6 +37,7 @@ protected:
     void Crear_Vista() override;
     bool Hay_Editor() const override { return editorPermitido_; }
     void Abrir_Editor_Registro(int modo, bool copia) override;
+    void Refrescar_Listas() override;
 
 private:
     void Crear_Menu_Imagen();

@@ -419,12 +419,28 @@ QString TFormModuloFiltros::Etiqueta_Campo_Nombre() const
     return campo ? campo->Etiqueta() : QStringLiteral("Nombre");
 }
 
+// Look-up rows added, renamed or deleted elsewhere reach the filter lists too;
+// a chosen row that is gone takes its filter with it.
 void TFormModuloFiltros::Refrescar_Manteniendo_Posicion()
 {
-    if (Dataset_Abierto()) {
-        qry_->Refrescar();
-        Tras_Cambio_Datos();
+    if (!Dataset_Abierto())
+        return;
+    try {
+        Refrescar_Listas();
+    } catch (const std::exception &e) {
+        Reportar_Excepcion(e);
     }
+    Habilitar_Cancelar();
+    const QString filtro = datos_ ? Filtro_Modulo() : QString();
+    if (datos_ && filtro != Filtro_Datos()) {
+        Filtro_Datos() = filtro;
+        if (accSupFiltros_)
+            accSupFiltros_->setEnabled(!filtro.isEmpty());
+        Construir_Query();
+        return;
+    }
+    qry_->Refrescar();
+    Tras_Cambio_Datos();
 }
 
 // ---- Remembered parameters ----

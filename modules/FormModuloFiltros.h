@@ -83,6 +83,8 @@ protected:
     virtual bool Hay_Editor() const { return false; }
     virtual void Abrir_Editor_Registro(int /*modo*/, bool /*copia*/) {}
     virtual void Tras_Cambio_Datos();
+    // Reads the filter bar's look-up lists again, keeping what is chosen.
+    virtual void Refrescar_Listas() {}
 
     // Filter controls on `barra`, in the order they are created; the label
     // is named `etiqueta`.

@@ -8,9 +8,12 @@
 #include "formats/rtf/PropiedadesDocRtf.h"
 #include "formats/workbook/LectorXls.h"
 #include "formats/workbook/LibroCalculo.h"
-#include "grids/TFormMenucxVerticalGrid.h"
+#include "grids/UtilGrid.h"
 #include "grids/VerticalGrid.h"
+#include "widgets/Comandos.h"
+#include "widgets/tFormMdi.h"
 
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -27,6 +30,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,8 +140,34 @@ QWidget *TPanelInfoBdPpal::Crear_Todos()
         for (const QString &campo : c.campos)
             vertical_->Agregar_Fila(campo);
     }
-    TFormMenucxVerticalGrid::Attach(this, vertical_, &impresora_, [this] { return descripcion_.titulo; });
+    Crear_Botones_Vertical();
+    TArgumentosVerticalGrid argumentos;
+    argumentos.tituloInforme = [this] { return descripcion_.titulo; };
+    argumentos.camposMarcar = QStringLiteral("sNombre");
+    argumentos.impresora = &impresora_;
+    argumentos.titulo = descripcion_.titulo;
+    PrepararVerticalGrid(vertical_, this, argumentos);
     return vertical_;
+}
+
+// The contact row edits the entry's contact through the module window; the
+// link row runs the link.
+void TPanelInfoBdPpal::Crear_Botones_Vertical()
+{
+    vertical_->Poner_Boton(QStringLiteral("sContacto"), QStringLiteral("BtnsContacto"), QIcon::fromTheme(QStringLiteral("contact-new")),
+                           QStringLiteral("Edit the associated contact"), [this] {
+                               for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+                                   if (auto *modulo = qobject_cast<tFormMdi *>(w)) {
+                                       Publicar_Comando(modulo, cmdContacto, 2);
+                                       return;
+                                   }
+                           });
+    vertical_->Poner_Boton(QStringLiteral("sVinculo"), QStringLiteral("BtnsVinculo"), QIcon::fromTheme(QStringLiteral("system-run")),
+                           QStringLiteral("Run the program associated to the link"), [this] {
+                               const Campo *c = dataset_ ? dataset_->Buscar_Campo(QStringLiteral("sVinculo")) : nullptr;
+                               if (c && !c->Texto().trimmed().isEmpty())
+                                   QDesktopServices::openUrl(QUrl::fromUserInput(c->Texto().trimmed()));
+                           });
 }
 
 QWidget *TPanelInfoBdPpal::Crear_Info()

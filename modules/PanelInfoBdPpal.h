@@ -65,6 +65,7 @@ signals:
 
 private:
     QWidget *Crear_Todos();
+    void Crear_Botones_Vertical();
     QWidget *Crear_Info();
     void Al_Cambiar_Pagina(int pagina);
     void Cargar_Diferido();

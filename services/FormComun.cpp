@@ -4,6 +4,7 @@
 #include "core/FicheroOpciones.h"
 #include "data/TablaIdioma.h"
 #include "engine/Dataset.h"
+#include "grids/ImprimirGrid.h"
 #include "grids/TFormBuscarTexto.h"
 #include "grids/TFormLocalizarRegistro.h"
 #include "services/ServicioHojaCalc.h"
@@ -73,6 +74,11 @@ TFormComun::TFormComun(QWidget *owner) : tFormBase(owner)
         tFormMdi::Acciones_Compartidas().insert(it.key(), it.value());
     tFormMdi::Hay_Texto_Busqueda() = [this] { return !textoBusqueda.isEmpty(); };
     Instalar_Busqueda();
+    // Grid reports take the page of the current print style and the printer font.
+    Estilo_Impresion_Compartido() = [this](TImpresoraGrid &impresora) {
+        impresora.pagina = estilos_.Pagina(estilos_.Actual());
+        impresora.fuente = TVariablesForma::Global().FontImp;
+    };
     tFormMdi::Rellenar_Menu_Barras() = [this](QMenu *menu) {
         menu->addActions(menuVerBarras_->actions());
         connect(menu, &QMenu::aboutToShow, this, [this] { Preparar_Ver_Barras(tFormMdi::Activo()); });
@@ -90,6 +96,7 @@ TFormComun::~TFormComun()
     tFormMdi::Buscar_Texto() = nullptr;
     tFormMdi::Localizar_Registro() = nullptr;
     tFormMdi::Rellenar_Menu_Barras() = nullptr;
+    Estilo_Impresion_Compartido() = nullptr;
 }
 
 void TFormComun::Instalar_Busqueda()

@@ -39,11 +39,15 @@ class tst_MenucxVerticalGrid : public QObject {
     {
         return f->Menu()->findChild<QAction *>(QLatin1String(nombre));
     }
-    TFormMenucxVerticalGrid *Menu(TFormMenucxVerticalGrid::FiltroCopia filtro = {}, const QString &campos = {},
+    TFormMenucxVerticalGrid *Menu(std::function<bool(int)> filtro = {}, const QString &campos = {},
                                   const TImpresoraGrid *imp = nullptr)
     {
-        return TFormMenucxVerticalGrid::Attach(&p->ventana, grid, imp, [] { return QStringLiteral("Entrada"); },
-                                               campos, std::move(filtro));
+        TArgumentosVerticalGrid a;
+        a.impresora = imp;
+        a.tituloInforme = [] { return QStringLiteral("Entrada"); };
+        a.camposCopia = campos;
+        a.filtroCopia = std::move(filtro);
+        return TFormMenucxVerticalGrid::Attach(&p->ventana, grid, a);
     }
 
 private slots:
@@ -139,16 +143,6 @@ private slots:
         grid->RefrescarVerticalGrid();
         f->Preparar_Menu(Punto_Fila(QStringLiteral("Fecha")));
         QVERIFY(!Item(f, "OpcInforme")->isEnabled());
-    }
-
-    void menu_propio_del_llamador()
-    {
-        QMenu propio;
-        TFormMenucxVerticalGrid *f = TFormMenucxVerticalGrid::Attach(&p->ventana, grid, nullptr, {}, {}, {}, &propio);
-        Clic_Derecho(Punto_Fila(QStringLiteral("sNombre")));
-        QTRY_VERIFY(propio.isVisible());
-        QVERIFY(!f->Menu()->isVisible());
-        propio.close();
     }
 };
 

@@ -149,6 +149,7 @@ private slots:
     }
     void cleanup()
     {
+        tFormMdi::Tomar_Marca_Refresco() = nullptr;
         f.reset();
     }
 
@@ -336,6 +337,52 @@ private slots:
         QCOMPARE(Filas_Grid(), 3);
         QVERIFY(f->diario.dm->filtroPpal.isEmpty());
         QCOMPARE(Contar("select count(*) from BdPpal"), 3);
+    }
+
+    // Members added, renamed or deleted elsewhere reach the member filter
+    // list when the diary takes its stale mark: the chosen member stays
+    // chosen, and a chosen member that is gone takes its filter with it.
+    void listaDeMiembrosTrasMarcaDeRefresco()
+    {
+        Miembro(1, "Ana");
+        Miembro(2, "Bruno");
+        Entrada("Walk", 1);
+        Entrada("Party", 2);
+        TFormModuloDatos &dm = *f->diario.dm;
+        tFormMdi::Tomar_Marca_Refresco() = [&dm](TFuncion fn) { return dm.Tomar_Marca_Refresco(int(fn)); };
+        Abrir_Diario();
+        Elegir("luMiembro", "Bruno");
+        QCOMPARE(Filas_Grid(), 1);
+        auto *lista = Parte<QComboBox>(f->modulo.get(), "luMiembro");
+        const auto Nombres = [lista] {
+            QStringList r;
+            for (int i = 0; i < lista->count(); ++i)
+                r << lista->itemText(i);
+            return r;
+        };
+
+        // The members window adds one and renames the chosen one.
+        Miembro(3, "Carla");
+        S().Ejecutar("update BdMiembros set sNombre = 'Bruno Díaz' where Id = 2");
+        dm.Marcar_Refrescos(*dm.QryMiembros);
+        tFormMdi::Poner_Activo(f->modulo.get());
+        QVERIFY(!dm.fRefrescarDiario);
+        QCOMPARE(Nombres(), (QStringList{"Ana", QString::fromUtf8("Bruno Díaz"), "Carla"}));
+        QCOMPARE(lista->currentText(), QString::fromUtf8("Bruno Díaz"));
+        QCOMPARE(dm.filtroPpal, QStringLiteral("(pMiembro = 2)"));
+        QCOMPARE(Filas_Grid(), 1);
+        QCOMPARE(Actual(), QStringLiteral("Party"));
+
+        // Deleted while chosen: the filter goes, every entry shows.
+        S().Ejecutar("delete from BdMiembros where Id = 2");
+        dm.Marcar_Refrescos(*dm.QryMiembros);
+        tFormMdi::Poner_Activo(f->modulo.get());
+        QCOMPARE(Nombres(), (QStringList{"Ana", "Carla"}));
+        QCOMPARE(lista->currentIndex(), -1);
+        QVERIFY(dm.filtroPpal.isEmpty());
+        QVERIFY(!Parte<QToolButton>(f->modulo.get(), "BtnSupFiltroMiembro")->isEnabled());
+        QCOMPARE(Filas_Grid(), 2);
+        QVERIFY(f->avisos.preguntas.isEmpty());
     }
 
     void cancelarElUltimoFiltroConMuchosRegistros()

@@ -5,6 +5,8 @@
 #include "data/Funcion.h"
 #include "data/ModDatosAux.h"
 #include "engine/Campo.h"
+#include "grids/VerticalGrid.h"
+#include "grids/tInfocxGrid.h"
 #include "modules/FormEditarAuxiliar.h"
 #include "modules/FormListaAuxiliar.h"
 #include "modules/ListasAuxiliares.h"
@@ -349,6 +351,12 @@ private slots:
         QCOMPARE(receptor.recibidas, QList<QUrl>{QUrl(QStringLiteral("tel:955000111"))});
         QCOMPARE(lista->findChild<QPlainTextEdit *>(QStringLiteral("mNotasInfo"))->toPlainText(),
                  QStringLiteral("Pedidos por fax"));
+        // The full page is a prepared vertical grid: rows without a value are hidden.
+        QVERIFY(lista->findChild<tInfocxGrid *>(QStringLiteral("InfoVerticalGridcxVerticalGrid")));
+        auto *vertical = lista->findChild<TVerticalGrid *>(QStringLiteral("cxVerticalGrid"));
+        QCOMPARE(vertical->Texto_Fila(QStringLiteral("sFax")), QStringLiteral("955 000 111"));
+        QVERIFY(vertical->Fila(QStringLiteral("sMovil"))->isHidden());
+        QCOMPARE(vertical->columnWidth(1), 200);
         auto *paginas = lista->findChild<QWidget *>(QStringLiteral("pcInfo"));
         lista->findChild<QAction *>(QStringLiteral("OpcInfoNinguna"))->trigger();
         QVERIFY(!paginas->isVisible());

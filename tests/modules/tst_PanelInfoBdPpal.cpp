@@ -1,8 +1,12 @@
 #include "DiarioVentanaPrueba.h"
 #include "core/FicheroOpciones.h"
 #include "engine/Campo.h"
+#include "grids/ModeloVista.h"
 #include "grids/TFormMenucxVerticalGrid.h"
+#include "grids/TVistaTabla.h"
 #include "grids/VerticalGrid.h"
+#include "grids/tInfocxGrid.h"
+#include "widgets/tFormMdi.h"
 #include "modules/FormBdPpal.h"
 #include "modules/PanelInfoBdPpal.h"
 #include "services/FormComun.h"
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 // The diary window's information panel over entries with and without
@@ -85,6 +90,7 @@ private slots:
     }
     void cleanup()
     {
+        tFormMdi::Abrir_Contacto() = nullptr;
         f.reset();
     }
 
@@ -148,6 +154,37 @@ private slots:
         QVERIFY(vertical->Texto_Fila("Moneda").isEmpty());
         Ir_A(completa);
         QCOMPARE(vertical->Texto_Fila("Moneda"), QStringLiteral("3.5"));
+    }
+
+    // The full-information page is prepared as every vertical grid: its
+    // companion, the description marked, and the contact row's button
+    // editing the entry's contact through the window.
+    void gridVerticalPreparado()
+    {
+        const qint64 contacto = S().Ejecutar("insert into BdAgenda (pFuncion, sNombre) values (15, 'Luis')").ultimoId;
+        S().Ejecutar("update BdPpal set pContacto = ? where Id = ?", {contacto, completa});
+        f->diario.dm->QryPpal->Refrescar();
+        QList<QPair<qint64, int>> abiertos;
+        tFormMdi::Abrir_Contacto() = [&abiertos](qint64 id, int modo) {
+            abiertos << qMakePair(id, modo);
+            return false;
+        };
+        // The window acts on the grid's current row: the first, by date.
+        f->modulo->Vista()->Arbol()->setCurrentIndex(f->modulo->Vista()->Modelo()->index(0, 1));
+        Ir_A(completa);
+        auto *info = f->modulo->findChild<tInfocxGrid *>(QStringLiteral("InfoVerticalGridcxVerticalGrid"));
+        QVERIFY(info);
+        QCOMPARE(info->titulo, QStringLiteral("Diary"));
+        auto *vertical = Parte<TVerticalGrid>("cxVerticalGrid");
+        QCOMPARE(vertical->Fila(QStringLiteral("sNombre"))->data(0, TVerticalGrid::RolTag).toInt(), 1);
+        QCOMPARE(vertical->Fila(QStringLiteral("Fecha"))->data(0, TVerticalGrid::RolTag).toInt(), 0);
+        QCOMPARE(vertical->Texto_Fila("sContacto"), QStringLiteral("Luis"));
+        auto *boton = Parte<QToolButton>("BtnsContacto");
+        vertical->scrollToItem(vertical->Fila(QStringLiteral("sContacto")));
+        QTRY_VERIFY(boton->isVisible()); // read-only: always shown
+        boton->click();
+        QTRY_COMPARE(abiertos.size(), 1);
+        QCOMPARE(abiertos.first(), qMakePair(contacto, 1));
     }
 
     void ningunaPliegaElPanel()
