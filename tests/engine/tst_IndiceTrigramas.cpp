@@ -28,7 +28,7 @@ DefTabla Tabla_Ppal(bool conTrigramas)
 
 const char *const kNombres[] = {"José María", "jose maria", "JOSÉ", "Ñu salvaje", "ñandú", "O'Brien", "50% off",
                                 "500 units", "abc_def", "abcxdef", "Über", "über", "日本語テキスト", "", "a", "ab",
-                                "The quick brown fox", "ÁÉÍÓÚ ñ áéíóú"};
+                                "The quick brown fox", "ÁÉÍÓÚ ñ áéíóú", "C:\\dir\\x", "dirx"};
 
 void Insertar(Sesion &s, const QVariant &nombre)
 {
@@ -96,7 +96,7 @@ class TstIndiceTrigramas : public QObject {
         QStringList distintas;
         for (const char *t : {"a", "ab", "abc", "jos", "josé", "JOSÉ MARÍA", "ñu", "ÑU S", "o'b", "O'N", "50%", "0% o",
                               "a_c", "c_d", "%", "_", "'", "über", "ÜBER", "日本", "日本語", "the quick brown fox",
-                              "quick", "zzz", "áéí", "ñ á"}) {
+                              "quick", "zzz", "áéí", "ñ á", "r\\x", "dir"}) {
             const QString texto = QString::fromUtf8(t);
             const QString plano = QStringLiteral("upper(sNombre) like ") + DialectoSql::Citar(Patron(texto));
             if (Ids(*sesion_, DialectoSql::Contiene(QStringLiteral("BdPpal"), QStringLiteral("Id"), QStringLiteral("sNombre"),
