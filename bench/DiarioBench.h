@@ -5,16 +5,20 @@
 // and reused by later runs; and the grid's screen reads.
 
 #include "core/Secretos.h"
+#include "data/ActualizarDatos.h"
 #include "data/EstructuraBd.h"
 #include "engine/Dataset.h"
 #include "engine/FicherosTabla.h"
 #include "engine/Sesion.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace bench_diario {
 
@@ -86,13 +90,37 @@ inline void Llenar(Sesion &s, int filas)
     s.Confirmar();
 }
 
+// Brings a folder cached by an older release to this release's tables, as
+// the program does at start, and reports how long that took and how the
+// sizes of the two big table files changed.
+inline void Actualizar_Estructura(const QString &carpeta)
+{
+    const auto tamanos = [&] {
+        return QStringLiteral("BdPpal.dat %1 MB, BdMiembros.dat %2 MB")
+            .arg(QFileInfo(carpeta + QStringLiteral("/BdPpal.dat")).size() / 1e6, 0, 'f', 1)
+            .arg(QFileInfo(carpeta + QStringLiteral("/BdMiembros.dat")).size() / 1e6, 0, 'f', 1);
+    };
+    const QString antes = tamanos();
+    TActualizarDatos actualizar(carpeta + QStringLiteral("_copia"));
+    actualizar.esperaFinalMs = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    actualizar.ActualizarEstructuraDatos(carpeta, false, false);
+    const qint64 ms = reloj.elapsed();
+    if (tamanos() != antes || ms > 1000)
+        std::fprintf(stderr, "Structure upgrade of %s: %lld ms; before: %s; after: %s\n", qPrintable(carpeta),
+                     static_cast<long long>(ms), qPrintable(antes), qPrintable(tamanos()));
+}
+
 // A data folder with `filas` diary entries; `cifrada` false gives a plain BdPpal.
 inline QString Carpeta(int filas, bool cifrada)
 {
     // "_v3": tables with the indexes and kept counts of this release and the filter's entries.
     const auto carpeta = QStringLiteral("%1/BdPpal_v3_%2%3").arg(Carpeta_Base()).arg(filas).arg(cifrada ? "" : "_plano");
-    if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
+    if (QFileInfo::exists(carpeta + QStringLiteral("/listo"))) {
+        Actualizar_Estructura(carpeta);
         return carpeta;
+    }
     QDir(carpeta).removeRecursively();
     QDir().mkpath(carpeta);
     {

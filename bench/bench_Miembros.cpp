@@ -73,8 +73,10 @@ QString Carpeta_Miembros(const benchmark::State &estado)
     const int filas = int(estado.range(0));
     // "_v2": the members' group and date indexes.
     const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
-    if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
+    if (QFileInfo::exists(carpeta + QStringLiteral("/listo"))) {
+        Actualizar_Estructura(carpeta);
         return carpeta;
+    }
     QDir(carpeta).removeRecursively();
     QDir().mkpath(carpeta);
     {
@@ -117,6 +119,17 @@ void BM_MiembrosFiltroTexto(benchmark::State &estado)
     Abrir_Pantalla(estado, *dm.QryMiembros, TConsultaMiembros::Sql(QStringLiteral("sNombre ASC"), {-1, 0, QStringLiteral("filter")}));
 }
 
+// The baseline of the name filter: the engine's own statement for the same
+// rows in the same order, with the plain like, reading the first screen.
+void BM_MiembrosFiltroTextoMotor(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(dm.SesionBds().Ejecutar(
+            QStringLiteral("select * from BdMiembros where upper(sNombre) like ? order by upper(sNombre) limit %1").arg(FilasPantalla),
+            {QStringLiteral("%FILTER%")}));
+}
+
 // The wall opens on its newest picture.
 void BM_FotosAbrirUltima(benchmark::State &estado)
 {
@@ -140,6 +153,7 @@ void Tamanos_Miembros(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_MiembrosAbrir)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_MiembrosFiltroGrupoAno)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_MiembrosFiltroTexto)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_MiembrosFiltroTextoMotor)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_FotosAbrirUltima)->Apply(Tamanos_Miembros);
 
 int main(int argc, char **argv)

@@ -107,6 +107,19 @@ void BM_FiltroAnoYTexto(benchmark::State &estado)
     }
 }
 
+// The baseline of the filter: the engine's own statement for the same rows
+// in the same order, with the plain like, reading the first screen.
+void BM_FiltroAnoYTextoMotor(benchmark::State &estado)
+{
+    Rejilla r(estado);
+    const QString sql = QStringLiteral("select * from BdPpal where Fecha >= ? and Fecha < ? and upper(sNombre) like ? "
+                                       "order by Fecha limit %1").arg(FilasPantalla);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(r.dm.SesionBds().Ejecutar(
+            sql, {QStringLiteral("%1-01-01").arg(AnoFiltro), QStringLiteral("%1-01-01").arg(AnoFiltro + 1),
+                  QStringLiteral("%FILTER%")}));
+}
+
 void BM_ContadorRegistros(benchmark::State &estado)
 {
     Rejilla r(estado);
@@ -131,6 +144,7 @@ BENCHMARK(BM_PrimeraPantalla)->Apply(Tamanos);
 BENCHMARK(BM_IrAlFinal)->Apply(Tamanos);
 BENCHMARK(BM_OrdenPorMiembro)->Apply(Tamanos);
 BENCHMARK(BM_FiltroAnoYTexto)->Apply(Tamanos);
+BENCHMARK(BM_FiltroAnoYTextoMotor)->Apply(Tamanos);
 BENCHMARK(BM_ContadorRegistros)->Apply(Tamanos);
 BENCHMARK(BM_ContarMotor)->Apply(Tamanos);
 

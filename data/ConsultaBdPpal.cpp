@@ -21,10 +21,12 @@ QString Sin_Parentesis(const QString &texto)
 
 QString TConsultaBdPpal::Filtro_Modulo(const TFiltrosModulo &f, const QString &alias)
 {
-    return Filtro_Claves({{"pMiembro", f.miembro}, {"pGrupo", f.grupo}}, f.anio, f.texto, alias);
+    return Filtro_Claves(QStringLiteral("BdPpal"), {{"pMiembro", f.miembro}, {"pGrupo", f.grupo}}, f.anio, f.texto,
+                         alias);
 }
 
-QString TConsultaBdPpal::Filtro_Claves(std::initializer_list<std::pair<const char *, qint64>> claves, int anio,
+QString TConsultaBdPpal::Filtro_Claves(const QString &tabla,
+                                       std::initializer_list<std::pair<const char *, qint64>> claves, int anio,
                                        const QString &texto, const QString &alias)
 {
     QStringList condiciones;
@@ -34,8 +36,8 @@ QString TConsultaBdPpal::Filtro_Claves(std::initializer_list<std::pair<const cha
     if (anio > 0)
         condiciones << QStringLiteral("Extract(Year from %1Fecha) = %2").arg(alias).arg(anio);
     if (!texto.isEmpty())
-        condiciones << QStringLiteral("upper(%1sNombre) like %2")
-                           .arg(alias, DialectoSql::Citar(QLatin1Char('%') + Mayusculas(texto) + QLatin1Char('%')));
+        condiciones << DialectoSql::Contiene(tabla, alias + QStringLiteral("Id"), alias + QStringLiteral("sNombre"),
+                                             QLatin1Char('%') + Mayusculas(texto) + QLatin1Char('%'));
     for (QString &c : condiciones)
         c = QLatin1Char('(') + c + QLatin1Char(')');
     return condiciones.join(QStringLiteral(" and "));

@@ -28,10 +28,11 @@ public:
     // The active conditions in parentheses joined by " and ", in the order
     // member, event, year, text; `alias` qualifies the columns ("a.").
     static QString Filtro_Modulo(const TFiltrosModulo &filtros, const QString &alias = {});
-    // The same from key columns (those with a key >= 0), a year of `Fecha`
-    // (0 none) and a text contained in sNombre (empty none).
-    static QString Filtro_Claves(std::initializer_list<std::pair<const char *, qint64>> claves, int anio,
-                                 const QString &texto, const QString &alias);
+    // The same on `tabla` from key columns (those with a key >= 0), a year of
+    // `Fecha` (0 none) and a text contained in sNombre (empty none), which
+    // the engine may find through a trigram index.
+    static QString Filtro_Claves(const QString &tabla, std::initializer_list<std::pair<const char *, qint64>> claves,
+                                 int anio, const QString &texto, const QString &alias);
     // "(a) and (b)" when both exist; an outer pair of parentheses is not doubled.
     static QString Unir_Condiciones(const QString &modulo, const QString &grid);
     // The query's lines: select (with joins in grid mode), where, order by.

@@ -7,7 +7,7 @@
 
 QString TConsultaMiembros::Filtro_Modulo(const TFiltrosMiembros &f, const QString &alias)
 {
-    return TConsultaBdPpal::Filtro_Claves({{"pTipo", f.grupo}}, f.anio, f.texto, alias);
+    return TConsultaBdPpal::Filtro_Claves(QStringLiteral("BdMiembros"), {{"pTipo", f.grupo}}, f.anio, f.texto, alias);
 }
 
 // The name item gets NOCASE, wherever it stands in the list: on the last

@@ -43,7 +43,8 @@ QList<DefTabla> Construir()
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, sModificadoPor,
                FechaCreacion, sCreadoPor, fPrueba},
               {I("IndFecha", {"Fecha"}), I("IndMiembroFecha", {"pMiembro", "Fecha"}), I("IndFechaModif", {"FechaModif"})});
-    ppal.versionMayor = 2;
+    ppal.trigramas = QStringList{"sNombre"};
+    ppal.versionMayor = 3;
     t.append(ppal);
     auto miembros = Tabla("BdMiembros",
               {Id, C("sNombre", T::Cadena, 100), C("Fecha", T::Fecha), C("pTipo", T::Entero),
@@ -53,7 +54,8 @@ QList<DefTabla> Construir()
               {I("IndNombre", {"sNombre"}), I("IndNombreMayusculas", {"sNombre"}, false, false, true),
                I("IndFechaModif", {"FechaModif"}), I("IndTipoNombre", {"pTipo", "sNombre"}, false, false, true),
                I("IndFecha", {"Fecha"})});
-    miembros.versionMayor = 4;
+    miembros.trigramas = QStringList{"sNombre"};
+    miembros.versionMayor = 5;
     t.append(miembros);
     t.append(Tabla("BdGrupos",
               {Id, C("pFuncion", T::Entero), C("sNombre", T::Cadena, 100), mNotas, FechaModif,

@@ -12,3 +12,8 @@ bool Backend::Bloquear_Registro(const QString &tabla, qint64 id, int intentos, i
         QThread::msleep(pausaMs);
     }
 }
+
+QString Backend::Condicion_Trigramas(const QString &, const QString &, const QString &, const QString &)
+{
+    return {};
+}

@@ -40,6 +40,11 @@ public:
     // Adds to an existing table the indexes of `def` it lacks and its kept
     // row count; the stored definition gains the new indexes.
     virtual void Completar_Tabla(const DefTabla &def) = 0;
+    // A condition on `clave` that narrows the rows of `tabla` whose upper(columna)
+    // is like `patron`, from an index of the back end's own; "" when the
+    // back end's indexes serve the like itself or none helps.
+    virtual QString Condicion_Trigramas(const QString &tabla, const QString &clave, const QString &columna,
+                                        const QString &patron);
 
     // One attempt.
     virtual bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) = 0;

@@ -244,6 +244,7 @@ void BackendPostgres::Crear_Tabla(const DefTabla &def, const QByteArray &)
         Ejecutar(QStringLiteral("create table %1 (%2)").arg(def.nombre, columnas.join(QStringLiteral(", "))), {});
         for (const DefIndice &i : def.indices)
             Crear_Indice(def, i);
+        Crear_Trigramas(def);
         Crear_Cuenta(def.nombre);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
         Poner_Version_Usuario(def.nombre, def.versionMayor);
@@ -409,6 +410,37 @@ void BackendPostgres::Crear_Indice(const DefTabla &def, const DefIndice &i)
                       campos.join(QStringLiteral(", "))), {});
 }
 
+// GIN trigram indexes on the upper-case text, which the planner uses for
+// "contains" conditions by itself; without pg_trgm the like reads the table.
+void BackendPostgres::Crear_Trigramas(const DefTabla &def)
+{
+    if (def.trigramas.isEmpty() || !Hay_Trigramas())
+        return;
+    for (const QString &c : def.trigramas) {
+        Validar(c);
+        Ejecutar(QStringLiteral("create index if not exists %1_kq_trigramas_%2 on %1 using gin (kq_mayusculas(%2) gin_trgm_ops)")
+                     .arg(def.nombre, c), {});
+    }
+}
+
+// pg_trgm is installed, or this user could install it (it is a trusted
+// extension). Runs inside the caller's transaction.
+bool BackendPostgres::Hay_Trigramas()
+{
+    if (Ejecutar(QStringLiteral("select count(*) from pg_extension where extname = 'pg_trgm'"), {}).filas.value(0).value(0).toInt() > 0)
+        return true;
+    Ejecutar(QStringLiteral("savepoint kq_trigramas"), {});
+    try {
+        Ejecutar(QStringLiteral("create extension if not exists pg_trgm"), {});
+        Ejecutar(QStringLiteral("release savepoint kq_trigramas"), {});
+        return true;
+    } catch (const EMotorBd &) {
+        Ejecutar(QStringLiteral("rollback to savepoint kq_trigramas"), {});
+        Ejecutar(QStringLiteral("release savepoint kq_trigramas"), {});
+        return false;
+    }
+}
+
 // The kept row count: one row per table in kq_cuentas, moved by statement
 // triggers, so it follows every session's commits and rollbacks.
 void BackendPostgres::Crear_Cuenta(const QString &tabla)
@@ -456,6 +488,8 @@ void BackendPostgres::Completar_Tabla(const DefTabla &def)
             if (!tenia)
                 guardada.indices << i;
         }
+        Crear_Trigramas(def);
+        guardada.trigramas = def.trigramas;
         Crear_Cuenta(def.nombre);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(guardada.Como_Json()));
         if (propia)

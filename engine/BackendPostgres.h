@@ -50,6 +50,8 @@ public:
 private:
     void Crear_Indice(const DefTabla &def, const DefIndice &indice);
     void Crear_Cuenta(const QString &tabla);
+    void Crear_Trigramas(const DefTabla &def);
+    bool Hay_Trigramas();
     void Preparar_Base();
     void Poner_Espera_Bloqueo(int ms);
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);

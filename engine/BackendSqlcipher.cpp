@@ -7,6 +7,7 @@
 #include "engine/ConversionSqlite.h"
 #include "engine/DialectoSql.h"
 #include "engine/FicherosTabla.h"
+#include "engine/IndiceTrigramas.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ void BackendSqlcipher::Registrar_Funciones(sqlite3 *db)
     sqlite3_create_function(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Mayusculas, nullptr, nullptr);
     sqlite3_create_function(db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Minusculas, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    IndiceTrigramas::Registrar_Modulo(db);
 }
 
 QString BackendSqlcipher::Citar(const QString &nombre)
@@ -109,7 +111,15 @@ QStringList BackendSqlcipher::Sql_Indices(const DefTabla &def, const QString &es
 
 QStringList BackendSqlcipher::Sql_Crear_Tabla(const DefTabla &def, const QString &esquema)
 {
-    return Sql_Tablas(def, esquema) + Sql_Indices(def, esquema);
+    return Sql_Tablas(def, esquema) + Sql_Indices(def, esquema) + Sql_Trigramas(def, esquema);
+}
+
+QStringList BackendSqlcipher::Sql_Trigramas(const DefTabla &def, const QString &esquema)
+{
+    QStringList sql;
+    for (const QString &c : def.trigramas)
+        sql += IndiceTrigramas::Sql_Crear(def.nombre, def.Campo_Clave(), c, esquema);
+    return sql;
 }
 
 QString BackendSqlcipher::Sql_Crear_Indice(const DefTabla &def, const DefIndice &i, const QString &esquema)
@@ -458,6 +468,12 @@ void BackendSqlcipher::Completar_Tabla(const DefTabla &def)
             if (!tenia)
                 guardada.indices << i;
         }
+        // A trigram index is built only where it is missing: filling one reads every row.
+        for (const QString &c : def.trigramas)
+            if (!IndiceTrigramas::Existe(db_, n, c))
+                for (const QString &s : IndiceTrigramas::Sql_Crear(n, def.Campo_Clave(), c, n))
+                    ConversionSqlite::Ejecutar_Simple(db_, s);
+        guardada.trigramas = def.trigramas;
         // The count is made again from the rows: a copied count may be stale.
         for (const char *s : {"drop trigger if exists %1.kq_cuenta_mas", "drop trigger if exists %1.kq_cuenta_menos",
                               "drop table if exists %1.kq_cuenta"})
@@ -473,4 +489,11 @@ void BackendSqlcipher::Completar_Tabla(const DefTabla &def)
         throw;
     }
     conCuenta_.remove(def.nombre.toLower());
+}
+
+QString BackendSqlcipher::Condicion_Trigramas(const QString &tabla, const QString &clave, const QString &columna,
+                                              const QString &patron)
+{
+    const QString n = Nombre_Real(tabla);
+    return n.isEmpty() ? QString() : IndiceTrigramas::Condicion(db_, n, columna, clave, patron);
 }

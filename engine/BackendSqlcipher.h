@@ -45,6 +45,8 @@ public:
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
     qint64 Num_Filas(const QString &tabla) override;
     void Completar_Tabla(const DefTabla &def) override;
+    QString Condicion_Trigramas(const QString &tabla, const QString &clave, const QString &columna,
+                                const QString &patron) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
     void Liberar_Registro(const QString &tabla, qint64 id) override;
@@ -56,6 +58,8 @@ public:
     static QStringList Sql_Crear_Tabla(const DefTabla &def, const QString &esquema);
     static QStringList Sql_Tablas(const DefTabla &def, const QString &esquema);
     static QStringList Sql_Indices(const DefTabla &def, const QString &esquema);
+    // The trigram indexes of `def`, filled from the rows.
+    static QStringList Sql_Trigramas(const DefTabla &def, const QString &esquema);
     static QString Sql_Crear_Indice(const DefTabla &def, const DefIndice &indice, const QString &esquema);
     // The kept row count: a one-row table and the triggers that keep it.
     static QStringList Sql_Crear_Cuenta(const QString &tabla, const QString &esquema);

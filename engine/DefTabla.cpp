@@ -31,8 +31,9 @@ QByteArray DefTabla::Como_Json() const
         ji.append(QJsonObject{{"nombre", i.nombre}, {"campos", QJsonArray::fromStringList(i.campos)},
                               {"unico", i.unico}, {"sinMayusculas", i.sinMayusculas},
                               {"primario", i.primario}});
-    const QJsonObject o{{"nombre", nombre}, {"campos", jc}, {"indices", ji},
-                        {"descripcion", descripcion}};
+    QJsonObject o{{"nombre", nombre}, {"campos", jc}, {"indices", ji}, {"descripcion", descripcion}};
+    if (!trigramas.isEmpty())
+        o.insert(QStringLiteral("trigramas"), QJsonArray::fromStringList(trigramas));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -58,5 +59,7 @@ DefTabla DefTabla::Desde_Json(const QByteArray &json)
         ind.primario = i.value("primario").toBool();
         def.indices.append(ind);
     }
+    for (const QJsonValue &v : o.value("trigramas").toArray())
+        def.trigramas << v.toString();
     return def;
 }

@@ -39,6 +39,7 @@ struct DefTabla {
     QString nombre;
     QList<DefCampo> campos;
     QList<DefIndice> indices;
+    QStringList trigramas; // text fields with a trigram index ("contains" searches)
     int versionMayor = 1;
     int versionMenor = 0;
     QString descripcion;

@@ -148,7 +148,48 @@ bool Es_Nombre_Simple(const QString &s)
     return true;
 }
 
-QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor);
+QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor, const DialectoSql::FuncionTrigramas *trigramas = nullptr);
+
+// The arguments of a call, split at its top-level commas and trimmed.
+QList<QList<Token>> Argumentos(const QList<Token> &t)
+{
+    QList<QList<Token>> argumentos(1);
+    int nivel = 0;
+    for (const Token &k : t) {
+        if (k.Simb(QLatin1Char('(')))
+            ++nivel;
+        else if (k.Simb(QLatin1Char(')')))
+            --nivel;
+        if (nivel == 0 && k.Simb(QLatin1Char(','))) {
+            argumentos.append(QList<Token>());
+            continue;
+        }
+        if (k.tipo != Token::Espacio || !argumentos.last().isEmpty())
+            argumentos.last().append(k);
+    }
+    for (QList<Token> &a : argumentos)
+        while (!a.isEmpty() && a.last().tipo == Token::Espacio)
+            a.removeLast();
+    return argumentos;
+}
+
+// "Contiene(T, k, c, 'P')" -> "(upper(c) like 'P')", with the back end's
+// narrowing condition in front when it gives one; "" when malformed.
+QString Traducir_Contiene(const QList<Token> &t, DialectoSql::Motor motor, const DialectoSql::FuncionTrigramas *trigramas)
+{
+    const QList<QList<Token>> a = Argumentos(t);
+    if (a.size() != 4 || a[0].size() != 1 || a[3].size() != 1 || a[3][0].tipo != Token::Cadena)
+        return {};
+    const QString tabla = a[0][0].tipo == Token::Ident ? Sin_Comillas(a[0][0].texto) : a[0][0].texto;
+    const QString clave = Traducir_Fragmento(a[1], motor), columna = Traducir_Fragmento(a[2], motor);
+    const QString literal = a[3][0].texto;
+    const QString like = Traducir_Fragmento(Tokenizar(QStringLiteral("upper(%1) like %2").arg(Unir(a[2]), literal)), motor);
+    QString patron = literal.mid(1, literal.size() - 2);
+    patron.replace(QStringLiteral("''"), QStringLiteral("'"));
+    const QString extra = trigramas && *trigramas ? (*trigramas)(tabla, clave, columna, patron) : QString();
+    return extra.isEmpty() ? QLatin1Char('(') + like + QLatin1Char(')')
+                           : QStringLiteral("(%1 and %2)").arg(extra, like);
+}
 
 // "a ASC NOCASE" -> "upper(a) ASC", item by item of an order list.
 QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
@@ -165,7 +206,7 @@ QString Traducir_Orden(const QString &lista, DialectoSql::Motor motor)
     return Traducir_Fragmento(Tokenizar(items.join(QStringLiteral(", "))), motor);
 }
 
-QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
+QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor, const DialectoSql::FuncionTrigramas *trigramas)
 {
     const bool pg = motor == DialectoSql::Motor::Postgres;
     QString salida;
@@ -195,7 +236,7 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
             const int f = Siguiente_No_Espacio(t, p + 1);
             if (c > 0 && p < c && f < c && t[f].Es("from")) {
                 const QString parte = t[p].texto.toLower();
-                const QString expr = Traducir_Fragmento(t.mid(f + 1, c - f - 1), motor).trimmed();
+                const QString expr = Traducir_Fragmento(t.mid(f + 1, c - f - 1), motor, trigramas).trimmed();
                 // "= year" becomes a range on the value itself, which an index can serve.
                 const int igual = Siguiente_No_Espacio(t, c + 1);
                 const int ano = Siguiente_No_Espacio(t, igual + 1);
@@ -221,6 +262,18 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor)
                 }
                 i = c;
                 continue;
+            }
+        }
+        if (k.Es("Contiene")) {
+            const int a = Siguiente_No_Espacio(t, i + 1);
+            const int c = a < t.size() && t[a].Simb(QLatin1Char('(')) ? Cierre(t, a) : -1;
+            if (c > 0) {
+                const QString condicion = Traducir_Contiene(t.mid(a + 1, c - a - 1), motor, trigramas);
+                if (!condicion.isEmpty()) {
+                    salida += condicion;
+                    i = c;
+                    continue;
+                }
             }
         }
         if (k.tipo == Token::Simbolo && (k.texto == QLatin1String("<>") || k.texto == QLatin1String("!=")
@@ -325,7 +378,12 @@ QString DialectoSql::Nombre_Tabla_Memoria(const QString &nombre, Motor motor)
     return motor == Motor::Sqlcipher ? QStringLiteral("temp.") + base : QStringLiteral("pg_temp.") + base;
 }
 
-DialectoSql::Traduccion DialectoSql::Traducir(const QString &sql, Motor motor)
+QString DialectoSql::Contiene(const QString &tabla, const QString &clave, const QString &columna, const QString &patron)
+{
+    return QStringLiteral("Contiene(%1, %2, %3, %4)").arg(tabla, clave, columna, Citar(patron));
+}
+
+DialectoSql::Traduccion DialectoSql::Traducir(const QString &sql, Motor motor, const FuncionTrigramas &trigramas)
 {
     QList<Token> t = Tokenizar(sql);
     Traduccion r;
@@ -342,12 +400,12 @@ DialectoSql::Traduccion DialectoSql::Traducir(const QString &sql, Motor motor)
             r.previas << QStringLiteral("drop table if exists ") + tabla;
             const QString base = motor == Motor::Sqlcipher ? tabla : QStringLiteral("mem_") + resto;
             r.previas << QStringLiteral("create temp table ") + base + QStringLiteral(" as ")
-                             + Traducir_Fragmento(select, motor);
+                             + Traducir_Fragmento(select, motor, &trigramas);
             r.sql = QStringLiteral("select * from ") + tabla;
             return r;
         }
     }
-    r.sql = Traducir_Fragmento(t, motor);
+    r.sql = Traducir_Fragmento(t, motor, &trigramas);
     return r;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The program's SQL dialect and its translation for each back end: memory
 // result tables ("\memory\Bd"), Extract(Year from …), "order by … NOCASE",
 // "<> NULL", True/False, quoted names and the program's upper-case rule.
@@ -24,6 +26,15 @@ public:
     static QString Mayusculas(const QString &texto);
     static QString Minusculas(const QString &texto);
 
+    // "Contiene(Tabla, clave, columna, 'PATRON')" is the condition
+    // "upper(columna) like 'PATRON'" on the rows of Tabla, whose key is
+    // `clave`. The back end may narrow it with an index of its own: this
+    // gives the extra condition for (Tabla, clave, columna, PATRON), or "".
+    using FuncionTrigramas =
+        std::function<QString(const QString &tabla, const QString &clave, const QString &columna, const QString &patron)>;
+    // The "Contiene" condition of a text column, the pattern quoted.
+    static QString Contiene(const QString &tabla, const QString &clave, const QString &columna, const QString &patron);
+
     // A statement ready for one back end. A "select … into \"\memory\X\"" becomes
     // the statements that fill the session's temporary table X, and the select
     // that reads it back is in sql.
@@ -32,7 +43,7 @@ public:
         QString sql;
         QString tablaMemoria; // X of "\memory\X", or empty
     };
-    static Traduccion Traducir(const QString &sql, Motor motor);
+    static Traduccion Traducir(const QString &sql, Motor motor, const FuncionTrigramas &trigramas = {});
 
     // Pieces used by datasets to wrap a query: the text before its top-level
     // "order by" and the order list itself (both translated already or not).

@@ -271,6 +271,8 @@ ResultadoReparacion ReparacionTabla::Reconstruir(const DefTabla *def)
             r.indicesOmitidos << d.indices.value(i).nombre;
         }
     }
+    for (const QString &sql : BackendSqlcipher::Sql_Trigramas(d, QStringLiteral("main")))
+        c.Sql(sql);
     c.Sql(QStringLiteral("detach database origen"));
     return r;
 }

@@ -31,7 +31,9 @@ struct Preparada {
     QHash<QString, QString> grafia; // lower-case name -> as the text spells it
 };
 
-Preparada Preparar_Texto(QHash<QString, Preparada> &preparadas, const QString &sql, DialectoSql::Motor motor)
+// A narrowing that the data make (the rarest trigram) stays valid when the
+// data change: any trigram of the pattern finds every match.
+Preparada Preparar_Texto(QHash<QString, Preparada> &preparadas, const QString &sql, Backend &motor)
 {
     if (const auto it = preparadas.constFind(sql); it != preparadas.constEnd())
         return *it;
@@ -39,8 +41,11 @@ Preparada Preparar_Texto(QHash<QString, Preparada> &preparadas, const QString &s
     if (preparadas.size() >= kMaxPreparadas)
         preparadas.clear();
     Preparada p;
-    p.traduccion = DialectoSql::Traducir(sql, motor);
-    if (motor == DialectoSql::Motor::Postgres) {
+    p.traduccion = DialectoSql::Traducir(sql, motor.Motor(), [&motor](const QString &tabla, const QString &clave,
+                                                                       const QString &columna, const QString &patron) {
+        return motor.Condicion_Trigramas(tabla, clave, columna, patron);
+    });
+    if (motor.Motor() == DialectoSql::Motor::Postgres) {
         static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
         for (auto it = palabra.globalMatch(sql); it.hasNext();) {
             const QString w = it.next().captured();
@@ -204,7 +209,7 @@ static Preparada Preparar(Sesion &s, BackendSqlcipher *local, QHash<QString, Pre
     Backend &motor = s.Motor();
     if (local)
         Adjuntar_Pendientes(s, *local, sql, passwords, pedir, s.MaxPeticionesPassword);
-    const Preparada p = Preparar_Texto(preparadas, sql, motor.Motor());
+    const Preparada p = Preparar_Texto(preparadas, sql, motor);
     // Only the statement that fills a memory table carries the parameters.
     for (const QString &previa : p.traduccion.previas)
         motor.Ejecutar(previa, previa.startsWith(QLatin1String("create")) ? parametros : QVariantList());
@@ -368,6 +373,7 @@ private:
 ResultadoReparacion Sesion::Reparar_Tabla(const QString &tabla, const DefTabla *def, const FuncionProgreso &progreso)
 {
     UsoExclusivo uso(*this, tabla);
+    d->preparadas.clear(); // translations may name the table's trigram index
     return Motor().Reparar_Tabla(tabla, def, progreso);
 }
 
@@ -395,6 +401,7 @@ void Sesion::Completar_Tabla(const DefTabla &def)
     Asegurar_Tabla(def.nombre);
     Motor().Completar_Tabla(def);
     d->definiciones.remove(def.nombre.toLower());
+    d->preparadas.clear();
 }
 
 void Sesion::Bloquear_Registro(const QString &tabla, qint64 id)

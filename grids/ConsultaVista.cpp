@@ -144,11 +144,20 @@ QString ConsultaVista::Texto_Filtro() const
         if (f.valor.isNull())
             partes << e + (f.operador == QLatin1String("<>") ? QStringLiteral(" is not null") : QStringLiteral(" is null"));
         else if (f.operador.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
-            partes << QStringLiteral("upper(%1) like %2").arg(e, DialectoSql::Citar(DialectoSql::Mayusculas(f.valor.toString())));
+            partes << Condicion_Like(e, DialectoSql::Mayusculas(f.valor.toString()));
         else
             partes << QStringLiteral("%1 %2 %3").arg(e, f.operador, Valor_Sql(f.valor, c));
     }
     return partes.join(estado_.filtroO ? QStringLiteral(" or ") : QStringLiteral(" and "));
+}
+
+// A column of the table with a trigram index is searched through it.
+QString ConsultaVista::Condicion_Like(const QString &expresion, const QString &patron) const
+{
+    const DefTabla *def = dataset_.Sesion_Dataset() ? dataset_.Sesion_Dataset()->Buscar_Definicion(tabla_) : nullptr;
+    if (def && def->trigramas.contains(expresion, Qt::CaseInsensitive) && !def->Campo_Clave().isEmpty())
+        return DialectoSql::Contiene(tabla_, tabla_ + QLatin1Char('.') + def->Campo_Clave(), expresion, patron);
+    return QStringLiteral("upper(%1) like %2").arg(expresion, DialectoSql::Citar(patron));
 }
 
 QList<const TColumnaVista *> ConsultaVista::Columnas_Orden() const

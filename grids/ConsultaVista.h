@@ -49,6 +49,7 @@ private:
     // and the look-up columns they need.
     QStringList Partes_Totales(const QString &alias, QList<int> *indices, QStringList *lookups) const;
     QString Expresion(const QString &campo) const;
+    QString Condicion_Like(const QString &expresion, const QString &patron) const;
     QStringList Lookups_Usados() const;
     QList<const TColumnaVista *> Columnas_Orden() const;
     QStringList Condiciones(bool conFiltroVista) const;

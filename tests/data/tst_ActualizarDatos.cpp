@@ -152,7 +152,7 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("pendientes");
         QTest::newRow("groups at 3: counted twice (two slots), left alone") << "BdGrupos" << 3 << 2;
-        QTest::newRow("members above the expected version") << "BdMiembros" << 5 << 1;
+        QTest::newRow("members above the expected version") << "BdMiembros" << Tabla_Bd("BdMiembros")->versionMayor + 1 << 1;
     }
     void versionesSinPasoDeActualizacion()
     {

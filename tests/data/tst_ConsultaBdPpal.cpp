@@ -63,14 +63,14 @@ private slots:
         QTest::addColumn<TFiltrosModulo>("filtros");
         QTest::addColumn<QString>("condicion");
         QTest::newRow("none") << Filtros(-1, -1, 0, {}) << "";
-        QTest::newRow("text") << Filtros(-1, -1, 0, "jose") << "(upper(sNombre) like '%JOSE%')";
-        QTest::newRow("spanish upper case") << Filtros(-1, -1, 0, "ñu") << "(upper(sNombre) like '%ÑU%')";
+        QTest::newRow("text") << Filtros(-1, -1, 0, "jose") << "(Contiene(BdPpal, Id, sNombre, '%JOSE%'))";
+        QTest::newRow("spanish upper case") << Filtros(-1, -1, 0, "ñu") << "(Contiene(BdPpal, Id, sNombre, '%ÑU%'))";
         QTest::newRow("member and year") << Filtros(7, -1, 2015, {}) << "(pMiembro = 7) and (Extract(Year from Fecha) = 2015)";
         QTest::newRow("member 0 is a member") << Filtros(0, -1, 0, {}) << "(pMiembro = 0)";
-        QTest::newRow("quote doubled") << Filtros(-1, -1, 0, "O'Brien%_") << "(upper(sNombre) like '%O''BRIEN%_%')";
+        QTest::newRow("quote doubled") << Filtros(-1, -1, 0, "O'Brien%_") << "(Contiene(BdPpal, Id, sNombre, '%O''BRIEN%_%'))";
         QTest::newRow("all four in order") << Filtros(3, 14, 2020, "x")
                                            << "(pMiembro = 3) and (pGrupo = 14) and (Extract(Year from Fecha) = 2020) "
-                                              "and (upper(sNombre) like '%X%')";
+                                              "and (Contiene(BdPpal, Id, sNombre, '%X%'))";
     }
     void filtroModulo()
     {

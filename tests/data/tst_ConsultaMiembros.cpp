@@ -81,7 +81,7 @@ private slots:
                                          "as c on (a.pContacto = c.Id) \norder by sContacto DESC";
         QTest::newRow("year and quoted text")
             << "" << TFiltrosMiembros{-1, 1980, QStringLiteral("o'b")}
-            << "select * from BdMiembros\nwhere (Extract(Year from Fecha) = 1980) and (upper(sNombre) like '%O''B%')";
+            << "select * from BdMiembros\nwhere (Extract(Year from Fecha) = 1980) and (Contiene(BdMiembros, Id, sNombre, '%O''B%'))";
     }
     void texto()
     {

@@ -48,6 +48,29 @@ private slots:
         QTest::newRow("upper") << "select * from BdPpal where Upper(sNombre) like '%ÑU%'"
                                << "select * from BdPpal where Upper(sNombre) like '%ÑU%'"
                                << "select * from BdPpal where kq_mayusculas(sNombre) like '%ÑU%'";
+        // Without an index of the back end's own, a "contains" is the plain like.
+        QTest::newRow("contains") << "select * from BdPpal a where Contiene(BdPpal, a.Id, a.sNombre, '%O''B, X%') and Id > 1"
+                                  << "select * from BdPpal a where (upper(a.sNombre) like '%O''B, X%') and Id > 1"
+                                  << "select * from BdPpal a where (kq_mayusculas(a.sNombre) like '%O''B, X%') and Id > 1";
+        QTest::newRow("contains malformed") << "select * from BdPpal where Contiene(sNombre, 'x')"
+                                            << "select * from BdPpal where Contiene(sNombre, 'x')"
+                                            << "select * from BdPpal where Contiene(sNombre, 'x')";
+    }
+
+    // The back end's narrowing gets the pattern unquoted and goes in front of the like.
+    void contieneEstrechado()
+    {
+        QStringList llamadas;
+        const auto trigramas = [&](const QString &tabla, const QString &clave, const QString &columna, const QString &patron) {
+            llamadas << QStringList{tabla, clave, columna, patron}.join(QLatin1Char('|'));
+            return clave + QStringLiteral(" in (select 1)");
+        };
+        const QString sql = DialectoSql::Contiene(QStringLiteral("BdMiembros"), QStringLiteral("a.Id"), QStringLiteral("a.sNombre"),
+                                                  QStringLiteral("%O'B%"));
+        QCOMPARE(DialectoSql::Traducir(QStringLiteral("select * from BdMiembros a where ") + sql,
+                                       DialectoSql::Motor::Sqlcipher, trigramas).sql,
+                 QStringLiteral("select * from BdMiembros a where (a.Id in (select 1) and upper(a.sNombre) like '%O''B%')"));
+        QCOMPARE(llamadas, QStringList{"BdMiembros|a.Id|a.sNombre|%O'B%"});
     }
 
     void traducir()
