@@ -49,6 +49,7 @@
 #include "data/RecifradoTablas.h"
 #include "tools/BotonCalculadora.h"
 #include "widgets/Avisos.h"
+#include "widgets/BloqueoVentana.h"
 #include "widgets/Comandos.h"
 #include "widgets/CursorEspera.h"
 #include "widgets/Idioma.h"
@@ -222,6 +223,7 @@ TFormPrincipal::TFormPrincipal(TFormModuloDatos *datos, TModulos crearModulos)
 
 TFormPrincipal::~TFormPrincipal()
 {
+    bloqueo_.reset();
     // Modules go first: their end updates the module bar, which must still exist.
     for (QPointer<tFormMdi> &m : modulos_)
         delete m;
@@ -775,9 +777,9 @@ bool TFormPrincipal::Filtro_Excepcion(const std::exception &e)
                                                 "from the server.\r\r") + espera),
            2);
     // Disabled before messages run: the idle duty may complete the return
-    // to local work among them, and must leave the window enabled.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
+    // to local work among them, and must leave the window enabled. Modal
+    // windows stay usable: the return waits until the user has closed them.
+    bloqueo_ = std::make_unique<TBloqueoVentana>(this);
     QApplication::processEvents();
     return true;
 }
@@ -787,8 +789,7 @@ void TFormPrincipal::Completar_Desconexion()
 {
     desconexionPendiente_ = false;
     Desconectar_Servidor();
-    setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    bloqueo_.reset();
     Avisar(QString(), QStringLiteral("The automatic server disconnection has finished.\r\rThe program is now "
                                      "connected to your local data."),
            1);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -19,6 +20,7 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TBloqueoVentana;
 class TFormModuloDatos;
 class TProgramaEscritorio;
 class tNotifyIcon;
@@ -154,6 +156,7 @@ private:
     bool maximizarPendiente_ = false;
     bool enBandeja_ = false;
     bool desconexionPendiente_ = false;
+    std::unique_ptr<TBloqueoVentana> bloqueo_; // while the return to local work is pending
     bool liberandoModulo_ = false;
     bool minimizada_ = false;
 };

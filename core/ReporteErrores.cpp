@@ -51,6 +51,8 @@ const QHash<int, QString> &Textos_Motor()
                                "future.")},
         {11289, QStringLiteral("The selected user is not authorized to connect to the database server "
                                "through the administration port.")},
+        {11290, QStringLiteral("The connection to the server cannot be established through the Administration "
+                               "port. Please, use the normal port for the connection.")},
         {11308, QStringLiteral("An invalid or unknown request was made to the database server.")},
     };
     return textos;
@@ -133,6 +135,11 @@ QString tExcepcion::Texto_Error(int tipo, int codigo, const QString &mensaje)
     if (conocidos && conocidos->contains(codigo))
         return mensaje + QStringLiteral("\r\r") + conocidos->value(codigo);
     return QStringLiteral("%1\r\r with the error code %2").arg(mensaje).arg(codigo);
+}
+
+QString tExcepcion::Explicacion_Motor(int codigo)
+{
+    return Textos_Motor().value(codigo);
 }
 
 bool tExcepcion::Registrar_Error(const QString &texto)

@@ -32,6 +32,8 @@ public:
     static QString Nombre_Fichero_Errores(const QString &nombreEjecutable);
     // The message for the user, without the context line.
     static QString Texto_Error(int tipo, int codigo, const QString &mensaje);
+    // The program's explanation of an engine error code; empty for an unknown one.
+    static QString Explicacion_Motor(int codigo);
 
     static tExcepcion &Instancia();
 

@@ -49,8 +49,7 @@ QLineEdit *Edit(QWidget *padre, const char *nombre, int longitud)
 } // namespace
 
 const QString TFormConexionServidor::TextoPuertoAdministracion =
-    QStringLiteral("The connection to the server cannot be established through the Administration port. Please, "
-                   "use the normal port for the connection.");
+    tExcepcion::Explicacion_Motor(CodigosError::PuertoAdministracion);
 
 TFormConexionServidor::TFormConexionServidor(const TRegistroConexion &registro, const TParametros &parametros,
                                              TAbrir abrir, TComprobar comprobar, std::function<void()> cerrar,

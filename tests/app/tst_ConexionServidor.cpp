@@ -6,18 +6,26 @@
 #include "core/EstadoPrograma.h"
 #include "core/FicheroOpciones.h"
 #include "core/ReporteErrores.h"
+#include "data/Funcion.h"
 #include "data/ModuloDatos.h"
 #include "engine/Sesion.h"
 #include "modules/FormBdPpal.h"
 #include "services/FormComun.h"
 #include "tests/server/ServidorEnMarcha.h"
+#include "widgets/Avisos.h"
+#include "widgets/Comandos.h"
 #include "widgets/VariablesForma.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +62,90 @@ class tst_ConexionServidor : public QObject {
         return r;
     }
 
+    // The administrator removes the network user's only session.
+    bool Quitar_Sesion()
+    {
+        const QJsonArray sesiones = Sesiones_Usuario();
+        if (sesiones.size() != 1)
+            return false;
+        admin_->Pedir(QStringLiteral("eliminar_sesion"),
+                      {{QStringLiteral("id"), sesiones[0].toObject().value(QStringLiteral("id"))}});
+        return true;
+    }
+    // The session is removed and a query on it fails: what any part of the
+    // program does with such an error is report it.
+    bool Perder_Servidor(TFormModuloDatos &datos)
+    {
+        if (!Quitar_Sesion())
+            return false;
+        avisos_.clear();
+        try {
+            datos.Cambio_Red_Pendiente(int(TFuncion::Diario));
+        } catch (const std::exception &e) {
+            Reportar_Excepcion(e);
+        }
+        return !avisos_.isEmpty();
+    }
+
+    // A user's step in a modal window: it runs once, when the active modal
+    // window is of its class.
+    struct TPaso {
+        const char *clase;
+        std::function<void(QWidget *)> accion;
+    };
+    // Runs `abrir`, which returns when its modal window closes, while the
+    // steps are played in turn; a step runs from the event loop, so it may
+    // open a modal window of its own. Windows a step cannot close (they are
+    // not usable) are hidden after a while so that `abrir` returns. Gives the
+    // number of steps that could not run.
+    int Con_Ventanas_Modales(const std::function<void()> &abrir, const QList<TPaso> &pasos)
+    {
+        qsizetype hechos = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        QTimer tic;
+        tic.setInterval(50);
+        connect(&tic, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (hechos < pasos.size() && modal->inherits(pasos[hechos].clase)) {
+                QTimer::singleShot(0, modal, [modal, accion = pasos[hechos].accion] { accion(modal); });
+                ++hechos;
+                reloj.restart();
+            } else if (reloj.elapsed() > 20000) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isModal())
+                        w->hide();
+            }
+        });
+        tic.start();
+        abrir();
+        return int(pasos.size() - hechos);
+    }
+    // Clicks the button of a window's tool bar for the action.
+    static void Pulsar(QWidget *ventana, const QAction *accion)
+    {
+        for (QToolBar *barra : ventana->findChildren<QToolBar *>())
+            if (auto *boton = qobject_cast<QAbstractButton *>(barra->widgetForAction(const_cast<QAction *>(accion))))
+                boton->click();
+    }
+    static void Pulsar_Boton(QWidget *ventana, const char *nombre)
+    {
+        ventana->findChild<QPushButton *>(QLatin1String(nombre))->click();
+    }
+    // After the server was lost with modal windows open: back on local work.
+    void Comprobar_Trabajo_Local(TFormPrincipal &principal, TFormModuloDatos &datos)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!Estado_Programa().Conectado(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(principal.isEnabled(), qPrintable(avisos_.join(QLatin1Char('|'))), 15000);
+        QVERIFY(!datos.Conectado());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(avisos_.last().startsWith("The automatic server disconnection has finished."));
+        QVERIFY(Accion(&principal, "AccConectarRed")->isEnabled());
+    }
+
     // The diary program with its diary module, shown: a multi-user one
     // connects on its first show.
     struct Programa {
@@ -78,7 +170,8 @@ private slots:
         admin_->Pedir(QStringLiteral("crear_usuario"),
                       {{QStringLiteral("usuario"),
                         QJsonObject{{QStringLiteral("sUsuario"), usuario_}, {QStringLiteral("password"), "lector-1"},
-                                    {QStringLiteral("sNombreCompleto"), "Read only"}, {QStringLiteral("fCrear"), true}}}});
+                                    {QStringLiteral("sNombreCompleto"), "Read only"}, {QStringLiteral("fCrear"), true},
+                                    {QStringLiteral("fBdsAux"), true}}}});
         {
             Sesion s;
             s.Abrir_Servidor(servidor_->Conninfo(QStringLiteral("admin"), ServidorEnMarcha::PasswordAdmin));
@@ -177,9 +270,7 @@ private slots:
         QVERIFY(compartidas.value("AccCrear")->isEnabled());
 
         // The administrator removes the session; the module's next poll finds it gone.
-        const QJsonArray sesiones = Sesiones_Usuario();
-        QCOMPARE(sesiones.size(), 1);
-        admin_->Pedir(QStringLiteral("eliminar_sesion"), {{QStringLiteral("id"), sesiones[0].toObject().value(QStringLiteral("id"))}});
+        QVERIFY(Quitar_Sesion());
         avisos_.clear();
         principal.Modulo(1)->Sondear_Cambios();
         QCOMPARE(avisos_.value(0), QStringLiteral("The program is going to connect to your local data because the "
@@ -214,6 +305,7 @@ private slots:
             s.Ejecutar(QStringLiteral("delete from BdMiembros"));
             s.Ejecutar(QStringLiteral("insert into BdMiembros (Id, sNombre, fPrueba) values (1, 'Ana', false)"));
         }
+        QFile::remove(tExcepcion::Instancia().Fichero_Errores());
         Programa programa;
         TFormModuloDatos &datos = programa.datos;
         TFormPrincipal &principal = *programa.principal;
@@ -237,10 +329,7 @@ private slots:
             QTest::keyClicks(edNombre, QStringLiteral("Days not lost"));
             edNombre->insert(QStringLiteral(", días"));
             editor->findChild<QPlainTextEdit *>(QStringLiteral("mNotasDatos"))->setPlainText(notas);
-            const QJsonArray sesiones = Sesiones_Usuario();
-            QCOMPARE(sesiones.size(), 1);
-            admin_->Pedir(QStringLiteral("eliminar_sesion"),
-                          {{QStringLiteral("id"), sesiones[0].toObject().value(QStringLiteral("id"))}});
+            QVERIFY(Quitar_Sesion());
             avisos_.clear();
             editor->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
         });
@@ -266,7 +355,139 @@ private slots:
         const QStringList aviso = avisos_.filter(QStringLiteral("What you typed has been kept in the file"));
         QCOMPARE(aviso.size(), 1);
         QVERIFY(aviso[0].contains(recuperados[0]));
+        // The error log of the base folder names it too.
+        QFile log(tExcepcion::Instancia().Fichero_Errores());
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        QCOMPARE(QFileInfo(log.fileName()).absolutePath(), QFileInfo(base_.path()).absoluteFilePath());
+        const QString entradas = QString::fromUtf8(log.readAll());
+        QVERIFY2(entradas.contains(QStringLiteral("Mensaje de usuario: ") + aviso[0] + QStringLiteral("\r\n")),
+                 qPrintable(entradas));
         QVERIFY(avisos_.last().startsWith("The automatic server disconnection has finished."));
+        principal.close();
+    }
+    // A modal window other than a record editor is open when the server is
+    // lost: the return to local work waits for it, and it stays usable so
+    // that the user can close it.
+    void servidorPerdidoConVentanaModal_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("options") << "options";
+        QTest::newRow("message box") << "message";
+    }
+    void servidorPerdidoConVentanaModal()
+    {
+        QFETCH(QString, ventana);
+        Programa programa;
+        TFormPrincipal &principal = *programa.principal;
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
+        QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+
+        const bool opciones = ventana == u"options";
+        const char *clase = opciones ? "TFormOpciones" : "TFormAvisos";
+        const QList<TPaso> pasos = {
+            {clase,
+             [&](QWidget *) {
+                 QVERIFY(Perder_Servidor(programa.datos));
+                 QVERIFY2(avisos_[0].contains("Please, close all the open windows"), qPrintable(avisos_[0]));
+                 QVERIFY(!principal.isEnabled());
+             }},
+            {clase,
+             [&](QWidget *modal) {
+                 QVERIFY(Estado_Programa().Conectado());
+                 QVERIFY(modal->isEnabled());
+                 Pulsar_Boton(modal, opciones ? "BtnCancelar" : "BtnAceptar");
+             }},
+        };
+        const auto abrir = [&] {
+            if (opciones)
+                Accion(&principal, "AccOpciones")->trigger();
+            else
+                Mostrar_Aviso(QStringLiteral("Notice"), QStringLiteral("A notice of the main window"), false, 2, 1);
+        };
+        QCOMPARE(Con_Ventanas_Modales(abrir, pasos), 0);
+        Comprobar_Trabajo_Local(principal, programa.datos);
+        principal.close();
+    }
+
+    // A new country is being added in the countries' list when the server
+    // goes: saving it fails, the editor and the list stay usable, and the
+    // user closes both.
+    void servidorPerdidoEnUnaLista()
+    {
+        Programa programa;
+        TFormPrincipal &principal = *programa.principal;
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
+        QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+        const QList<TPaso> pasos = {
+            {"TFormPaises",
+             [](QWidget *lista) {
+                 // The list's "add" command.
+                 static_cast<tFormMdi *>(lista)->Atender_Comando(cmdRegistro, 0, 0);
+             }},
+            {"TFormEditarPais",
+             [&](QWidget *editor) {
+                 QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("edNombre")), QStringLiteral("Atlantis"));
+                 QVERIFY(Quitar_Sesion());
+                 avisos_.clear();
+                 Pulsar_Boton(editor, "BtnAceptar");
+                 QVERIFY2(!avisos_.isEmpty(), "saving on the lost server reached the error reporter");
+                 QVERIFY(!principal.isEnabled());
+             }},
+            {"TFormEditarPais",
+             [&](QWidget *editor) {
+                 QVERIFY(Estado_Programa().Conectado());
+                 QVERIFY(editor->isEnabled());
+                 Pulsar_Boton(editor, "BtnCancelar");
+             }},
+            {"TFormPaises",
+             [](QWidget *lista) {
+                 QVERIFY(lista->isEnabled());
+                 Pulsar(lista, TFormComun::Instancia()->Accion(QStringLiteral("AccCerrarFuncion")));
+             }},
+        };
+        QCOMPARE(Con_Ventanas_Modales([&] { Accion(&principal, "AccPaises")->trigger(); }, pasos), 0);
+        Comprobar_Trabajo_Local(principal, programa.datos);
+        principal.close();
+    }
+
+    // The document editor on a file of the user's: it stays open on it while
+    // the return to local work waits, and what was typed is saved to the file.
+    void servidorPerdidoConEditorDeDocumentos()
+    {
+        Programa programa;
+        TFormPrincipal &principal = *programa.principal;
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
+        QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+        const QString ruta = QDir(base_.path()).filePath(QStringLiteral("letter.rtf"));
+        const QString texto = QStringLiteral("Typed while the server went away");
+        const QList<TPaso> pasos = {
+            {"TFormEditarDocRtf",
+             [&](QWidget *editor) {
+                 QTest::keyClicks(editor->findChild<QTextEdit *>(QStringLiteral("WPRichText")), texto);
+                 QVERIFY(Perder_Servidor(programa.datos));
+             }},
+            {"TFormEditarDocRtf",
+             [&](QWidget *editor) {
+                 QVERIFY(Estado_Programa().Conectado());
+                 QVERIFY(editor->isEnabled());
+                 editor->findChild<QAction *>(QStringLiteral("AccSaveAs"))->trigger();
+             }},
+            {"QFileDialog",
+             [&](QWidget *dialogo) {
+                 qobject_cast<QFileDialog *>(dialogo)->setDirectory(base_.path());
+                 dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(ruta).fileName());
+                 static_cast<QDialog *>(dialogo)->accept();
+             }},
+            {"TFormEditarDocRtf", [](QWidget *editor) { editor->close(); }},
+        };
+        QCOMPARE(Con_Ventanas_Modales([&] { Accion(&principal, "AccWPTools")->trigger(); }, pasos), 0);
+        Comprobar_Trabajo_Local(principal, programa.datos);
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QVERIFY(fichero.readAll().contains(texto.toLatin1()));
         principal.close();
     }
 };

@@ -115,6 +115,9 @@ private slots:
                                "is not active.\r* Incorrect IP address or incorrect connection port.\r\r"
                                "To get more information, please check the program help about "
                                "Connecting to the Server.";
+        QTest::newRow("engine 11290") << int(Motor) << 11290 << QString()
+            << kCabecera + m + "\r\rThe connection to the server cannot be established through the "
+                               "Administration port. Please, use the normal port for the connection.";
         QTest::newRow("engine 10258") << int(Motor) << 10258 << QString()
             << kCabecera + m + "\r\rThis record is being modified by another user";
         QTest::newRow("engine code 0") << int(Motor) << 0 << QString() << kCabecera + m;
