@@ -2,6 +2,7 @@
 
 #include "formats/rtf/EsquemaNumeracion.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ void TRenumeradorEsquema::Poner_Documento(QTextDocument *doc)
     if (!doc)
         return;
     bloques_ = doc->blockCount();
+    doc->documentLayout(); // changes are signalled only once there is a layout
     connect(doc, &QTextDocument::contentsChange, this, &TRenumeradorEsquema::Cambio);
 }
 
