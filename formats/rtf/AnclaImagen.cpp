@@ -1,7 +1,11 @@
 #include "formats/rtf/AnclaImagen.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QUrl>
 
 TAnclaImagen Ancla_Imagen(const QTextDocument &doc, const QTextFormat &f)
 {
@@ -25,6 +29,16 @@ QTextCursor Imagen_Seleccionada(const QTextCursor &c)
     return imagen.charFormat().isImageFormat() ? imagen : QTextCursor();
 }
 
+QTextImageFormat Formato_Imagen(const QTextCursor &imagen)
+{
+    const int posicion = qMin(imagen.position(), imagen.anchor());
+    const QTextBlock bloque = imagen.document()->findBlock(posicion);
+    for (auto it = bloque.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(posicion) && it.fragment().charFormat().isImageFormat())
+            return it.fragment().charFormat().toImageFormat();
+    return {};
+}
+
 void Poner_Imagen(QTextCursor &imagen, QTextImageFormat formato, TAnclaImagen ancla)
 {
     const int inicio = qMin(imagen.position(), imagen.anchor());
@@ -39,4 +53,15 @@ void Poner_Imagen(QTextCursor &imagen, QTextImageFormat formato, TAnclaImagen an
     imagen.endEditBlock();
     imagen.setPosition(inicio);
     imagen.setPosition(inicio + 1, QTextCursor::KeepAnchor);
+}
+
+QImage Imagen_Recurso(const QTextDocument &doc, const QTextImageFormat &f)
+{
+    const QVariant recurso = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    switch (recurso.typeId()) {
+    case QMetaType::QByteArray: return QImage::fromData(recurso.toByteArray());
+    case QMetaType::QImage: return recurso.value<QImage>();
+    case QMetaType::QPixmap: return recurso.value<QPixmap>().toImage();
+    default: return {};
+    }
 }

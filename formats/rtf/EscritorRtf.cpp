@@ -86,18 +86,6 @@ QByteArray Propiedad_Forma(const char *nombre, const QByteArray &valor)
     return "{\\sp{\\sn " + QByteArray(nombre) + "}{\\sv " + valor + "}}";
 }
 
-// The picture a resource of the document holds, whatever form it takes.
-QImage Imagen_Recurso(const QTextDocument &doc, const QTextImageFormat &f)
-{
-    const QVariant recurso = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
-    switch (recurso.typeId()) {
-    case QMetaType::QByteArray: return QImage::fromData(recurso.toByteArray());
-    case QMetaType::QImage: return recurso.value<QImage>();
-    case QMetaType::QPixmap: return recurso.value<QPixmap>().toImage();
-    default: return {};
-    }
-}
-
 int Nfc(QTextListFormat::Style estilo)
 {
     switch (estilo) {
