@@ -108,6 +108,15 @@ int Paginas_Pdf(const QString &pdf)
     return i < 0 ? -1 : info.mid(i + 6).section(u'\n', 0, 0).trimmed().toInt();
 }
 
+// A picture file of one colour.
+QString Guardar_Imagen(const QTemporaryDir &tmp, const QString &nombre, QSize tamano, QColor color)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(color);
+    const QString ruta = tmp.filePath(nombre);
+    return imagen.save(ruta) ? ruta : QString();
+}
+
 // A window shown and active, as the user sees it.
 struct TEditor {
     TFormEditarDocRtf ventana;
@@ -921,10 +930,7 @@ void tst_FormEditarDocRtf::imagen_vinculada()
 {
     TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
-    QImage imagen(20, 10, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    const QString ruta = tmp_.filePath(QStringLiteral("vinculo.png"));
-    QVERIFY(imagen.save(ruta));
+    const QString ruta = Guardar_Imagen(tmp_, QStringLiteral("vinculo.png"), QSize(20, 10), Qt::red);
     QVERIFY(e.ventana.Insertar_Imagen_Vinculada(ruta));
     const QByteArray rtf = e.ventana.Documento_Rtf();
     QVERIFY2(rtf.contains("INCLUDEPICTURE \"" + ruta.toUtf8() + '"'), rtf.constData());
@@ -960,10 +966,7 @@ void tst_FormEditarDocRtf::imagen_anclada()
 {
     TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
-    QImage imagen(80, 40, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    const QString ruta = tmp_.filePath(QStringLiteral("anclada.png"));
-    QVERIFY(imagen.save(ruta));
+    const QString ruta = Guardar_Imagen(tmp_, QStringLiteral("anclada.png"), QSize(80, 40), Qt::red);
     e.Texto()->insertPlainText(QStringLiteral("Before "));
     QVERIFY(e.ventana.Insertar_Imagen_Vinculada(ruta));
     e.Texto()->insertPlainText(QStringLiteral(" after. ") + QStringLiteral("Text to wrap around. ").repeated(30));
@@ -1028,10 +1031,7 @@ void tst_FormEditarDocRtf::opciones_de_imagen()
     TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
     Accion(&e.ventana, centimetros ? "AccUnitsCentimeters" : "AccUnitsInches")->trigger();
-    QImage azul(40, 20, QImage::Format_RGB32);
-    azul.fill(Qt::blue);
-    const QString otra = tmp_.filePath(QStringLiteral("otra.png"));
-    QVERIFY(azul.save(otra));
+    const QString otra = Guardar_Imagen(tmp_, QStringLiteral("otra.png"), QSize(40, 20), Qt::blue);
     QTextDocument *doc = e.Texto()->document();
     QImage roja(80, 40, QImage::Format_RGB32);
     roja.fill(Qt::red);
