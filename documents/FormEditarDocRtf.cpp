@@ -10,12 +10,14 @@
 #include "documents/FuenteDocRtf.h"
 #include "documents/PanelPaginasDocRtf.h"
 #include "documents/ReglaDocRtf.h"
+#include "formats/rtf/AnclaImagen.h"
 #include "formats/rtf/ArchivoDocumento.h"
 #include "formats/rtf/EscritorRtf.h"
 #include "formats/rtf/EsquemaNumeracion.h"
 #include "formats/rtf/EstilosDocumento.h"
 #include "formats/rtf/ImagenVinculada.h"
 #include "formats/rtf/LectorRtf.h"
+#include "formats/rtf/RenumeradorEsquema.h"
 #include "widgets/Avisos.h"
 #include "widgets/CopiaFicherosAvisos.h"
 #include "widgets/CursorEspera.h"
@@ -40,7 +42,9 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -57,6 +61,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QTimer>
@@ -143,6 +148,8 @@ TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const
     texto_ = new QTextEdit(centro);
     texto_->setObjectName(QStringLiteral("WPRichText"));
     texto_->viewport()->installEventFilter(this);
+    texto_->installEventFilter(this);
+    renumerador_ = new TRenumeradorEsquema(this);
     reglaH_ = new TReglaDocRtf(Qt::Horizontal, texto_, centro);
     reglaV_ = new TReglaDocRtf(Qt::Vertical, texto_, centro);
     panelPaginas_ = new TPanelPaginasDocRtf(centro);
@@ -191,6 +198,7 @@ TFormEditarDocRtf::TFormEditarDocRtf(EditMode modo, TFuenteDocRtf *fuente, const
         if (panelPaginas_->isVisible() && area_ == AreaCuerpo)
             panelPaginas_->Poner_Pagina_Actual(panelPaginas_->Pagina_De_Posicion(texto_->textCursor().position()));
     });
+    connect(texto_, &QTextEdit::selectionChanged, this, &TFormEditarDocRtf::Actualizar_Imagen);
     connect(texto_, &QTextEdit::currentCharFormatChanged, this, [this] { Actualizar_Formato(); });
 }
 
@@ -339,6 +347,12 @@ void TFormEditarDocRtf::Crear_Acciones()
         if (!ruta.isEmpty())
             Insertar_Imagen_Vinculada(ruta);
     });
+    Accion("AccGraphicOptions", QStringLiteral("Graphic Options..."), QStringLiteral("configure"),
+           [this] { Opciones_Imagen_Dialogo(); });
+    Accion("AccLinkCharacter", QStringLiteral("Link To Character"), QString(), [this] { Anclar_Imagen(false); })
+        ->setCheckable(true);
+    Accion("AccLinkParagraph", QStringLiteral("Link to Paragraph"), QString(), [this] { Anclar_Imagen(true); })
+        ->setCheckable(true);
     Accion("AccInsertTable", QStringLiteral("Insert table..."), QStringLiteral("insert-table"), [this] { Insertar_Tabla(); });
     const auto tabla = [this](const char *nombre, const char *texto, void (QTextTable::*op)(int, int), bool filas) {
         Accion(nombre, QLatin1String(texto), QString(), [this, op, filas] {
@@ -455,18 +469,8 @@ void TFormEditarDocRtf::Crear_Acciones()
     }
     Accion("AccBullets", QStringLiteral("Bullets"), QStringLiteral("format-list-unordered"), [this] { Poner_Lista(QTextListFormat::ListDisc); });
     Accion("AccNumbers", QStringLiteral("Numbering"), QStringLiteral("format-list-ordered"), [this] { Poner_Lista(QTextListFormat::ListDecimal); });
-    Accion("AccIndent", QStringLiteral("Increase indent"), QStringLiteral("format-indent-more"), [this] {
-        QTextCursor c = texto_->textCursor();
-        QTextBlockFormat f = c.blockFormat();
-        f.setIndent(f.indent() + 1);
-        c.setBlockFormat(f);
-    });
-    Accion("AccOutdent", QStringLiteral("Decrease indent"), QStringLiteral("format-indent-less"), [this] {
-        QTextCursor c = texto_->textCursor();
-        QTextBlockFormat f = c.blockFormat();
-        f.setIndent(qMax(0, f.indent() - 1));
-        c.setBlockFormat(f);
-    });
+    Accion("AccIndent", QStringLiteral("Increase indent"), QStringLiteral("format-indent-more"), [this] { Sangria(1); });
+    Accion("AccOutdent", QStringLiteral("Decrease indent"), QStringLiteral("format-indent-less"), [this] { Sangria(-1); });
     Accion("AccTOC", QStringLiteral("Create/update Table of Contents"), QStringLiteral("format-list-ordered"),
            [this] { Tabla_Contenido(); });
     // Outline
@@ -529,6 +533,7 @@ void TFormEditarDocRtf::Crear_Menus()
                     "AccSuperscript", "AccSubscript", "-", "AccAlignLeft", "AccAlignCenter", "AccAlignRight",
                     "AccAlignJustify", "-", "AccBullets", "AccNumbers", "AccIndent", "AccOutdent", "-",
                     "AccEditStyle", "AccDeactivateStyle", "AccAutoStyles", "-"});
+    poner(formato->addMenu(QStringLiteral("Graphic")), {"AccGraphicOptions", "-", "AccLinkCharacter", "AccLinkParagraph"});
     poner(formato->addMenu(QStringLiteral("Page")), {"AccPageColor", "AccPagePicture", "AccPageNoBack", "-", "AccGutter"});
     QMenu *esquema = menuBar()->addMenu(QStringLiteral("O&utline"));
     poner(esquema, {"AccLegalOutline", "AccDefaultOutline"});
@@ -544,7 +549,8 @@ void TFormEditarDocRtf::Crear_Barras()
         {"AccNew", "AccOpen", "AccSave", "AccSaveExit", "AccCreatePdf", "AccPreview", "AccPrint"},
         {"AccUndo", "AccRedo", "AccCut", "AccCopy", "AccPaste", "AccFind", "AccReplace"},
         {"AccShowTags", "AccZoomOut", "AccZoomIn", "AccPriorPage", "AccNextPage"},
-        {"AccLink", "AccBookmark", "AccGraphicEmbedded", "AccHorzLine", "AccPageBreak"},
+        {"AccLink", "AccBookmark", "AccGraphicEmbedded", "AccHorzLine", "AccPageBreak", "AccGraphicOptions",
+         "AccLinkCharacter", "AccLinkParagraph"},
         {"AccInsertTable", "AccInsertRow", "AccInsertColumn", "AccMergeCells"},
         {},
         {},
@@ -597,6 +603,18 @@ void TFormEditarDocRtf::Crear_Barras()
         const double puntos = t.toDouble();
         if (puntos > 0 && puntos <= 1638)
             Pasar_Formato([&](QTextCharFormat &f) { f.setFontPointSize(puntos); });
+    });
+    edURL_ = new QLineEdit(barras_[3]);
+    edURL_->setObjectName(QStringLiteral("edGraphicURL"));
+    edURL_->setPlaceholderText(QStringLiteral("Graphic URL"));
+    edURL_->setToolTip(QStringLiteral("The file the selected graphic links to (empty: embedded)"));
+    edURL_->setMinimumWidth(160);
+    barras_[3]->addWidget(edURL_);
+    connect(edURL_, &QLineEdit::returnPressed, this, [this] {
+        if (std::optional<TOpcionesImagen> o = Opciones_Imagen(); o && o->vinculo != edURL_->text().trimmed()) {
+            o->vinculo = edURL_->text().trimmed();
+            Aplicar_Opciones_Imagen(*o);
+        }
     });
     cbMarcadores_ = new QComboBox(barras_[9]);
     cbMarcadores_->setObjectName(QStringLiteral("cbBookmarks"));
@@ -902,6 +920,7 @@ void TFormEditarDocRtf::Actualizar_Formato()
                                   || !c.charFormat().stringProperty(PropEstiloCaracter).isEmpty()));
     for (const char *n : {"AccCellAlignTop", "AccCellAlignCenter", "AccCellAlignBottom"})
         findChild<QAction *>(QLatin1String(n))->setEnabled(editable && c.currentTable());
+    Actualizar_Imagen();
     const QSignalBlocker bloqueo(cbFuente_);
     static_cast<QFontComboBox *>(cbFuente_)->setCurrentFont(texto_->currentFont());
     cbTamano_->setEditText(QString::number(texto_->currentFont().pointSizeF()));
@@ -1038,6 +1057,7 @@ void TFormEditarDocRtf::Poner_Cuerpo(QTextDocument *doc, const TPropiedadesDocRt
     texto_->setDocument(doc);
     delete cuerpo_;
     cuerpo_ = doc;
+    renumerador_->Poner_Documento(doc);
     cargando_ = false;
 }
 
@@ -1729,16 +1749,163 @@ void TFormEditarDocRtf::Editar_Estilo()
     Actualizar_Formato();
 }
 
+// ---- pictures and outline levels --------------------------------------------------
+
+std::optional<TOpcionesImagen> TFormEditarDocRtf::Opciones_Imagen() const
+{
+    const QTextCursor imagen = Imagen_Seleccionada(texto_->textCursor());
+    if (imagen.isNull())
+        return std::nullopt;
+    const QTextImageFormat f = Formato_Imagen(imagen);
+    const QImage propia = Imagen_Recurso(*texto_->document(), f);
+    TOpcionesImagen o;
+    o.original = propia.isNull() ? QSizeF(f.width(), f.height()) : QSizeF(propia.size()) * 0.75;
+    o.tamano = QSizeF(f.width() > 0 ? f.width() : o.original.width(), f.height() > 0 ? f.height() : o.original.height());
+    o.ancla = Ancla_Imagen(*texto_->document(), f);
+    o.vinculo = f.stringProperty(PropVinculoImagen);
+    return o;
+}
+
+bool TFormEditarDocRtf::Aplicar_Opciones_Imagen(const TOpcionesImagen &opciones)
+{
+    QTextCursor imagen = Imagen_Seleccionada(texto_->textCursor());
+    if (imagen.isNull() || Solo_Lectura() || opciones.tamano.isEmpty())
+        return false;
+    QTextImageFormat f = Formato_Imagen(imagen);
+    if (opciones.vinculo != f.stringProperty(PropVinculoImagen)) {
+        QImage nueva;
+        if (opciones.vinculo.isEmpty()) {
+            // Embedded from now on: the linked file's picture, when it can be read.
+            const QString ruta = Ruta_Local_Vinculo(f.stringProperty(PropVinculoImagen));
+            nueva = ruta.isEmpty() ? QImage() : QImageReader(ruta).read();
+            if (nueva.isNull()) {
+                Avisar(windowTitle(), QStringLiteral("Cannot read the picture %1").arg(f.stringProperty(PropVinculoImagen)), 0);
+                return false;
+            }
+            f.clearProperty(PropVinculoImagen);
+        } else {
+            nueva = Imagen_Vinculada(opciones.vinculo);
+            f.setProperty(PropVinculoImagen, opciones.vinculo);
+        }
+        for (int p : {PropMetaArchivo, PropTipoMetaArchivo, PropTamanoMetaArchivo})
+            f.clearProperty(p);
+        const QUrl nombre(QStringLiteral("kq-vinculo:%1").arg(++imagenesVinculadas_));
+        texto_->document()->addResource(QTextDocument::ImageResource, nombre, nueva);
+        f.setName(nombre.toString());
+    }
+    f.setWidth(opciones.tamano.width());
+    f.setHeight(opciones.tamano.height());
+    Poner_Imagen(imagen, f, opciones.ancla);
+    texto_->setTextCursor(imagen);
+    Actualizar_Imagen();
+    return true;
+}
+
+// "Link to Paragraph" keeps the side of a picture that floats already.
+void TFormEditarDocRtf::Anclar_Imagen(bool parrafo)
+{
+    std::optional<TOpcionesImagen> o = Opciones_Imagen();
+    if (!o)
+        return;
+    if (!parrafo)
+        o->ancla = TAnclaImagen::Caracter;
+    else if (o->ancla == TAnclaImagen::Caracter)
+        o->ancla = TAnclaImagen::ParrafoIzquierda;
+    Aplicar_Opciones_Imagen(*o);
+    Actualizar_Imagen();
+}
+
+void TFormEditarDocRtf::Opciones_Imagen_Dialogo()
+{
+    const std::optional<TOpcionesImagen> o = Opciones_Imagen();
+    if (!o || Solo_Lectura())
+        return;
+    TFormOpcionesImagenDocRtf dialogo(*o, findChild<QAction *>(QStringLiteral("AccUnitsCentimeters"))->isChecked(), this);
+    if (dialogo.Ejecutar_Modal() == mrAceptar)
+        Aplicar_Opciones_Imagen(dialogo.Opciones());
+}
+
+// The picture commands follow the selection.
+void TFormEditarDocRtf::Actualizar_Imagen()
+{
+    const std::optional<TOpcionesImagen> o = Opciones_Imagen();
+    const bool activo = o && !Solo_Lectura();
+    for (const char *n : {"AccGraphicOptions", "AccLinkCharacter", "AccLinkParagraph"})
+        findChild<QAction *>(QLatin1String(n))->setEnabled(activo);
+    findChild<QAction *>(QStringLiteral("AccLinkCharacter"))->setChecked(o && o->ancla == TAnclaImagen::Caracter);
+    findChild<QAction *>(QStringLiteral("AccLinkParagraph"))->setChecked(o && o->ancla != TAnclaImagen::Caracter);
+    edURL_->setEnabled(activo);
+    if (!edURL_->hasFocus())
+        edURL_->setText(o ? o->vinculo : QString());
+}
+
+// A click on a picture selects it: an inline one where the layout shows it,
+// a floating one inside its frame.
+bool TFormEditarDocRtf::Seleccionar_Imagen(QPoint punto)
+{
+    const QPointF enDocumento = QPointF(punto) + QPointF(texto_->horizontalScrollBar()->value(), texto_->verticalScrollBar()->value());
+    QTextDocument *doc = texto_->document();
+    const QString enLinea = doc->documentLayout()->imageAt(enDocumento);
+    const QTextBlock bloque = texto_->cursorForPosition(punto).block();
+    for (QTextBlock b : {bloque.previous(), bloque, bloque.next()}) {
+        for (auto it = b.begin(); b.isValid() && !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const auto *marco = qobject_cast<QTextFrame *>(doc->objectForFormat(f));
+            const bool flotante = Ancla_Imagen(*doc, f) != TAnclaImagen::Caracter;
+            if ((flotante && marco && doc->documentLayout()->frameBoundingRect(const_cast<QTextFrame *>(marco)).contains(enDocumento))
+                || (!flotante && !enLinea.isEmpty() && f.toImageFormat().name() == enLinea)) {
+                QTextCursor c(doc);
+                c.setPosition(it.fragment().position());
+                c.setPosition(it.fragment().position() + 1, QTextCursor::KeepAnchor);
+                texto_->setTextCursor(c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TFormEditarDocRtf::Tecla_Esquema(QKeyEvent *tecla)
+{
+    const bool tab = tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier;
+    const bool atras = tecla->key() == Qt::Key_Backtab;
+    const QTextCursor c = texto_->textCursor();
+    if ((!tab && !atras) || Solo_Lectura() || c.hasSelection() || !c.atBlockStart())
+        return false;
+    return Cambiar_Nivel_Esquema(c, tab ? 1 : -1);
+}
+
+// An outline paragraph changes level; any other paragraph its indent.
+void TFormEditarDocRtf::Sangria(int paso)
+{
+    QTextCursor c = texto_->textCursor();
+    if (Solo_Lectura() || Cambiar_Nivel_Esquema(c, paso))
+        return;
+    QTextBlockFormat f = c.blockFormat();
+    f.setIndent(qMax(0, f.indent() + paso));
+    c.setBlockFormat(f);
+}
+
 // ---- window events ---------------------------------------------------------------
 
 bool TFormEditarDocRtf::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == texto_ && evento->type() == QEvent::KeyPress && Tecla_Esquema(static_cast<QKeyEvent *>(evento)))
+        return true;
     if (objeto == texto_->viewport() && evento->type() == QEvent::Paint && area_ == AreaCuerpo)
         Pintar_Fondo();
     if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonDblClick && dobleClicCierra_ && fuente_) {
         QTimer::singleShot(0, this, [this] { close(); });
         return false;
     }
+    // A click on a picture selects it instead of placing the caret.
+    if (objeto == texto_->viewport()
+        && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton
+        && Seleccionar_Imagen(static_cast<QMouseEvent *>(evento)->position().toPoint()))
+        return true;
     if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonRelease) {
         const QString destino = texto_->anchorAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
         if (destino.startsWith(u'#')) {

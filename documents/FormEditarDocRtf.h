@@ -5,6 +5,7 @@
 
 #include "core/EditMode.h"
 #include "documents/EstadoDocRtf.h"
+#include "documents/FormOpcionesImagenDocRtf.h"
 #include "formats/rtf/PaginasDocumento.h"
 #include "formats/rtf/PropiedadesDocRtf.h"
 #include "widgets/tFormBase.h"
@@ -13,11 +14,13 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPrinter;
 class QTabBar;
@@ -28,6 +31,7 @@ class QToolBar;
 class TFuenteDocRtf;
 class TPanelPaginasDocRtf;
 class TReglaDocRtf;
+class TRenumeradorEsquema;
 struct TDocRtfEditorSettings;
 
 class TFormEditarDocRtf : public tFormBase
@@ -61,6 +65,11 @@ public:
     void Insertar_Campo(const QString &nombre);
     // A picture that stays a link to its file: shown from the file, a placeholder when it cannot be read.
     bool Insertar_Imagen_Vinculada(const QString &ruta);
+    // The selected picture as "Graphic Options" shows it; none when no
+    // picture is selected.
+    std::optional<TOpcionesImagen> Opciones_Imagen() const;
+    // The selected picture resized, re-anchored or re-linked as one undo step.
+    bool Aplicar_Opciones_Imagen(const TOpcionesImagen &opciones);
     // The page background: a colour (invalid: none) and a PNG or JPEG picture (empty: none).
     void Poner_Fondo(const QColor &color, const QByteArray &imagen);
     // The gutter in twips.
@@ -137,6 +146,13 @@ private:
     // The current paragraph loses its style.
     void Quitar_Estilo();
     void Editar_Estilo();
+    void Anclar_Imagen(bool parrafo);
+    void Opciones_Imagen_Dialogo();
+    void Actualizar_Imagen();
+    bool Seleccionar_Imagen(QPoint punto);
+    // Tab and Shift+Tab at the start of an outline paragraph change its level.
+    bool Tecla_Esquema(QKeyEvent *tecla);
+    void Sangria(int paso);
     QString Elegir_Imagen();
     static bool Imagen_Png_O_Jpeg(const QString &ruta, QByteArray &datos);
     int Ancho_Texto() const;
@@ -187,6 +203,8 @@ private:
     QList<QToolBar *> barras_;
     QList<QAction *> accBarras_;
     QComboBox *cbMarcadores_;
+    QLineEdit *edURL_;
+    TRenumeradorEsquema *renumerador_;
     QComboBox *cbFuente_;
     QComboBox *cbTamano_;
     QMenu *mnuAutoGuardado_;

@@ -1,6 +1,7 @@
 #include "formats/rtf/EscritorRtf.h"
 
 #include "core/Cp1252.h"
+#include "formats/rtf/AnclaImagen.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -79,6 +80,12 @@ QByteArray Hex_En_Lineas(const QByteArray &datos)
     return r;
 }
 
+// A property of a shape: `{\\sp{\\sn name}{\\sv value}}`.
+QByteArray Propiedad_Forma(const char *nombre, const QByteArray &valor)
+{
+    return "{\\sp{\\sn " + QByteArray(nombre) + "}{\\sv " + valor + "}}";
+}
+
 int Nfc(QTextListFormat::Style estilo)
 {
     switch (estilo) {
@@ -139,6 +146,9 @@ private:
     void Parrafo(const QTextBlockFormat &f);
     QByteArray Caracter(const QTextCharFormat &f);
     void Imagen(const QTextImageFormat &f, const QTextDocument &doc);
+    void Forma_Imagen(const QTextImageFormat &f, const QTextDocument &doc, bool derecha);
+    QSizeF Tamano_Imagen(const QTextImageFormat &f, const QTextDocument &doc) const;
+    QByteArray Pict(const QTextImageFormat &f, const QTextDocument &doc) const;
     void Tabla(QTextTable *t, const QTextDocument &doc);
     QList<int> Bordes_Columnas(QTextTable *t) const;
 
@@ -151,6 +161,7 @@ private:
     QList<QTextList *> listas_;
     // Outline groups: their number and a list format per level.
     QList<std::pair<int, std::array<QTextListFormat, 9>>> grupos_;
+    int formas_ = 0; // picture shapes written
     QByteArray r_;
 };
 
@@ -398,21 +409,18 @@ void TEscritor::Fondo()
     const QImage imagen = QImage::fromData(p.imagenFondo);
     if (!p.fondo.isValid() && imagen.isNull())
         return;
-    const auto propiedad = [](const char *nombre, const QByteArray &valor) {
-        return "{\\sp{\\sn " + QByteArray(nombre) + "}{\\sv " + valor + "}}";
-    };
     r_ += "\\viewbksp1\n{\\*\\background{\\shp{\\*\\shpinst";
-    r_ += propiedad("fillType", imagen.isNull() ? "0" : "3");
+    r_ += Propiedad_Forma("fillType", imagen.isNull() ? "0" : "3");
     if (p.fondo.isValid()) {
         const QColor c = p.fondo.toRgb();
-        r_ += propiedad("fillColor", Num(c.red() | c.green() << 8 | c.blue() << 16));
+        r_ += Propiedad_Forma("fillColor", Num(c.red() | c.green() << 8 | c.blue() << 16));
     }
     if (!imagen.isNull()) {
         const QByteArray tipo = p.imagenFondo.startsWith("\xFF\xD8") ? "\\jpegblip" : "\\pngblip";
-        r_ += propiedad("fillBlip", "{\\pict" + tipo + "\\picw" + Num(imagen.width()) + "\\pich" + Num(imagen.height())
+        r_ += Propiedad_Forma("fillBlip", "{\\pict" + tipo + "\\picw" + Num(imagen.width()) + "\\pich" + Num(imagen.height())
                                         + Hex_En_Lineas(p.imagenFondo) + '}');
     }
-    r_ += propiedad("fFilled", "1") + "}}}\n";
+    r_ += Propiedad_Forma("fFilled", "1") + "}}}\n";
 }
 
 void TEscritor::Pagina()
@@ -580,36 +588,78 @@ void TEscritor::Bloque(const QTextBlock &b, const QTextDocument &doc, bool enCel
 
 void TEscritor::Imagen(const QTextImageFormat &f, const QTextDocument &doc)
 {
-    QByteArray datos, tipo;
-    QSize pixeles;
-    if (f.hasProperty(PropVinculoImagen)) {
+    const TAnclaImagen ancla = Ancla_Imagen(doc, f);
+    if (ancla != TAnclaImagen::Caracter) {
+        Forma_Imagen(f, doc, ancla == TAnclaImagen::ParrafoDerecha);
+    } else if (f.hasProperty(PropVinculoImagen)) {
         // A linked picture stays a link: the field names the file, with no copy.
         QString ruta = f.stringProperty(PropVinculoImagen);
         ruta.remove(u'"').replace(u'\\', QStringLiteral("\\\\"));
-        r_ += "{\\field{\\*\\fldinst INCLUDEPICTURE \"" + Texto_Rtf(ruta) + "\" \\\\d}{\\fldrslt }}";
-        return;
+        // Its result keeps the size it is shown at, with no picture data.
+        const QSizeF tamano = Tamano_Imagen(f, doc);
+        r_ += "{\\field{\\*\\fldinst INCLUDEPICTURE \"" + Texto_Rtf(ruta) + "\" \\\\d}{\\fldrslt {\\pict\\picwgoal"
+            + Num(Twips(tamano.width())) + "\\pichgoal" + Num(Twips(tamano.height())) + "}}}";
+    } else {
+        r_ += Pict(f, doc);
     }
+}
+
+// A picture linked to its paragraph: a picture shape beside the paragraph
+// (left or right edge of the column), with the text wrapping on its other side.
+void TEscritor::Forma_Imagen(const QTextImageFormat &f, const QTextDocument &doc, bool derecha)
+{
+    const QByteArray pict = f.hasProperty(PropVinculoImagen) ? QByteArray() : Pict(f, doc);
+    if (pict.isEmpty() && !f.hasProperty(PropVinculoImagen))
+        return;
+    const QSizeF tamano = Tamano_Imagen(f, doc);
+    const int ancho = Twips(tamano.width()), alto = Twips(tamano.height());
+    const int columna = props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho - props_.medianil;
+    const int izquierda = derecha ? qMax(0, columna - ancho) : 0;
+    ++formas_;
+    r_ += "{\\shp{\\*\\shpinst\\shpleft" + Num(izquierda) + "\\shptop0\\shpright" + Num(izquierda + ancho)
+        + "\\shpbottom" + Num(alto) + "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr2\\shpwrk"
+        + (derecha ? "1" : "2") + "\\shpfblwtxt0\\shpz" + Num(formas_) + "\\shplid" + Num(1024 + formas_)
+        + Propiedad_Forma("shapeType", "75");
+    if (pict.isEmpty())
+        r_ += Propiedad_Forma("pibName", Texto_Rtf(f.stringProperty(PropVinculoImagen)))
+            + Propiedad_Forma("pibFlags", "10");
+    else
+        r_ += Propiedad_Forma("pib", pict);
+    r_ += Propiedad_Forma("posh", derecha ? "3" : "1") + Propiedad_Forma("posrelh", "2")
+        + Propiedad_Forma("posrelv", "2") + Propiedad_Forma("fLayoutInCell", "1") + "}}";
+}
+
+// The picture's size in points: as set, or its own at 96 dpi.
+QSizeF TEscritor::Tamano_Imagen(const QTextImageFormat &f, const QTextDocument &doc) const
+{
+    QSize pixeles = f.property(PropTamanoMetaArchivo).toSize();
+    if (!f.hasProperty(PropMetaArchivo) && (f.width() <= 0 || f.height() <= 0))
+        pixeles = Imagen_Recurso(doc, f).size();
+    return {f.width() > 0 ? f.width() : pixeles.width() * 0.75, f.height() > 0 ? f.height() : pixeles.height() * 0.75};
+}
+
+// `{\pict …}` with the picture's bytes: PNG and JPEG as they came, metafiles
+// as read, anything else as PNG; empty when there is no picture.
+QByteArray TEscritor::Pict(const QTextImageFormat &f, const QTextDocument &doc) const
+{
+    QByteArray datos, tipo;
+    QSize pixeles;
     if (f.hasProperty(PropMetaArchivo)) {
         datos = f.property(PropMetaArchivo).toByteArray();
         tipo = f.stringProperty(PropTipoMetaArchivo) == u"emf" ? "\\emfblip" : "\\wmetafile8";
         pixeles = f.property(PropTamanoMetaArchivo).toSize();
     } else {
         const QVariant recurso = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
-        QImage imagen;
         if (recurso.typeId() == QMetaType::QByteArray) {
             datos = recurso.toByteArray();
-            imagen.loadFromData(datos);
             if (datos.startsWith("\x89PNG"))
                 tipo = "\\pngblip";
             else if (datos.startsWith("\xFF\xD8"))
                 tipo = "\\jpegblip";
-        } else if (recurso.typeId() == QMetaType::QImage) {
-            imagen = recurso.value<QImage>();
-        } else if (recurso.typeId() == QMetaType::QPixmap) {
-            imagen = recurso.value<QPixmap>().toImage();
         }
+        const QImage imagen = Imagen_Recurso(doc, f);
         if (imagen.isNull())
-            return;
+            return {};
         if (tipo.isEmpty()) {
             datos.clear();
             QBuffer b(&datos);
@@ -619,10 +669,9 @@ void TEscritor::Imagen(const QTextImageFormat &f, const QTextDocument &doc)
         }
         pixeles = imagen.size();
     }
-    const qreal ancho = f.width() > 0 ? f.width() : pixeles.width() * 0.75;
-    const qreal alto = f.height() > 0 ? f.height() : pixeles.height() * 0.75;
-    r_ += "{\\pict" + tipo + "\\picw" + Num(pixeles.width()) + "\\pich" + Num(pixeles.height()) + "\\picwgoal"
-        + Num(Twips(ancho)) + "\\pichgoal" + Num(Twips(alto)) + Hex_En_Lineas(datos) + "}";
+    const QSizeF tamano = Tamano_Imagen(f, doc);
+    return "{\\pict" + tipo + "\\picw" + Num(pixeles.width()) + "\\pich" + Num(pixeles.height()) + "\\picwgoal"
+         + Num(Twips(tamano.width())) + "\\pichgoal" + Num(Twips(tamano.height())) + Hex_En_Lineas(datos) + "}";
 }
 
 // Right edges of the columns in twips.

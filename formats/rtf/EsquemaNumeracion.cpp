@@ -92,6 +92,35 @@ void Aplicar_Esquema(QTextDocument &doc, const TTablaEsquema &tabla)
     edicion.endEditBlock();
 }
 
+bool Cambiar_Nivel_Esquema(const QTextCursor &c, int paso)
+{
+    QTextList *lista = c.currentList();
+    const int grupo = lista ? lista->format().intProperty(PropGrupoEsquema) : 0;
+    const int nivel = lista ? Nivel(lista) + paso : -1;
+    if (grupo <= 0 || nivel < 0 || nivel >= kNiveles)
+        return false;
+    // The level as the outline has it elsewhere; else from the outline
+    // table the group follows.
+    QTextListFormat f = lista->format();
+    const TTablaEsquema tabla = f.boolProperty(PropNivelesPrevios) ? Esquema_Legal() : Esquema_Defecto();
+    Poner_Nivel_Esquema(f, tabla[nivel]);
+    for (QTextBlock b = c.document()->begin(); b.isValid(); b = b.next()) {
+        const QTextList *otra = b.textList();
+        if (otra && otra->format().intProperty(PropGrupoEsquema) == grupo && Nivel(otra) == nivel) {
+            f = otra->format();
+            break;
+        }
+    }
+    f.setIndent(nivel + 1);
+    QTextCursor edicion(c);
+    edicion.beginEditBlock();
+    lista->remove(c.block());
+    edicion.createList(f);
+    Numerar_Esquema(*c.document());
+    edicion.endEditBlock();
+    return true;
+}
+
 void Numerar_Esquema(QTextDocument &doc)
 {
     QMap<int, TRecorrido> grupos;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QTextCursor;
 class QTextDocument;
 
 // Outline numbering. The lists whose format carries PropGrupoEsquema form
@@ -33,6 +34,10 @@ void Poner_Nivel_Esquema(QTextListFormat &f, const TNivelEsquema &nivel);
 
 // Every list of the document joins outline group 1 with the formats of `tabla`.
 void Aplicar_Esquema(QTextDocument &doc, const TTablaEsquema &tabla);
+// Moves the paragraph at `c` one outline level deeper (`paso` 1) or up
+// (`paso` -1) and renumbers; false when it is not in an outline or already
+// at the first or last level.
+bool Cambiar_Nivel_Esquema(const QTextCursor &c, int paso);
 // Splits the outline groups into their runs and sets the numbers of the
 // levels above as prefixes. Nothing changes when they are already so.
 void Numerar_Esquema(QTextDocument &doc);

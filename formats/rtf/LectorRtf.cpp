@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -41,10 +42,12 @@ enum class TDestino {
     Texto, Saltar, TablaFuentes, TablaColores, HojaEstilos, Imagen, InstruccionCampo,
     Marcador, TablaListas, TablaSustListas, NumeracionPn, TextoNivel,
     Fondo, NombreForma, ValorForma, // the page background's shape and its properties
+    Forma,                          // a picture shape in the text
+    ResultadoVinculo,               // a linked picture's result: only its size is read
 };
 
 // What the closing of a group finishes.
-enum class TMarca { Ninguna, Campo, Lista, SustLista, Cabecera, Pie };
+enum class TMarca { Ninguna, Campo, Lista, SustLista, Cabecera, Pie, Forma };
 
 int Twips(int n) { return qBound(-kTwipsMaximos, n, kTwipsMaximos); }
 qreal Puntos(int twips) { return Twips(twips) / 20.0; }
@@ -221,6 +224,16 @@ QString Destino_Hipervinculo(const QString &instruccion)
     return marca.isEmpty() ? url : url + u'#' + marca;
 }
 
+// A shape of the text (\\shp) being read: its box in twips, its horizontal
+// place and the picture it shows.
+struct TFormaRtf {
+    bool activa = false;
+    int izquierda = 0, derecha = 0, arriba = 0, abajo = 0;
+    int posh = 0; // 1 left, 2 centre, 3 right; 0: by the box
+    std::optional<QTextImageFormat> imagen;
+    QString vinculo; // pibName: a linked file
+};
+
 // Where text goes: the body, or the header or footer being read.
 struct TSalida {
     QTextDocument *doc = nullptr;
@@ -254,6 +267,7 @@ private:
     bool Palabra_Documento(const QByteArray &p, int n);
     void Palabra_Tablas(const QByteArray &p, int n);
     void Palabra_Imagen(const QByteArray &p, int n);
+    void Palabra_Forma(const QByteArray &p, int n);
     void Simbolo(char c);
     void Texto_Bytes(const QByteArray &b);
     void Texto_Unicode(const QString &s);
@@ -269,13 +283,17 @@ private:
     void Terminar_Tabla();
     void Salto(bool seccion);
     void Cerrar_Imagen();
-    void Insertar_Vinculo(const QString &ruta);
+    std::optional<QTextImageFormat> Formato_Imagen(const QByteArray &datos);
+    QTextImageFormat Formato_Vinculo(const QString &ruta, QSizeF tamano = QSizeF());
+    void Insertar_Imagen(const QTextImageFormat &f, QTextFrameFormat::Position posicion = QTextFrameFormat::InFlow);
+    void Cerrar_Forma();
     void Abrir_Cabecera(TMarca marca);
     void Cerrar_Cabecera(TMarca marca);
     void Terminar_Salida();
     void Parar(const QString &error);
     void Hoja_Estilos();
     void Propiedad_Fondo(const QString &valor);
+    void Propiedad_Forma(const QString &valor);
 
     TTokenizadorRtf tok_;
     TPropiedadesDocRtf &props_;
@@ -315,6 +333,8 @@ private:
     int picw_ = 0, pich_ = 0, picwgoal_ = 0, pichgoal_ = 0, escalaX_ = 100, escalaY_ = 100;
     int imagenes_ = 0;
     QHash<QString, QImage> vinculos_; // linked pictures by path
+    TFormaRtf forma_;
+    QSizeF tamanoVinculo_; // points: the size a linked picture's result gives
     int celdas_ = 0;
     bool saltoPendiente_ = false;
     bool parar_ = false;
@@ -448,10 +468,12 @@ void TLector::Cerrar_Grupo()
     switch (g.marca) {
     case TMarca::Campo:
         if (!instrucciones_.isEmpty()) {
-            if (const QString vinculo = Vinculo_Imagen(instrucciones_.takeLast()); !vinculo.isEmpty())
-                Insertar_Vinculo(vinculo);
+            if (const QString vinculo = Vinculo_Imagen(instrucciones_.takeLast()); !vinculo.isEmpty()
+                && !pila_.empty() && G().destino == TDestino::Texto)
+                Insertar_Imagen(Formato_Vinculo(vinculo, tamanoVinculo_));
         }
         break;
+    case TMarca::Forma: Cerrar_Forma(); break;
     case TMarca::Lista: listasDef_.insert(listaId_, listaNiveles_); break;
     case TMarca::SustLista: sustituciones_.insert(sustLs_, listaId_); break;
     default: break;
@@ -467,7 +489,12 @@ void TLector::Cerrar_Grupo()
         return;
     switch (g.destino) {
     case TDestino::NombreForma: nombreForma_ = nombreDestino_.trimmed(); break;
-    case TDestino::ValorForma: Propiedad_Fondo(valorForma_.trimmed()); break;
+    case TDestino::ValorForma:
+        if (forma_.activa)
+            Propiedad_Forma(valorForma_.trimmed());
+        else
+            Propiedad_Fondo(valorForma_.trimmed());
+        break;
     case TDestino::TextoNivel:
         if (!listaNiveles_.isEmpty())
             Leer_Texto_Nivel(nombreDestino_, listaNiveles_.last());
@@ -650,6 +677,7 @@ void TLector::Palabra(const QByteArray &p, int n, bool con)
             Palabra_Parrafo(p, n);
         break;
     case TDestino::Imagen: Palabra_Imagen(p, n); break;
+    case TDestino::Forma: Palabra_Forma(p, n); break;
     default: Palabra_Tablas(p, n); break;
     }
 }
@@ -676,8 +704,23 @@ bool TLector::Palabra_Destino(const QByteArray &p)
         g.asterisco = false;
         return true;
     }
-    if (g.destino == TDestino::Fondo) {
-        // The background is a shape: its properties are read, the rest skipped.
+    if (p == "shp" && g.destino == TDestino::Texto && !forma_.activa) {
+        forma_ = TFormaRtf();
+        forma_.activa = true;
+        g.marca = TMarca::Forma;
+        return true;
+    }
+    if (p == "shpinst" && g.destino == TDestino::Texto && forma_.activa) {
+        g.destino = TDestino::Forma;
+        g.asterisco = false;
+        return true;
+    }
+    if (p == "shprslt" && forma_.activa && (forma_.imagen || !forma_.vinculo.isEmpty())) {
+        g.destino = TDestino::Saltar; // the copy for readers that do not know shapes
+        return true;
+    }
+    if (g.destino == TDestino::Fondo || g.destino == TDestino::Forma) {
+        // Shapes: their properties are read, the rest skipped.
         g.asterisco = false;
         if (p == "sn" || p == "sv") {
             g.destino = p == "sn" ? TDestino::NombreForma : TDestino::ValorForma;
@@ -713,12 +756,13 @@ bool TLector::Palabra_Destino(const QByteArray &p)
     }
     if (p == "field") {
         g.marca = TMarca::Campo;
+        tamanoVinculo_ = QSizeF();
         instrucciones_.append(QString());
     } else if (p == "fldrslt") {
         g.destino = TDestino::Texto;
         const QString instruccion = instrucciones_.isEmpty() ? QString() : instrucciones_.last();
         if (!Vinculo_Imagen(instruccion).isEmpty()) {
-            g.destino = TDestino::Saltar; // the linked file is shown, not the copy
+            g.destino = TDestino::ResultadoVinculo; // the linked file is shown, not the copy
             return true;
         }
         const QString href = Destino_Hipervinculo(instruccion);
@@ -1084,6 +1128,8 @@ void TLector::Palabra_Imagen(const QByteArray &p, int n)
 
 void TLector::Cerrar_Imagen()
 {
+    if (!pila_.empty() && G().destino == TDestino::ResultadoVinculo && picwgoal_ > 0 && pichgoal_ > 0)
+        tamanoVinculo_ = QSizeF(picwgoal_ / 20.0 * escalaX_ / 100.0, pichgoal_ / 20.0 * escalaY_ / 100.0);
     if (imagenHex_.size() % 2)
         imagenHex_.chop(1);
     const QByteArray datos = QByteArray::fromHex(imagenHex_) + imagenBin_;
@@ -1092,12 +1138,23 @@ void TLector::Cerrar_Imagen()
     if (imagenTipo_.isEmpty() || datos.isEmpty() || pila_.empty())
         return;
     if (G().destino == TDestino::ValorForma) {
-        if (nombreForma_ == u"fillBlip" && (imagenTipo_ == "png" || imagenTipo_ == "jpg") && QImage::fromData(datos).width() > 0)
+        if (forma_.activa && nombreForma_ == u"pib")
+            forma_.imagen = Formato_Imagen(datos);
+        else if (!forma_.activa && nombreForma_ == u"fillBlip" && (imagenTipo_ == "png" || imagenTipo_ == "jpg")
+                 && QImage::fromData(datos).width() > 0)
             props_.imagenFondo = datos;
         return;
     }
     if (G().destino != TDestino::Texto)
         return;
+    if (const auto f = Formato_Imagen(datos))
+        Insertar_Imagen(*f);
+}
+
+// The picture's format with its bytes as a resource of the document; none
+// for a damaged or truncated picture.
+std::optional<QTextImageFormat> TLector::Formato_Imagen(const QByteArray &datos)
+{
     const bool meta = imagenTipo_ == "wmf" || imagenTipo_ == "emf";
     QSize pixeles;
     if (!meta) {
@@ -1106,7 +1163,7 @@ void TLector::Cerrar_Imagen()
         QImageReader lector(&b);
         pixeles = lector.size();
         if (!lector.canRead() || !pixeles.isValid())
-            return; // a damaged or truncated picture is left out
+            return std::nullopt;
     }
     const qreal ancho = picwgoal_ > 0 ? picwgoal_ / 20.0 * escalaX_ / 100.0 : pixeles.width() * 0.75;
     const qreal alto = pichgoal_ > 0 ? pichgoal_ / 20.0 * escalaY_ / 100.0 : pixeles.height() * 0.75;
@@ -1125,16 +1182,12 @@ void TLector::Cerrar_Imagen()
         f.setProperty(PropTamanoMetaArchivo, QSize(picw_, pich_));
     }
     salida_->doc->addResource(QTextDocument::ImageResource, QUrl(f.name()), recurso);
-    Preparar_Texto(G().enTabla);
-    salida_->cursor.insertImage(f);
-    salida_->finPorParrafo = false;
+    return f;
 }
 
 // A linked picture: the file when it can be read here, a placeholder otherwise.
-void TLector::Insertar_Vinculo(const QString &ruta)
+QTextImageFormat TLector::Formato_Vinculo(const QString &ruta, QSizeF tamano)
 {
-    if (pila_.empty() || G().destino != TDestino::Texto)
-        return;
     // Each file is read once, however often the document links to it.
     auto vinculada = vinculos_.find(ruta);
     if (vinculada == vinculos_.end())
@@ -1142,13 +1195,62 @@ void TLector::Insertar_Vinculo(const QString &ruta)
     const QImage imagen = *vinculada;
     QTextImageFormat f;
     f.setName(QStringLiteral("rtf-vinculo-%1").arg(++imagenes_));
-    f.setWidth(imagen.width() * 0.75);
-    f.setHeight(imagen.height() * 0.75);
+    if (tamano.isEmpty())
+        tamano = QSizeF(imagen.size()) * 0.75;
+    f.setWidth(tamano.width());
+    f.setHeight(tamano.height());
     f.setProperty(PropVinculoImagen, ruta);
     salida_->doc->addResource(QTextDocument::ImageResource, QUrl(f.name()), imagen);
+    return f;
+}
+
+void TLector::Insertar_Imagen(const QTextImageFormat &f, QTextFrameFormat::Position posicion)
+{
     Preparar_Texto(G().enTabla);
-    salida_->cursor.insertImage(f);
+    if (posicion == QTextFrameFormat::InFlow)
+        salida_->cursor.insertImage(f);
+    else
+        salida_->cursor.insertImage(f, posicion);
     salida_->finPorParrafo = false;
+}
+
+void TLector::Palabra_Forma(const QByteArray &p, int n)
+{
+    static const QHash<QByteArray, int TFormaRtf::*> lados = {{"shpleft", &TFormaRtf::izquierda},
+                                                              {"shpright", &TFormaRtf::derecha},
+                                                              {"shptop", &TFormaRtf::arriba},
+                                                              {"shpbottom", &TFormaRtf::abajo}};
+    if (const auto l = lados.constFind(p); l != lados.cend())
+        forma_.*(*l) = Twips(n);
+}
+
+void TLector::Propiedad_Forma(const QString &valor)
+{
+    if (nombreForma_ == u"posh")
+        forma_.posh = valor.toInt();
+    else if (nombreForma_ == u"pibName")
+        forma_.vinculo = valor;
+}
+
+// A picture shape floats beside its paragraph, at the side its place gives;
+// other shapes leave only what their result showed.
+void TLector::Cerrar_Forma()
+{
+    TFormaRtf forma = std::exchange(forma_, TFormaRtf());
+    if (pila_.empty() || G().destino != TDestino::Texto)
+        return;
+    if (!forma.imagen && !forma.vinculo.isEmpty())
+        forma.imagen = Formato_Vinculo(forma.vinculo);
+    if (!forma.imagen)
+        return;
+    const int ancho = forma.derecha - forma.izquierda, alto = forma.abajo - forma.arriba;
+    if (ancho > 0 && alto > 0) {
+        forma.imagen->setWidth(Puntos(ancho));
+        forma.imagen->setHeight(Puntos(alto));
+    }
+    const int columna = props_.anchoPagina - props_.margenIzquierdo - props_.margenDerecho - props_.medianil;
+    const bool derecha = forma.posh == 3 || (forma.posh == 0 && forma.izquierda + qMax(0, ancho) / 2 > columna / 2);
+    Insertar_Imagen(*forma.imagen, derecha ? QTextFrameFormat::FloatRight : QTextFrameFormat::FloatLeft);
 }
 
 // Opens or ends the table as the text needs; `aCelda` moves the cursor into the current cell.

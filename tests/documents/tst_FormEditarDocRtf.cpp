@@ -4,6 +4,7 @@
 #include "core/FicheroOpciones.h"
 #include "documents/FuenteDocRtf.h"
 #include "documents/ReglaDocRtf.h"
+#include "formats/rtf/AnclaImagen.h"
 #include "formats/rtf/ArchivoDocumento.h"
 #include "formats/rtf/LectorRtf.h"
 #include "tests/FicherosPrueba.h"
@@ -23,6 +24,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
@@ -105,6 +108,15 @@ int Paginas_Pdf(const QString &pdf)
     return i < 0 ? -1 : info.mid(i + 6).section(u'\n', 0, 0).trimmed().toInt();
 }
 
+// A picture file of one colour.
+QString Guardar_Imagen(const QTemporaryDir &tmp, const QString &nombre, QSize tamano, QColor color)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(color);
+    const QString ruta = tmp.filePath(nombre);
+    return imagen.save(ruta) ? ruta : QString();
+}
+
 // A window shown and active, as the user sees it.
 struct TEditor {
     TFormEditarDocRtf ventana;
@@ -154,6 +166,10 @@ private slots:
     void fondo_y_medianil();
     void miniaturas_de_paginas();
     void imagen_vinculada();
+    void imagen_anclada();
+    void opciones_de_imagen_data();
+    void opciones_de_imagen();
+    void esquema_al_escribir();
 
 private:
     QTemporaryDir tmp_;
@@ -914,14 +930,242 @@ void tst_FormEditarDocRtf::imagen_vinculada()
 {
     TEditor e(EditMode::Editar, nullptr);
     QVERIFY(e.Listo());
-    QImage imagen(20, 10, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    const QString ruta = tmp_.filePath(QStringLiteral("vinculo.png"));
-    QVERIFY(imagen.save(ruta));
+    const QString ruta = Guardar_Imagen(tmp_, QStringLiteral("vinculo.png"), QSize(20, 10), Qt::red);
     QVERIFY(e.ventana.Insertar_Imagen_Vinculada(ruta));
     const QByteArray rtf = e.ventana.Documento_Rtf();
     QVERIFY2(rtf.contains("INCLUDEPICTURE \"" + ruta.toUtf8() + '"'), rtf.constData());
-    QVERIFY(!rtf.contains("\\pict"));
+    QVERIFY(!rtf.contains("blip"));
+}
+
+namespace {
+// The first picture of the document: its format and whether it floats.
+std::pair<QTextImageFormat, TAnclaImagen> Imagen(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return {it.fragment().charFormat().toImageFormat(), Ancla_Imagen(doc, it.fragment().charFormat())};
+    return {};
+}
+
+// The middle of the first picture on the control's viewport.
+QPoint Centro_Imagen(QTextEdit *texto)
+{
+    QTextCursor c(texto->document());
+    c.setPosition(texto->document()->toPlainText().indexOf(QChar::ObjectReplacementCharacter));
+    const QRect antes = texto->cursorRect(c);
+    const QTextImageFormat f = Imagen(*texto->document()).first;
+    return antes.topLeft() + QPoint(qRound(f.width() * 2 / 3), antes.height() - 4);
+}
+}
+
+// Clicking a picture selects it: the picture commands and its address
+// follow; "Link to Paragraph" floats it, "Link To Character" puts it back in
+// the line, each one undo step, and the RTF keeps what is shown.
+void tst_FormEditarDocRtf::imagen_anclada()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    const QString ruta = Guardar_Imagen(tmp_, QStringLiteral("anclada.png"), QSize(80, 40), Qt::red);
+    e.Texto()->insertPlainText(QStringLiteral("Before "));
+    QVERIFY(e.ventana.Insertar_Imagen_Vinculada(ruta));
+    e.Texto()->insertPlainText(QStringLiteral(" after. ") + QStringLiteral("Text to wrap around. ").repeated(30));
+    const auto edUrl = e.ventana.findChild<QLineEdit *>(QStringLiteral("edGraphicURL"));
+    for (const char *n : {"AccGraphicOptions", "AccLinkCharacter", "AccLinkParagraph"})
+        QVERIFY2(!Accion(&e.ventana, n)->isEnabled(), n);
+    QVERIFY(!edUrl->isEnabled());
+
+    QTest::mouseClick(e.Texto()->viewport(), Qt::LeftButton, {}, Centro_Imagen(e.Texto()));
+    QCOMPARE(e.Texto()->textCursor().selectedText(), QString(QChar::ObjectReplacementCharacter));
+    QVERIFY(Accion(&e.ventana, "AccGraphicOptions")->isEnabled());
+    QVERIFY(Accion(&e.ventana, "AccLinkCharacter")->isChecked());
+    QVERIFY(!Accion(&e.ventana, "AccLinkParagraph")->isChecked());
+    QCOMPARE(edUrl->text(), ruta);
+
+    QTextDocument *doc = e.Texto()->document();
+    Accion(&e.ventana, "AccLinkParagraph")->trigger();
+    QCOMPARE(Imagen(*doc).second, TAnclaImagen::ParrafoIzquierda);
+    QVERIFY(Accion(&e.ventana, "AccLinkParagraph")->isChecked());
+    QVERIFY(!Accion(&e.ventana, "AccLinkCharacter")->isChecked());
+    QVERIFY(e.ventana.Estado().Modificado());
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    QCOMPARE(Imagen(leido).second, TAnclaImagen::ParrafoIzquierda);
+    QCOMPARE(Imagen(leido).first.stringProperty(PropVinculoImagen), ruta);
+
+    // Selected again with the keyboard.
+    e.Texto()->moveCursor(QTextCursor::Start);
+    QVERIFY(!Accion(&e.ventana, "AccLinkParagraph")->isChecked());
+    QTextCursor c(doc);
+    c.setPosition(7);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    QVERIFY(Accion(&e.ventana, "AccLinkParagraph")->isChecked());
+    Accion(&e.ventana, "AccLinkCharacter")->trigger();
+    QCOMPARE(Imagen(*doc).second, TAnclaImagen::Caracter);
+    Accion(&e.ventana, "AccUndo")->trigger();
+    QCOMPARE(Imagen(*doc).second, TAnclaImagen::ParrafoIzquierda);
+    Accion(&e.ventana, "AccUndo")->trigger();
+    QCOMPARE(Imagen(*doc).second, TAnclaImagen::Caracter);
+    QVERIFY(doc->toPlainText().startsWith(QStringLiteral("Before \uFFFC after.")));
+}
+
+// "Graphic Options": the size in the ruler's units with the proportions
+// kept, the anchoring and the address, applied as one undo step.
+void tst_FormEditarDocRtf::opciones_de_imagen_data()
+{
+    QTest::addColumn<bool>("centimetros");
+    QTest::addColumn<double>("ancho");  // typed, in the units
+    QTest::addColumn<QSizeF>("tamano"); // points
+    QTest::newRow("inches") << false << 2.0 << QSizeF(144, 72);
+    QTest::newRow("centimetres") << true << 2.54 << QSizeF(72, 36);
+}
+
+void tst_FormEditarDocRtf::opciones_de_imagen()
+{
+    QFETCH(bool, centimetros);
+    QFETCH(double, ancho);
+    QFETCH(QSizeF, tamano);
+    TAvisosGrabados avisos;
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    Accion(&e.ventana, centimetros ? "AccUnitsCentimeters" : "AccUnitsInches")->trigger();
+    const QString otra = Guardar_Imagen(tmp_, QStringLiteral("otra.png"), QSize(40, 20), Qt::blue);
+    QTextDocument *doc = e.Texto()->document();
+    QImage roja(80, 40, QImage::Format_RGB32);
+    roja.fill(Qt::red);
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kq-imagen:prueba")), roja);
+    QTextImageFormat f;
+    f.setName(QStringLiteral("kq-imagen:prueba"));
+    f.setWidth(60);
+    f.setHeight(30);
+    QTextCursor c = e.Texto()->textCursor();
+    c.insertText(QStringLiteral("A "));
+    c.insertImage(f);
+    c.insertText(QStringLiteral(" B"));
+    c.setPosition(2);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    const std::optional<TOpcionesImagen> antes = e.ventana.Opciones_Imagen();
+    QVERIFY(antes);
+    QCOMPARE(antes->original, QSizeF(60, 30));
+    QCOMPARE(antes->vinculo, QString());
+
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialogo = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"FormOpcionesImagenDocRtf" && w->isVisible())
+                dialogo = w;
+        QVERIFY(dialogo);
+        QCOMPARE(dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbGraphicScaleX"))->value(), 100.0);
+        dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbGraphicWidth"))->setValue(ancho);
+        // The height and both scales follow the width.
+        QCOMPARE(dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbGraphicHeight"))->value() * 2, ancho);
+        QCOMPARE(dialogo->findChild<QDoubleSpinBox *>(QStringLiteral("sbGraphicScaleY"))->value(), tamano.width() / 60 * 100);
+        dialogo->findChild<QRadioButton *>(QStringLiteral("rbLinkParagraphRight"))->setChecked(true);
+        dialogo->findChild<QLineEdit *>(QStringLiteral("edGraphicURL"))->setText(otra);
+        dialogo->findChild<QPushButton *>(QStringLiteral("BtnOk"))->click();
+    });
+    Accion(&e.ventana, "AccGraphicOptions")->trigger();
+    const auto [despues, ancla] = Imagen(*doc);
+    QCOMPARE(QSizeF(despues.width(), despues.height()), tamano);
+    QCOMPARE(ancla, TAnclaImagen::ParrafoDerecha);
+    QCOMPARE(despues.stringProperty(PropVinculoImagen), otra);
+    QCOMPARE(doc->resource(QTextDocument::ImageResource, QUrl(despues.name())).value<QImage>().pixelColor(1, 1), QColor(Qt::blue));
+    QCOMPARE(e.ventana.findChild<QLineEdit *>(QStringLiteral("edGraphicURL"))->text(), otra);
+    const QByteArray rtf = e.ventana.Documento_Rtf();
+    QVERIFY2(rtf.contains("{\\sn pibName}") && !rtf.contains("blip"), rtf.constData());
+
+    Accion(&e.ventana, "AccUndo")->trigger();
+    const auto [deshecha, anclaDeshecha] = Imagen(*doc);
+    QCOMPARE(QSizeF(deshecha.width(), deshecha.height()), QSizeF(60, 30));
+    QCOMPARE(anclaDeshecha, TAnclaImagen::Caracter);
+    QVERIFY(!deshecha.hasProperty(PropVinculoImagen));
+    QCOMPARE(doc->toPlainText(), QStringLiteral("A \uFFFC B"));
+
+    // Back to embedded through the address box: the linked file's picture
+    // is taken in; a file that cannot be read leaves the link as it was.
+    Accion(&e.ventana, "AccRedo")->trigger();
+    QCOMPARE(Imagen(*doc).second, TAnclaImagen::ParrafoDerecha);
+    c.setPosition(2);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    QVERIFY(QFile::rename(otra, otra + QStringLiteral(".gone")));
+    TOpcionesImagen o = *e.ventana.Opciones_Imagen();
+    o.vinculo.clear();
+    QVERIFY(!e.ventana.Aplicar_Opciones_Imagen(o));
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Cannot read the picture %1").arg(otra)});
+    QCOMPARE(Imagen(*doc).first.stringProperty(PropVinculoImagen), otra);
+    QVERIFY(QFile::rename(otra + QStringLiteral(".gone"), otra));
+    QVERIFY(e.ventana.Aplicar_Opciones_Imagen(o));
+    QVERIFY(!Imagen(*doc).first.hasProperty(PropVinculoImagen));
+    QVERIFY2(e.ventana.Documento_Rtf().contains("{\\sn pib}{\\sv {\\pict\\pngblip"), e.ventana.Documento_Rtf().left(1500).constData());
+}
+
+// Typing in an outline: Enter adds a numbered paragraph, Tab and Shift+Tab
+// at its start change its level, deleting a paragraph renumbers the rest.
+void tst_FormEditarDocRtf::esquema_al_escribir()
+{
+    TAvisosGrabados avisos;
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    QTextListFormat f;
+    f.setIndent(1);
+    c.createList(f);
+    c.insertText(QStringLiteral("one"));
+    avisos.respuestas = {true};
+    Accion(&e.ventana, "AccLegalOutline")->trigger();
+    QTextDocument *doc = e.Texto()->document();
+    const auto numeros = [doc] {
+        QStringList r;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            r << (b.textList() ? b.textList()->itemText(b) : QStringLiteral("-")) + b.text();
+        return r;
+    };
+    e.Texto()->moveCursor(QTextCursor::End);
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    QTest::keyClick(e.Texto(), Qt::Key_Tab);
+    QTest::keyClicks(e.Texto(), QStringLiteral("sub"));
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    QTest::keyClick(e.Texto(), Qt::Key_Tab);
+    QTest::keyClicks(e.Texto(), QStringLiteral("deep"));
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    QTest::keyClick(e.Texto(), Qt::Key_Backtab);
+    QTest::keyClick(e.Texto(), Qt::Key_Backtab);
+    QTest::keyClicks(e.Texto(), QStringLiteral("two"));
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    QTest::keyClick(e.Texto(), Qt::Key_Tab);
+    QTest::keyClicks(e.Texto(), QStringLiteral("under two"));
+    QTRY_COMPARE(numeros(), (QStringList{"1.one", "1.1.sub", "1.1.1.deep", "2.two", "2.1.under two"}));
+
+    // A new paragraph after "one" pushes the rest down.
+    c = QTextCursor(doc->firstBlock());
+    c.movePosition(QTextCursor::EndOfBlock);
+    e.Texto()->setTextCursor(c);
+    QTest::keyClick(e.Texto(), Qt::Key_Return);
+    QTest::keyClicks(e.Texto(), QStringLiteral("new"));
+    QTRY_COMPARE(numeros(), (QStringList{"1.one", "2.new", "2.1.sub", "2.1.1.deep", "3.two", "3.1.under two"}));
+    // Deleting it takes the numbers back.
+    c = QTextCursor(doc->firstBlock());
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    QTest::keyClick(e.Texto(), Qt::Key_Delete);
+    QTRY_COMPARE(numeros(), (QStringList{"1.one", "1.1.sub", "1.1.1.deep", "2.two", "2.1.under two"}));
+    // Tab in the middle of a paragraph is a tab character.
+    QTest::keyClick(e.Texto(), Qt::Key_Tab);
+    QCOMPARE(doc->firstBlock().text(), QStringLiteral("one\t"));
+    // The same numbers after storing.
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QVERIFY(Leer_Rtf(e.ventana.Documento_Rtf(), leido, props));
+    QStringList guardados;
+    for (QTextBlock b = leido.begin(); b.isValid(); b = b.next())
+        guardados << b.textList()->itemText(b);
+    QCOMPARE(guardados, (QStringList{"1.", "1.1.", "1.1.1.", "2.", "2.1."}));
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)

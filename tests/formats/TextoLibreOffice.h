@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The non-empty lines, trimmed, of the text LibreOffice makes of an RTF
-// document; nullopt when LibreOffice is not installed or fails.
-inline std::optional<QStringList> Lineas_LibreOffice(const QByteArray &rtf)
+// What LibreOffice makes of an RTF document converted with `filtro` (for
+// example "fodt" or "txt:Text (encoded):UTF8") into a file with the
+// extension `extension` ("<missing>" when it made none); nullopt when
+// LibreOffice is not installed or does not end.
+inline std::optional<QByteArray> Convertir_LibreOffice(const QByteArray &rtf, const QString &filtro, const QString &extension)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
@@ -19,11 +21,21 @@ inline std::optional<QStringList> Lineas_LibreOffice(const QByteArray &rtf)
     Escribir(ruta, rtf);
     QProcess p;
     p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                      QStringLiteral("--outdir"), dir.path(), ruta});
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), filtro, QStringLiteral("--outdir"),
+                      dir.path(), ruta});
     if (!p.waitForFinished(120000))
         return std::nullopt;
-    QString texto = QString::fromUtf8(Leer(dir.filePath(QStringLiteral("doc.txt"))));
+    return Leer(dir.filePath(QStringLiteral("doc.") + extension));
+}
+
+// The non-empty lines, trimmed, of the text LibreOffice makes of an RTF
+// document; nullopt when LibreOffice is not installed or fails.
+inline std::optional<QStringList> Lineas_LibreOffice(const QByteArray &rtf)
+{
+    const auto txt = Convertir_LibreOffice(rtf, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
+    if (!txt)
+        return std::nullopt;
+    QString texto = QString::fromUtf8(*txt);
     texto.remove(QChar(0xFEFF));
     QStringList lineas;
     for (const QString &l : texto.split(u'\n')) {

@@ -1,6 +1,7 @@
 #include "formats/rtf/EscritorRtf.h"
 #include "formats/rtf/EsquemaNumeracion.h"
 #include "formats/rtf/LectorRtf.h"
+#include "formats/rtf/RenumeradorEsquema.h"
 #include "tests/formats/TextoLibreOffice.h"
 
 #include <QTextBlock>
@@ -47,6 +48,9 @@ private slots:
     void dos_veces_no_cambia_nada();
     void libreoffice_muestra_los_mismos_numeros();
     void lista_de_otro_procesador();
+    void renumerar_al_editar_data();
+    void renumerar_al_editar();
+    void escribir_dentro_de_un_parrafo_no_renumera();
 };
 
 void tst_EsquemaNumeracion::numeros_data()
@@ -125,6 +129,87 @@ void tst_EsquemaNumeracion::lista_de_otro_procesador()
     TPropiedadesDocRtf props;
     QVERIFY(Leer_Rtf(rtf, doc, props));
     QCOMPARE(Numeros(doc), (QStringList{"(1)", "1.a:", "1.b:", "", "(2)", "2.a:"}));
+}
+
+enum TEdicion { NuevoParrafo, ParrafoBorrado, NivelAbajo, NivelArriba, PrimerNivelArriba, FueraDeLista };
+Q_DECLARE_METATYPE(TEdicion)
+
+// An outline edited after it was applied: a paragraph added or deleted, a
+// level changed with Tab or Shift+Tab, a paragraph leaving the list. The
+// numbers are right again, and one undo takes back the edit with them.
+void tst_EsquemaNumeracion::renumerar_al_editar_data()
+{
+    QTest::addColumn<TEdicion>("edicion");
+    QTest::addColumn<int>("bloque");
+    QTest::addColumn<QStringList>("esperado");
+    QTest::newRow("new paragraph under the first") << NuevoParrafo << 0 << QStringList{"1.", "2.", "2.1.", "2.2.", "3.", "3.1."};
+    QTest::newRow("new paragraph in a sub-level") << NuevoParrafo << 1 << QStringList{"1.", "1.1.", "1.2.", "1.3.", "2.", "2.1."};
+    QTest::newRow("paragraph deleted") << ParrafoBorrado << 3 << QStringList{"1.", "1.1.", "1.2.", "1.3."};
+    QTest::newRow("level down (Tab)") << NivelAbajo << 3 << QStringList{"1.", "1.1.", "1.2.", "1.3.", "1.4."};
+    QTest::newRow("sub-level down to a new level") << NivelAbajo << 2 << QStringList{"1.", "1.1.", "1.1.1.", "2.", "2.1."};
+    QTest::newRow("level up (Shift+Tab)") << NivelArriba << 2 << QStringList{"1.", "1.1.", "2.", "3.", "3.1."};
+    QTest::newRow("first level cannot go up") << PrimerNivelArriba << 0 << QStringList{"1.", "1.1.", "1.2.", "2.", "2.1."};
+    QTest::newRow("paragraph leaves the list") << FueraDeLista << 0 << QStringList{"-", "0.1.", "0.2.", "1.", "1.1."};
+}
+
+void tst_EsquemaNumeracion::renumerar_al_editar()
+{
+    QFETCH(TEdicion, edicion);
+    QFETCH(int, bloque);
+    QFETCH(QStringList, esperado);
+    QTextDocument doc;
+    Llenar(doc, {1, 2, 2, 1, 2});
+    Aplicar_Esquema(doc, Esquema_Legal());
+    const QStringList antes = Numeros(doc);
+    const QString texto = doc.toPlainText();
+    TRenumeradorEsquema renumerador;
+    renumerador.Poner_Documento(&doc);
+
+    QTextCursor c(doc.findBlockByNumber(bloque));
+    switch (edicion) {
+    case NuevoParrafo:
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertBlock();
+        break;
+    case ParrafoBorrado:
+        c.movePosition(QTextCursor::PreviousBlock);
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        break;
+    case NivelAbajo: QVERIFY(Cambiar_Nivel_Esquema(c, 1)); break;
+    case NivelArriba: QVERIFY(Cambiar_Nivel_Esquema(c, -1)); break;
+    case PrimerNivelArriba: QVERIFY(!Cambiar_Nivel_Esquema(c, -1)); break;
+    case FueraDeLista: c.currentList()->remove(c.block()); break;
+    }
+    QTRY_COMPARE(Numeros(doc), esperado);
+    if (edicion == PrimerNivelArriba)
+        return;
+    doc.undo();
+    QCOMPARE(doc.toPlainText(), texto);
+    QCOMPARE(Numeros(doc), antes);
+    QTest::qWait(0); // the undo itself renumbers nothing, so redo stays possible
+    QVERIFY(doc.isRedoAvailable());
+    doc.redo();
+    QCOMPARE(Numeros(doc), esperado);
+}
+
+// Typing inside a paragraph leaves the outline's formats alone.
+void tst_EsquemaNumeracion::escribir_dentro_de_un_parrafo_no_renumera()
+{
+    QTextDocument doc;
+    Llenar(doc, {1, 2, 2, 1, 2});
+    Aplicar_Esquema(doc, Esquema_Legal());
+    TRenumeradorEsquema renumerador;
+    renumerador.Poner_Documento(&doc);
+    QTextCursor c(doc.findBlockByNumber(2));
+    c.insertText(QStringLiteral("typed "));
+    const int revision = doc.revision();
+    QTest::qWait(0);
+    QCOMPARE(doc.revision(), revision);
+    doc.undo();
+    QCOMPARE(doc.findBlockByNumber(2).text(), QStringLiteral("t2"));
 }
 
 QTEST_MAIN(tst_EsquemaNumeracion)

@@ -87,7 +87,8 @@ void tst_ImagenVinculada::leer_y_escribir()
     QCOMPARE(mostrada.pixelColor(mostrada.width() / 2, 1) == QColor(Qt::green), !sustituta);
 
     const QByteArray escrito = Escribir_Rtf(doc, props);
-    QVERIFY2(!escrito.contains("\\pict"), escrito.constData());
+    // The link with its size, and no copy of the picture's bytes.
+    QVERIFY2(!escrito.contains("blip") && escrito.contains("\\picwgoal"), escrito.constData());
     QTextDocument otro;
     TPropiedadesDocRtf otras;
     QVERIFY(Leer_Rtf(escrito, otro, otras));
