@@ -8,6 +8,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <limits>
+
 namespace {
 
 // Where a cell's content starts, in document coordinates: its first block's
@@ -71,12 +73,15 @@ void Pintar_Cuadricula(QPainter &pintor, const QTextEdit &texto)
     QList<QTextTable *> tablas;
     Tablas(texto.document()->rootFrame(), tablas);
     const QAbstractTextDocumentLayout &layout = *texto.document()->documentLayout();
+    const QPointF desplazamiento(texto.horizontalScrollBar()->value(), texto.verticalScrollBar()->value());
+    const QRectF visible(desplazamiento, QSizeF(texto.viewport()->size()));
     pintor.save();
-    pintor.translate(-texto.horizontalScrollBar()->value(), -texto.verticalScrollBar()->value());
+    pintor.translate(-desplazamiento);
     pintor.setPen(QPen(Qt::gray, 0, Qt::DotLine));
     pintor.setBrush(Qt::NoBrush);
     for (QTextTable *t : tablas)
-        if (t->format().border() <= 0 || t->format().borderStyle() == QTextFrameFormat::BorderStyle_None)
+        if ((t->format().border() <= 0 || t->format().borderStyle() == QTextFrameFormat::BorderStyle_None)
+            && layout.frameBoundingRect(t).intersects(visible))
             Pintar_Tabla(pintor, t, layout);
     pintor.restore();
 }
@@ -84,7 +89,9 @@ void Pintar_Cuadricula(QPainter &pintor, const QTextEdit &texto)
 void Pintar_Marcadores(QPainter &pintor, const QTextEdit &texto)
 {
     const QColor color(0x00, 0x80, 0x80);
-    for (QTextBlock b = texto.document()->begin(); b.isValid(); b = b.next()) {
+    // The blocks on screen only.
+    const QTextBlock ultimo = texto.cursorForPosition(texto.viewport()->rect().bottomRight()).block().next();
+    for (QTextBlock b = texto.cursorForPosition(QPoint(0, 0)).block(); b.isValid() && b != ultimo; b = b.next()) {
         QStringList previas;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QStringList anclas = it.fragment().charFormat().anchorNames();

@@ -1188,6 +1188,14 @@ void tst_FormEditarDocRtf::imagenes_incrustadas_al_guardar()
     QVERIFY(e.ventana.Insertar_Imagen_Vinculada(roja));
     QVERIFY(e.ventana.Insertar_Imagen_Vinculada(perdida));
     QVERIFY(QFile::remove(perdida));
+    // The first one floats beside its paragraph.
+    QTextCursor c(e.Texto()->document());
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    std::optional<TOpcionesImagen> o = e.ventana.Opciones_Imagen();
+    QVERIFY(o.has_value());
+    o->ancla = TAnclaImagen::ParrafoIzquierda;
+    QVERIFY(e.ventana.Aplicar_Opciones_Imagen(*o));
     QAction *incrustar = Accion(&e.ventana, "AccImgEmbedded");
     QVERIFY(incrustar->isEnabled());
     QVERIFY(Accion(&e.ventana, "AccGraphicLinked")->isEnabled());
@@ -1209,6 +1217,7 @@ void tst_FormEditarDocRtf::imagenes_incrustadas_al_guardar()
                 imagenes << it.fragment().charFormat().toImageFormat();
     QCOMPARE(imagenes.size(), 2);
     QVERIFY(!imagenes[0].hasProperty(PropVinculoImagen));
+    QCOMPARE(Ancla_Imagen(leido, imagenes[0]), TAnclaImagen::ParrafoIzquierda);
     const QImage guardada = Imagen_Recurso(leido, imagenes[0]);
     QCOMPARE(guardada.size(), QSize(20, 10));
     QCOMPARE(guardada.pixelColor(5, 5), QColor(Qt::red));
