@@ -43,7 +43,8 @@ QList<DefTabla> Construir()
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, sModificadoPor,
                FechaCreacion, sCreadoPor, fPrueba},
               {I("IndFecha", {"Fecha"}), I("IndMiembroFecha", {"pMiembro", "Fecha"}), I("IndFechaModif", {"FechaModif"})});
-    ppal.versionMayor = 2;
+    ppal.cuentasValor = {QStringLiteral("Imagen")}; // the photos module's entries
+    ppal.versionMayor = 3;
     t.append(ppal);
     auto miembros = Tabla("BdMiembros",
               {Id, C("sNombre", T::Cadena, 100), C("Fecha", T::Fecha), C("pTipo", T::Entero),
