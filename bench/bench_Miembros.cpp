@@ -68,16 +68,40 @@ void Llenar_Miembros(Sesion &s, int filas)
     s.Confirmar();
 }
 
+// The tables of a folder of an older release brought to this release's
+// structure, as the program's upgrade does.
+void Completar_Estructura(const QString &carpeta)
+{
+    Sesion s;
+    s.Agregar_Password(Password());
+    s.Abrir_Local(carpeta);
+    for (const auto &def : Tablas_Locales()) {
+        if (s.Version_Usuario(def.nombre) >= def.versionMayor)
+            continue;
+        s.Iniciar_Transaccion();
+        s.Completar_Tabla(def);
+        s.Poner_Version_Usuario(def.nombre, def.versionMayor);
+        s.Confirmar();
+    }
+}
+
 QString Carpeta_Miembros(const benchmark::State &estado)
 {
     const int filas = int(estado.range(0));
-    // "_v2": the members' group and date indexes.
-    const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
+    // "_v3": the kept count of the entries with a picture. The rows are those
+    // of "_v2" (the members' group and date indexes): a folder of it is copied
+    // and upgraded rather than filled again.
+    const auto carpeta = QStringLiteral("%1/BdMiembros_v3_%2").arg(Carpeta_Base()).arg(filas);
+    const auto anterior = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
     if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
         return carpeta;
     QDir(carpeta).removeRecursively();
     QDir().mkpath(carpeta);
-    {
+    if (QFileInfo::exists(anterior + QStringLiteral("/listo"))) {
+        for (const QString &f : QDir(anterior).entryList({QStringLiteral("Bd*.dat")}, QDir::Files))
+            QFile::copy(anterior + QLatin1Char('/') + f, carpeta + QLatin1Char('/') + f);
+        Completar_Estructura(carpeta);
+    } else {
         Sesion s;
         s.Agregar_Password(Password());
         s.Abrir_Local(carpeta);

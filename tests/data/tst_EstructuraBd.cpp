@@ -51,7 +51,7 @@ private slots:
         QVERIFY(Tabla_Bd("bdppal"));
         QVERIFY(!Tabla_Bd("BdOtra"));
         QCOMPARE(Tabla_Bd("BdMiembros")->versionMayor, 4);
-        QCOMPARE(Tabla_Bd("BdPpal")->versionMayor, 2);
+        QCOMPARE(Tabla_Bd("BdPpal")->versionMayor, 3);
         QVERIFY(Tabla_Personal("BdMiembros") && Tabla_Personal("bdppal") && !Tabla_Personal("BdAgenda"));
         QVERIFY(Tabla_Red("BdRedConfig") && !Tabla_Red("BdConfig"));
         QCOMPARE(Tabla_Bd("BdRedUsuarios")->Campo_Clave(), QString("IdRegistro"));
