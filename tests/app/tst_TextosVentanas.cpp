@@ -166,7 +166,7 @@ private slots:
             p->Abrir_Modulo(1);
             return p;
         });
-        // The record modules over data, on the page with the labelled fields.
+        // The record modules on the page with the labelled fields.
         const auto modulo = [](int pagina, TFormPrincipal::TCrearModulo crear) {
             return TCrear([pagina, crear] {
                 TFormPrincipal::TModulos modulos;
@@ -180,8 +180,9 @@ private slots:
                 return p;
             });
         };
+        // Without data, as the diary: the grid's own menu is not built.
         QTest::newRow("main window with the members") << modulo(0, [](QWidget *padre) -> tFormMdi * {
-            return new TFormMiembros(padre, datos_->dm.get());
+            return new TFormMiembros(padre, nullptr);
         });
         QTest::newRow("main window with the photos") << modulo(2, [](QWidget *padre) -> tFormMdi * {
             return new TFormFotos(padre, datos_->dm.get());
