@@ -33,7 +33,7 @@ public:
                                       const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
-    qint64 Num_Filas(const QString &tabla) override;
+    qint64 Num_Filas(const QString &tabla, const QString &conValor) override;
     void Completar_Tabla(const DefTabla &def) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
@@ -49,7 +49,7 @@ public:
 
 private:
     void Crear_Indice(const DefTabla &def, const DefIndice &indice);
-    void Crear_Cuenta(const QString &tabla);
+    void Crear_Cuenta(const DefTabla &def);
     void Crear_Trigramas(const DefTabla &def);
     bool Hay_Trigramas();
     void Preparar_Base();

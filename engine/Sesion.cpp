@@ -390,10 +390,10 @@ void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuev
     Agregar_Password(nuevo);
 }
 
-qint64 Sesion::Num_Filas_Tabla(const QString &tabla)
+qint64 Sesion::Num_Filas_Tabla(const QString &tabla, const QString &conValor)
 {
     Asegurar_Tabla(tabla);
-    return Motor().Num_Filas(tabla);
+    return Motor().Num_Filas(tabla, conValor);
 }
 
 void Sesion::Completar_Tabla(const DefTabla &def)
