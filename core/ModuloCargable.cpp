@@ -27,7 +27,8 @@ bool TModuloCargable::Cargar()
     if (intentado_)
         return cargado_;
     intentado_ = true;
-    if (!QFileInfo::exists(biblioteca_.fileName())) {
+    // A relative name would be looked up on the library path or the current folder.
+    if (!QDir::isAbsolutePath(biblioteca_.fileName()) || !QFileInfo::exists(biblioteca_.fileName())) {
         error_ = QStringLiteral("The program module %1 is missing (%2)").arg(nombre_, biblioteca_.fileName());
         return false;
     }

@@ -21,7 +21,6 @@ public:
     // null when the module or the entry point cannot be had, with Error().
     QFunctionPointer Funcion(const char *simbolo);
     QString Error() const;
-    QString Fichero() const { return biblioteca_.fileName(); }
 
     // The modules' folder, placed relative to the executable's folder alike
     // in a build and in an installation (lib/kwequillbook beside bin).

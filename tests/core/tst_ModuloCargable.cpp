@@ -63,6 +63,18 @@ private slots:
                  qPrintable(modulo.Error()));
     }
 
+    // A relative folder is never looked up, even where it would hold the module.
+    void carpetaRelativa()
+    {
+        const QString antes = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(KQ_MODULOS_PRUEBA "/.."));
+        TModuloCargable modulo(QStringLiteral("kq_prueba_firmado"), "prueba 1", QStringLiteral("modulos"));
+        const bool cargado = modulo.Funcion("kq_prueba_doble") != nullptr;
+        QDir::setCurrent(antes);
+        QVERIFY(!cargado);
+        QCOMPARE(modulo.Error(), QStringLiteral("The program module kq_prueba_firmado is missing (modulos/kq_prueba_firmado.so)"));
+    }
+
     // The modules' folder follows the running executable, not the current
     // folder: the tests' programs find the build's modules.
     void carpetaJuntoAlEjecutable()
