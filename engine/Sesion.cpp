@@ -1,11 +1,11 @@
 #include "engine/Sesion.h"
 
 #include "core/Excepciones.h"
-#include "engine/BackendPostgres.h"
 #include "engine/BackendSqlcipher.h"
 #include "engine/ClavesTabla.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
+#include "engine/FabricaBackend.h"
 #include "engine/FicherosTabla.h"
 
 #include <QHash>
@@ -104,7 +104,7 @@ void Sesion::Abrir_Local(const QString &carpeta)
 void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
-    d->motor = std::make_unique<BackendPostgres>(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
+    d->motor = FabricaBackend::Crear_Postgres(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
     d->conninfo = conninfo;
     // Definitions give result columns the program's spelling.
     try {

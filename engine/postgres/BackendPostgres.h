@@ -44,8 +44,6 @@ public:
 
     // Engine code for a refused connection, from libpq's message.
     static int Codigo_Conexion(const QString &mensaje);
-    // What the server program's administration port answers a database client.
-    static const QString TextoPuertoAdministracion;
 
 private:
     void Crear_Indice(const DefTabla &def, const DefIndice &indice);

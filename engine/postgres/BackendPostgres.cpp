@@ -1,4 +1,4 @@
-#include "engine/BackendPostgres.h"
+#include "engine/postgres/BackendPostgres.h"
 
 #include "core/Excepciones.h"
 #include "engine/BloqueoRegistro.h"
@@ -83,12 +83,9 @@ void Validar(const QString &n)
 
 } // namespace
 
-const QString BackendPostgres::TextoPuertoAdministracion =
-    QStringLiteral("this is the administration port of the KweQuillbook server, which opens no database sessions");
-
 int BackendPostgres::Codigo_Conexion(const QString &mensaje)
 {
-    if (mensaje.contains(TextoPuertoAdministracion))
+    if (mensaje.contains(QLatin1String(CodigosError::TextoPuertoAdministracion)))
         return CodigosError::PuertoAdministracion;
     if (mensaje.contains(QLatin1String("password authentication failed"))
         || mensaje.contains(QLatin1String("authentication failed")) || mensaje.contains(QLatin1String("no password supplied"))
