@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,8 +209,17 @@ ResultadoSql BackendPostgres::Ejecutar(const QString &sql, const QVariantList &p
 }
 
 void BackendPostgres::Iniciar_Transaccion() { Ejecutar(QStringLiteral("begin"), {}); }
-void BackendPostgres::Confirmar() { Ejecutar(QStringLiteral("commit"), {}); }
-void BackendPostgres::Deshacer() { Ejecutar(QStringLiteral("rollback"), {}); }
+void BackendPostgres::Confirmar()
+{
+    Ejecutar(QStringLiteral("commit"), {});
+    Liberar_Pendientes();
+}
+
+void BackendPostgres::Deshacer()
+{
+    Ejecutar(QStringLiteral("rollback"), {});
+    Liberar_Pendientes();
+}
 
 bool BackendPostgres::En_Transaccion() const
 {
@@ -356,9 +366,20 @@ bool BackendPostgres::Bloquear_Registro(const QString &tabla, qint64 id, int int
     return true;
 }
 
+// An aborted transaction refuses every statement until it ends, while record
+// locks belong to the session and outlive it: they are freed once it ends.
 void BackendPostgres::Liberar_Registro(const QString &tabla, qint64 id)
 {
-    Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id});
+    pendientes_.append({BloqueoRegistro::Clave_Tabla(tabla), id});
+    if (!conn_ || PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        Liberar_Pendientes();
+}
+
+void BackendPostgres::Liberar_Pendientes()
+{
+    const QList<QVariantList> pendientes = std::exchange(pendientes_, {});
+    for (const QVariantList &bloqueo : pendientes)
+        Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), bloqueo);
 }
 
 bool BackendPostgres::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)

@@ -52,8 +52,10 @@ private:
     bool Hay_Trigramas();
     void Preparar_Base();
     void Poner_Espera_Bloqueo(int ms);
+    void Liberar_Pendientes();
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
     pg_conn *conn_ = nullptr;
     QHash<QString, int> usos_; // shared uses of a table by this session
     int esperaBloqueoMs_;      // the session's lock_timeout outside transactions
+    QList<QVariantList> pendientes_; // record locks freed while the transaction was aborted
 };

@@ -762,6 +762,22 @@ private slots:
         QCOMPARE(r.filas.value(0).value(0).toInt(), int(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal"))) - 1);
     }
 
+    // A record freed after a failed statement (the server then refuses every
+    // statement until the transaction ends) is free once the transaction ends.
+    void liberarTrasError()
+    {
+        const qint64 id = sesion_->Ejecutar(QStringLiteral("select min(Id) from BdPpal"), {}).filas.value(0).value(0).toLongLong();
+        sesion_->Iniciar_Transaccion();
+        sesion_->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+        QVERIFY_THROWS_EXCEPTION(EMotorBd, sesion_->Ejecutar(QStringLiteral("insert into BdPpal (Id) values (?)"), {id}));
+        sesion_->Liberar_Registro(QStringLiteral("BdPpal"), id);
+        sesion_->Deshacer();
+        auto otra = Nueva_Sesion();
+        otra->ReintentosBloqueo = 0;
+        otra->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+        otra->Liberar_Registro(QStringLiteral("BdPpal"), id);
+    }
+
     void bloqueoEntreProcesos()
     {
         Dataset a(sesion_.get());
