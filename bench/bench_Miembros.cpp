@@ -71,7 +71,8 @@ void Llenar_Miembros(Sesion &s, int filas)
 QString Carpeta_Miembros(const benchmark::State &estado)
 {
     const int filas = int(estado.range(0));
-    // "_v2": the members' group and date indexes.
+    // "_v2": the members' group and date indexes; later structures come from
+    // the program's own upgrade.
     const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
     if (QFileInfo::exists(carpeta + QStringLiteral("/listo"))) {
         Actualizar_Estructura(carpeta);

@@ -1,13 +1,17 @@
-# kq_layer(NAME LINKS ... [DEFINES ...]): one static library per layer folder, built from every
-# source in that folder (sub-folders included). Headers are reached as
-# "layer/File.h" from the repository root. A layer with headers only is an
+# kq_layer(NAME LINKS ... [DEFINES ...] [MODULES sub-folder ...]): one static library per
+# layer folder, built from every source in that folder (sub-folders included,
+# except those named in MODULES, which kq_module builds). Headers are reached
+# as "layer/File.h" from the repository root. A layer with headers only is an
 # interface library.
 function(kq_layer name)
-    cmake_parse_arguments(ARG "" "" "LINKS;DEFINES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINKS;DEFINES;MODULES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    foreach(modulo IN LISTS ARG_MODULES)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${modulo}/")
+    endforeach()
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
     if(compiled)
@@ -21,6 +25,27 @@ function(kq_layer name)
         target_link_libraries(kq_${name} INTERFACE ${ARG_LINKS})
         target_compile_definitions(kq_${name} INTERFACE ${ARG_DEFINES})
     endif()
+endfunction()
+
+# kq_module(NAME LAYER layer FOLDER sub-folder [SOURCES ...] LINKS ...): the
+# loadable module kq_NAME (core/ModuloCargable), built from the layer's
+# sub-folder and the further SOURCES of the layer it needs, into the modules'
+# folder of the build and of the installation. Only its C entry points are
+# exported; the layer's library is built after it, so whatever links the
+# layer finds the module beside it.
+function(kq_module name)
+    cmake_parse_arguments(ARG "" "LAYER;FOLDER" "SOURCES;LINKS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.h)
+    add_library(kq_${name} MODULE ${sources} ${ARG_SOURCES})
+    target_include_directories(kq_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(kq_${name} PRIVATE ${ARG_LINKS})
+    target_link_options(kq_${name} PRIVATE -Wl,--no-undefined)
+    set_target_properties(kq_${name} PROPERTIES
+        PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${KQ_MODULOS_BUILD}
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    add_dependencies(kq_${ARG_LAYER} kq_${name})
+    install(TARGETS kq_${name} LIBRARY DESTINATION ${KQ_MODULOS_DESTINO})
 endfunction()
 
 # kq_pg_fixture(): CTest fixture "pg", a throwaway PostgreSQL cluster started

@@ -44,6 +44,7 @@ QList<DefTabla> Construir()
                FechaCreacion, sCreadoPor, fPrueba},
               {I("IndFecha", {"Fecha"}), I("IndMiembroFecha", {"pMiembro", "Fecha"}), I("IndFechaModif", {"FechaModif"})});
     ppal.trigramas = QStringList{"sNombre"};
+    ppal.cuentasValor = {QStringLiteral("Imagen")}; // the photos module's entries
     ppal.versionMayor = 3;
     t.append(ppal);
     auto miembros = Tabla("BdMiembros",

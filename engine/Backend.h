@@ -35,10 +35,11 @@ public:
                                               const FuncionProgreso &progreso) = 0;
     virtual void Optimizar_Tabla(const QString &tabla) = 0;
     virtual void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) = 0;
-    // Rows of a table, kept by the back end so they are known at once.
-    virtual qint64 Num_Filas(const QString &tabla) = 0;
-    // Adds to an existing table the indexes of `def` it lacks and its kept
-    // row count; the stored definition gains the new indexes.
+    // Rows of a table, or with `conValor` the rows holding a value in that
+    // field; kept by the back end so they are known at once.
+    virtual qint64 Num_Filas(const QString &tabla, const QString &conValor) = 0;
+    // Adds to an existing table the indexes and counted fields of `def` it
+    // lacks and makes its kept counts again; the stored definition gains them.
     virtual void Completar_Tabla(const DefTabla &def) = 0;
     // A condition on `clave` that narrows the rows of `tabla` whose upper(columna)
     // is like `patron`, from an index of the back end's own; "" when the

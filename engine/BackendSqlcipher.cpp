@@ -98,7 +98,7 @@ QStringList BackendSqlcipher::Sql_Tablas(const DefTabla &def, const QString &esq
     const QString prefijo = Prefijo(esquema);
     return QStringList{QStringLiteral("create table %1%2 (%3)").arg(prefijo, Citar(def.nombre), columnas.join(QStringLiteral(", "))),
                        QStringLiteral("create table %1kq_metadatos (clave text primary key, valor text)").arg(prefijo)}
-           + Sql_Crear_Cuenta(def.nombre, esquema);
+           + Sql_Crear_Cuenta(def, esquema);
 }
 
 QStringList BackendSqlcipher::Sql_Indices(const DefTabla &def, const QString &esquema)
@@ -137,17 +137,37 @@ QString BackendSqlcipher::Sql_Crear_Indice(const DefTabla &def, const DefIndice 
              Citar(def.nombre), campos.join(QStringLiteral(", ")));
 }
 
-QStringList BackendSqlcipher::Sql_Crear_Cuenta(const QString &tabla, const QString &esquema)
+QStringList BackendSqlcipher::Sql_Crear_Cuenta(const DefTabla &def, const QString &esquema)
 {
     const QString p = Prefijo(esquema);
-    const QString t = Citar(tabla);
+    const QString t = Citar(def.nombre);
     // Trigger bodies name tables of their own file only.
-    return {QStringLiteral("create table %1kq_cuenta (id integer primary key check (id = 1), n integer not null)").arg(p),
-            QStringLiteral("insert into %1kq_cuenta (id, n) select 1, count(*) from %1%2").arg(p, t),
-            QStringLiteral("create trigger %1kq_cuenta_mas after insert on %2 begin update kq_cuenta set n = n + 1; end")
-                .arg(p, t),
-            QStringLiteral("create trigger %1kq_cuenta_menos after delete on %2 begin update kq_cuenta set n = n - 1; end")
-                .arg(p, t)};
+    QStringList sql{
+        QStringLiteral("create table %1kq_cuenta (id integer primary key check (id = 1), n integer not null)").arg(p),
+        QStringLiteral("insert into %1kq_cuenta (id, n) select 1, count(*) from %1%2").arg(p, t),
+        QStringLiteral("create trigger %1kq_cuenta_mas after insert on %2 begin update kq_cuenta set n = n + 1; end").arg(p, t),
+        QStringLiteral("create trigger %1kq_cuenta_menos after delete on %2 begin update kq_cuenta set n = n - 1; end").arg(p, t)};
+    if (def.cuentasValor.isEmpty())
+        return sql;
+    sql << QStringLiteral("create table %1kq_valores (campo text primary key, n integer not null)").arg(p);
+    for (const QString &campo : def.cuentasValor) {
+        if (!def.Campo(campo))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown counted field \"%1\"").arg(campo));
+        const QString c = Citar(campo), clave = DialectoSql::Citar(campo.toLower());
+        sql << QStringLiteral("insert into %1kq_valores (campo, n) select %3, count(*) from %1%2 where %4 is not null")
+                   .arg(p, t, clave, c);
+        const auto disparador = [&](const char *nombre, const QString &suceso, const QString &cuando, const char *delta) {
+            sql << QStringLiteral("create trigger %1%2 after %3 on %4 when %5 begin update kq_valores set n = n %6 "
+                                  "where campo = %7; end")
+                       .arg(p, Citar(QLatin1String(nombre) + campo), suceso, t, cuando, QLatin1String(delta), clave);
+        };
+        const QString cambio = QStringLiteral("update of ") + c;
+        disparador("kq_valor_mas_", QStringLiteral("insert"), QStringLiteral("new.%1 is not null").arg(c), "+ 1");
+        disparador("kq_valor_menos_", QStringLiteral("delete"), QStringLiteral("old.%1 is not null").arg(c), "- 1");
+        disparador("kq_valor_pon_", cambio, QStringLiteral("old.%1 is null and new.%1 is not null").arg(c), "+ 1");
+        disparador("kq_valor_quita_", cambio, QStringLiteral("old.%1 is not null and new.%1 is null").arg(c), "- 1");
+    }
+    return sql;
 }
 
 BackendSqlcipher::BackendSqlcipher(const QString &carpeta, int esperaBloqueoMs)
@@ -432,22 +452,40 @@ void BackendSqlcipher::Liberar_Uso_Tabla(const QString &tabla, bool exclusiva)
     bloqueos_->Liberar_Tabla(tabla);
 }
 
-qint64 BackendSqlcipher::Num_Filas(const QString &tabla)
+qint64 BackendSqlcipher::Num_Filas(const QString &tabla, const QString &conValor)
 {
     const QString n = Nombre_Real(tabla);
     if (n.isEmpty())
         throw EMotorBd(CodigosError::ErrorLectura, QStringLiteral("The table \"%1\" is not open").arg(tabla));
-    const QString k = tabla.toLower();
-    if (!conCuenta_.contains(k)) {
+    const QString campo = conValor.toLower();
+    auto &cuentas = conCuenta_[tabla.toLower()];
+    if (!cuentas.contains(campo)) {
         // A file written before the count was kept (or rebuilt without its triggers) is counted.
+        const QStringList disparadores = campo.isEmpty()
+            ? QStringList{QStringLiteral("kq_cuenta_mas"), QStringLiteral("kq_cuenta_menos")}
+            : QStringList{QStringLiteral("kq_valor_mas_"), QStringLiteral("kq_valor_menos_"), QStringLiteral("kq_valor_pon_"),
+                          QStringLiteral("kq_valor_quita_")};
+        QVariantList nombres{n};
+        for (const QString &d : disparadores)
+            nombres << d + campo;
         const ResultadoSql r = ConversionSqlite::Ejecutar(
             db_, QStringLiteral("select count(*) from %1.sqlite_master where type = 'trigger' and tbl_name = ? "
-                                "and name in ('kq_cuenta_mas', 'kq_cuenta_menos')").arg(n), {n});
-        conCuenta_.insert(k, r.filas.value(0).value(0).toInt() == 2);
+                                "and lower(name) in (%2)").arg(n, QStringLiteral("?, ").repeated(disparadores.size()).chopped(2)),
+            nombres);
+        cuentas.insert(campo, r.filas.value(0).value(0).toInt() == disparadores.size());
     }
-    const QString sql = conCuenta_.value(k) ? QStringLiteral("select n from %1.kq_cuenta where id = 1").arg(n)
-                                            : QStringLiteral("select count(*) from %1.%1").arg(n);
-    return ConversionSqlite::Ejecutar(db_, sql, {}).filas.value(0).value(0).toLongLong();
+    QString sql;
+    QVariantList p;
+    if (campo.isEmpty()) {
+        sql = cuentas.value(campo) ? QStringLiteral("select n from %1.kq_cuenta where id = 1").arg(n)
+                                   : QStringLiteral("select count(*) from %1.%1").arg(n);
+    } else if (cuentas.value(campo)) {
+        sql = QStringLiteral("select n from %1.kq_valores where campo = ?").arg(n);
+        p << campo;
+    } else {
+        sql = QStringLiteral("select count(*) from %1.%1 where %2 is not null").arg(n, Citar(conValor));
+    }
+    return ConversionSqlite::Ejecutar(db_, sql, p).filas.value(0).value(0).toLongLong();
 }
 
 void BackendSqlcipher::Completar_Tabla(const DefTabla &def)
@@ -460,25 +498,27 @@ void BackendSqlcipher::Completar_Tabla(const DefTabla &def)
         Iniciar_Transaccion();
     try {
         DefTabla guardada = DefTabla::Desde_Json(Metadato(n, QStringLiteral("definicion")).toUtf8());
-        for (const DefIndice &i : def.indices) {
+        guardada.Completar_Con(def);
+        for (const DefIndice &i : def.indices)
             ConversionSqlite::Ejecutar_Simple(db_, Sql_Crear_Indice(guardada, i, n));
-            const bool tenia = std::any_of(guardada.indices.cbegin(), guardada.indices.cend(), [&i](const DefIndice &g) {
-                return g.nombre.compare(i.nombre, Qt::CaseInsensitive) == 0;
-            });
-            if (!tenia)
-                guardada.indices << i;
-        }
         // A trigram index is built only where it is missing: filling one reads every row.
         for (const QString &c : def.trigramas)
             if (!IndiceTrigramas::Existe(db_, n, c))
                 for (const QString &s : IndiceTrigramas::Sql_Crear(n, def.Campo_Clave(), c, n))
                     ConversionSqlite::Ejecutar_Simple(db_, s);
         guardada.trigramas = def.trigramas;
-        // The count is made again from the rows: a copied count may be stale.
-        for (const char *s : {"drop trigger if exists %1.kq_cuenta_mas", "drop trigger if exists %1.kq_cuenta_menos",
-                              "drop table if exists %1.kq_cuenta"})
-            ConversionSqlite::Ejecutar_Simple(db_, QString::fromLatin1(s).arg(n));
-        for (const QString &s : Sql_Crear_Cuenta(n, n))
+        // The counts are made again from the rows: a copied count may be stale.
+        QStringList borrar{QStringLiteral("kq_cuenta_mas"), QStringLiteral("kq_cuenta_menos")};
+        for (const QString &c : std::as_const(guardada.cuentasValor))
+            for (const char *d : {"kq_valor_mas_", "kq_valor_menos_", "kq_valor_pon_", "kq_valor_quita_"})
+                borrar << QLatin1String(d) + c;
+        for (const QString &d : std::as_const(borrar))
+            ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("drop trigger if exists %1.%2").arg(n, Citar(d)));
+        for (const char *t : {"kq_cuenta", "kq_valores"})
+            ConversionSqlite::Ejecutar_Simple(db_, QStringLiteral("drop table if exists %1.%2").arg(n, QLatin1String(t)));
+        DefTabla enFichero = guardada;
+        enFichero.nombre = n;
+        for (const QString &s : Sql_Crear_Cuenta(enFichero, n))
             ConversionSqlite::Ejecutar_Simple(db_, s);
         Poner_Metadato(n, QStringLiteral("definicion"), QString::fromUtf8(guardada.Como_Json()));
         if (propia)

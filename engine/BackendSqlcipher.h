@@ -43,7 +43,7 @@ public:
                                       const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
-    qint64 Num_Filas(const QString &tabla) override;
+    qint64 Num_Filas(const QString &tabla, const QString &conValor) override;
     void Completar_Tabla(const DefTabla &def) override;
     QString Condicion_Trigramas(const QString &tabla, const QString &clave, const QString &columna,
                                 const QString &patron) override;
@@ -61,8 +61,9 @@ public:
     // The trigram indexes of `def`, filled from the rows.
     static QStringList Sql_Trigramas(const DefTabla &def, const QString &esquema);
     static QString Sql_Crear_Indice(const DefTabla &def, const DefIndice &indice, const QString &esquema);
-    // The kept row count: a one-row table and the triggers that keep it.
-    static QStringList Sql_Crear_Cuenta(const QString &tabla, const QString &esquema);
+    // The kept counts: a one-row table of the rows, a table of the rows
+    // holding a value in each counted field, and the triggers that keep them.
+    static QStringList Sql_Crear_Cuenta(const DefTabla &def, const QString &esquema);
     static QString Citar(const QString &nombre); // "name", after checking it
     static void Registrar_Funciones(sqlite3 *db);
 
@@ -76,6 +77,7 @@ private:
     QHash<QString, QString> adjuntas_;    // lower-case name -> name
     QHash<QString, QByteArray> claves_;   // lower-case name -> key used
     QHash<QString, int> usos_;            // lower-case name -> shared uses
-    QHash<QString, bool> conCuenta_;      // lower-case name -> the file keeps its row count
+    // lower-case name -> lower-case counted field ("": the rows) -> the file keeps that count
+    QHash<QString, QHash<QString, bool>> conCuenta_;
     QStringList ficheros_;                // tables of the folder, listed at open
 };

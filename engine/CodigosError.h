@@ -19,4 +19,8 @@ constexpr int CredencialesInvalidas = 11287; // wrong user name or password
 constexpr int PuertoAdministracion = 11290;  // a data session asked of the administration port
 constexpr int ErrorSql = 11949;            // SQL text the engine cannot run
 constexpr int EstadoInvalido = 8705;       // operation not allowed in the dataset's state
+
+// What the server program's administration port answers a database client.
+constexpr char TextoPuertoAdministracion[] =
+    "this is the administration port of the KweQuillbook server, which opens no database sessions";
 } // namespace CodigosError

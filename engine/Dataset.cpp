@@ -294,6 +294,11 @@ void Dataset::Leer_Resultado()
         f.orden = d->orden;
         f.tabla = d->tabla;
         f.sinFiltro = !conFiltro && DialectoSql::Filas_De_Tabla(base);
+        if (!conFiltro && !f.sinFiltro && def) {
+            const QString campo = DialectoSql::Campo_Con_Valor(base);
+            if (def->cuentasValor.contains(campo, Qt::CaseInsensitive))
+                f.conValor = campo;
+        }
         f.filas = FilasVentana;
         // Every row of the table, ordered by its own columns: the look-up joins
         // change neither which rows there are nor their places.

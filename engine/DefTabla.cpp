@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 const DefCampo *DefTabla::Campo(const QString &nombreCampo) const
 {
     for (const DefCampo &c : campos)
@@ -20,6 +22,20 @@ QString DefTabla::Campo_Clave() const
     return {};
 }
 
+void DefTabla::Completar_Con(const DefTabla &nueva)
+{
+    for (const DefIndice &i : nueva.indices) {
+        const bool tenia = std::any_of(indices.cbegin(), indices.cend(), [&i](const DefIndice &g) {
+            return g.nombre.compare(i.nombre, Qt::CaseInsensitive) == 0;
+        });
+        if (!tenia)
+            indices << i;
+    }
+    for (const QString &c : nueva.cuentasValor)
+        if (!cuentasValor.contains(c, Qt::CaseInsensitive))
+            cuentasValor << c;
+}
+
 QByteArray DefTabla::Como_Json() const
 {
     QJsonArray jc;
@@ -34,6 +50,8 @@ QByteArray DefTabla::Como_Json() const
     QJsonObject o{{"nombre", nombre}, {"campos", jc}, {"indices", ji}, {"descripcion", descripcion}};
     if (!trigramas.isEmpty())
         o.insert(QStringLiteral("trigramas"), QJsonArray::fromStringList(trigramas));
+    if (!cuentasValor.isEmpty())
+        o.insert(QStringLiteral("cuentasValor"), QJsonArray::fromStringList(cuentasValor));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -61,5 +79,7 @@ DefTabla DefTabla::Desde_Json(const QByteArray &json)
     }
     for (const QJsonValue &v : o.value("trigramas").toArray())
         def.trigramas << v.toString();
+    for (const QJsonValue &c : o.value("cuentasValor").toArray())
+        def.cuentasValor << c.toString();
     return def;
 }

@@ -40,6 +40,9 @@ struct DefTabla {
     QList<DefCampo> campos;
     QList<DefIndice> indices;
     QStringList trigramas; // text fields with a trigram index ("contains" searches)
+    // Fields whose rows holding a value the back end keeps counted, so a
+    // result of those rows knows its size at once.
+    QStringList cuentasValor;
     int versionMayor = 1;
     int versionMenor = 0;
     QString descripcion;
@@ -47,6 +50,8 @@ struct DefTabla {
 
     const DefCampo *Campo(const QString &nombreCampo) const;
     QString Campo_Clave() const; // the auto-increment field, or empty
+    // Takes the indexes and counted fields of a newer definition that this lacks.
+    void Completar_Con(const DefTabla &nueva);
 
     // Kept with the table (metadata entry "definicion").
     QByteArray Como_Json() const;

@@ -467,6 +467,59 @@ bool DialectoSql::Filas_De_Tabla(const QString &sql)
     return true;
 }
 
+namespace {
+
+// The first table's name and alias ("select … from T [as] a …"): the
+// qualifiers that name its columns.
+QStringList Nombres_Principal(const QList<Token> &t, int desde)
+{
+    QStringList nombres;
+    int k = Siguiente_No_Espacio(t, desde + 1);
+    if (k >= t.size())
+        return nombres;
+    nombres << (t[k].tipo == Token::Ident ? Sin_Comillas(t[k].texto) : t[k].texto);
+    k = Siguiente_No_Espacio(t, k + 1);
+    if (k < t.size() && t[k].Es("as"))
+        k = Siguiente_No_Espacio(t, k + 1);
+    if (k < t.size() && t[k].tipo == Token::Palabra && !t[k].Es("left") && !t[k].Es("where"))
+        nombres << t[k].texto;
+    return nombres;
+}
+
+} // namespace
+
+QString DialectoSql::Campo_Con_Valor(const QString &sql)
+{
+    const QList<Token> todos = Tokenizar(Quitar_Orden(sql));
+    const int donde = Buscar_Nivel0(todos, "where");
+    const int desde = Buscar_Nivel0(todos, "from");
+    if (donde < 0 || desde < 0 || desde > donde || !Filas_De_Tabla(Unir(todos, 0, donde)))
+        return {};
+    QList<Token> c;
+    for (int i = donde + 1; i < todos.size(); ++i)
+        if (todos[i].tipo != Token::Espacio)
+            c << todos[i];
+    // "not ( F is null )" is "F is not null" with its words moved.
+    if (c.size() >= 6 && c.first().Es("not") && c[1].Simb(QLatin1Char('(')) && c.last().Simb(QLatin1Char(')'))) {
+        c = c.mid(2, c.size() - 3);
+        c.insert(c.size() - 1, {Token::Palabra, QStringLiteral("not")});
+    }
+    if (c.size() != 4 && c.size() != 6)
+        return {};
+    if (!c[c.size() - 3].Es("is") || !c[c.size() - 2].Es("not") || !c.last().Es("null"))
+        return {};
+    const Token &campo = c[c.size() - 4];
+    if (campo.tipo != Token::Palabra)
+        return {};
+    if (c.size() == 6) {
+        const bool propio = c[0].tipo == Token::Palabra && c[1].Simb(QLatin1Char('.'))
+                            && Nombres_Principal(todos, desde).contains(c[0].texto, Qt::CaseInsensitive);
+        if (!propio)
+            return {};
+    }
+    return campo.texto;
+}
+
 QList<DialectoSql::ItemOrden> DialectoSql::Items_Orden(const QString &lista)
 {
     const QList<Token> t = Tokenizar(lista);

@@ -53,6 +53,11 @@ public:
     // True when a select returns exactly the rows of its first table: no
     // condition, grouping, distinct or limit, and only left outer joins.
     static bool Filas_De_Tabla(const QString &sql);
+    // The field F when a select returns exactly the rows of its first table
+    // that hold a value in F: as Filas_De_Tabla, with only "where F is not
+    // null" or "where not (F is null)" (F bare or qualified by that table's
+    // name or alias). Empty otherwise.
+    static QString Campo_Con_Valor(const QString &sql);
 
     // The items of an order list ("sNombre NOCASE, Fecha DESC"): the
     // expression (NOCASE gives "upper(...)") and its direction.

@@ -1,11 +1,11 @@
 #include "engine/Sesion.h"
 
 #include "core/Excepciones.h"
-#include "engine/BackendPostgres.h"
 #include "engine/BackendSqlcipher.h"
 #include "engine/ClavesTabla.h"
 #include "engine/CodigosError.h"
 #include "engine/DialectoSql.h"
+#include "engine/FabricaBackend.h"
 #include "engine/FicherosTabla.h"
 
 #include <QHash>
@@ -104,7 +104,7 @@ void Sesion::Abrir_Local(const QString &carpeta)
 void Sesion::Abrir_Servidor(const QString &conninfo)
 {
     Cerrar();
-    d->motor = std::make_unique<BackendPostgres>(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
+    d->motor = FabricaBackend::Crear_Postgres(conninfo, ReintentosBloqueo * EsperaBloqueoMs);
     d->conninfo = conninfo;
     // Definitions give result columns the program's spelling.
     try {
@@ -390,10 +390,10 @@ void Sesion::Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuev
     Agregar_Password(nuevo);
 }
 
-qint64 Sesion::Num_Filas_Tabla(const QString &tabla)
+qint64 Sesion::Num_Filas_Tabla(const QString &tabla, const QString &conValor)
 {
     Asegurar_Tabla(tabla);
-    return Motor().Num_Filas(tabla);
+    return Motor().Num_Filas(tabla, conValor);
 }
 
 void Sesion::Completar_Tabla(const DefTabla &def)

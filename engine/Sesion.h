@@ -92,9 +92,11 @@ public:
                                       const FuncionProgreso &progreso = {});
     void Optimizar_Tabla(const QString &tabla);
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo);
-    // Rows of a table, known at once: the back end keeps the count.
-    qint64 Num_Filas_Tabla(const QString &tabla);
-    // Gives an existing table the indexes of `def` it lacks and a kept row count.
+    // Rows of a table, or with `conValor` the rows holding a value in that
+    // field, known at once when the back end keeps the count.
+    qint64 Num_Filas_Tabla(const QString &tabla, const QString &conValor = {});
+    // Gives an existing table the indexes and counted fields of `def` it lacks
+    // and makes its kept counts again.
     void Completar_Tabla(const DefTabla &def);
 
     // Locks used by datasets; they throw 10258, 10241 or 11013 after the retries.

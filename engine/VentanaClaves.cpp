@@ -262,7 +262,7 @@ void VentanaClaves::Extender(bool adelante)
 void VentanaClaves::Saltar(int fila)
 {
     const int w = f_.filas;
-    const int t = total_ >= 0 || f_.sinFiltro ? Total() : -1;
+    const int t = total_ >= 0 || Cuenta_Guardada() ? Total() : -1;
     if (t >= 0 && fila >= t)
         return;
     if (t >= 0 && fila > t / 2) {
@@ -339,8 +339,8 @@ int VentanaClaves::Total()
         return total_;
     if (alPrincipio_ && alFinal_)
         total_ = inicio_ + int(claves_.size());
-    else if (f_.sinFiltro && !f_.tabla.isEmpty())
-        total_ = int(f_.sesion->Num_Filas_Tabla(f_.tabla));
+    else if (Cuenta_Guardada())
+        total_ = int(f_.sesion->Num_Filas_Tabla(f_.tabla, f_.sinFiltro ? QString() : f_.conValor));
     else
         total_ = Contar({}, {});
     return total_;
@@ -388,7 +388,7 @@ int VentanaClaves::Posicion_Desde(const QVariantList &v, int pista)
 {
     // The place is counted from the nearer end: rows before, or the total
     // less the rows at and after.
-    const int t = total_ >= 0 || f_.sinFiltro ? Total() : -1;
+    const int t = total_ >= 0 || Cuenta_Guardada() ? Total() : -1;
     int lugar;
     if (t >= 0 && pista > t / 2) {
         QVariantList p;

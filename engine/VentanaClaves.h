@@ -24,8 +24,9 @@ public:
         QVariantList parametros; // bound to the "?" of sql
         QString clave;           // key column
         QString orden;           // order list in the program's dialect, may be empty
-        QString tabla;           // table whose kept row count serves when sinFiltro
+        QString tabla;           // table whose kept count serves (sinFiltro or conValor)
         bool sinFiltro = false;  // sql returns every row of the table
+        QString conValor;        // else, a field: sql returns the rows holding a value in it
         // The same rows and order values without what does not change them
         // (look-up joins): what counts and places rows. Empty: sql.
         QString sqlPosicion;
@@ -40,7 +41,8 @@ public:
     int Ultima();        // number of the last row (read now), -1 when empty
     int Total();         // number of rows: kept, counted or known
     int Total_Conocido() const { return total_; }
-    bool Cuenta_Guardada() const { return f_.sinFiltro && !f_.tabla.isEmpty(); } // Total() costs nothing
+    // Total() costs nothing.
+    bool Cuenta_Guardada() const { return !f_.tabla.isEmpty() && (f_.sinFiltro || !f_.conValor.isEmpty()); }
     void Poner_Total(int total) { if (total_ < 0) total_ = total; }
     int Conocidas() const; // rows known from the start, without reading
 

@@ -21,7 +21,14 @@ void TDelegadoMiniatura::paint(QPainter *pintor, const QStyleOptionViewItem &opc
     const QRect caja = opcion.rect.adjusted(1, 1, -1, -1);
     const QImage imagen = miniaturas_->Miniatura(indice.data(Qt::EditRole).toByteArray(), caja.size());
     if (!imagen.isNull())
-        pintor->drawImage(caja, imagen);
+        pintor->drawImage(Rect_Ajustado(imagen.size(), caja), imagen);
+}
+
+QRect TDelegadoMiniatura::Rect_Ajustado(const QSize &imagen, const QRect &caja)
+{
+    QRect r(QPoint(), imagen.scaled(caja.size(), Qt::KeepAspectRatio));
+    r.moveCenter(caja.center());
+    return r;
 }
 
 QSize TDelegadoMiniatura::sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const

@@ -4,9 +4,9 @@
 
 class TMiniaturasFondo;
 
-// Paints a picture column as its thumbnail stretched into the cell; the
-// thumbnails are decoded in the background and the view repaints when they
-// arrive.
+// Paints a picture column as its thumbnail, as large as fits in the cell
+// with its proportions, centred; the thumbnails are decoded in the background
+// and the view repaints when they arrive.
 class TDelegadoMiniatura : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -18,6 +18,8 @@ public:
     // Every item's size (a card wall); invalid: the style's.
     void Poner_Tamano(const QSize &tamano) { tamano_ = tamano; }
     TMiniaturasFondo *Miniaturas() const { return miniaturas_; }
+    // Where a picture of size `imagen` is drawn in `caja`.
+    static QRect Rect_Ajustado(const QSize &imagen, const QRect &caja);
 
 private:
     TMiniaturasFondo *miniaturas_;

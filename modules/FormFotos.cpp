@@ -102,8 +102,11 @@ void TFormFotos::Crear_Barras()
     Crear_Menu_Info(this, edicion, panel_, [this] { vista_->setFocus(); },
                     {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
                      "&Ninguna"});
-    const auto lista = [this, edicion](QComboBox *&combo, const char *nombre, const QString &titulo, int desde, int hasta) {
-        edicion->addWidget(new QLabel(titulo, edicion));
+    const auto lista = [this, edicion](QComboBox *&combo, const char *nombre, const char *etiqueta, const QString &titulo,
+                                       int desde, int hasta) {
+        auto *l = new QLabel(titulo, edicion);
+        l->setObjectName(QLatin1String(etiqueta));
+        edicion->addWidget(l);
         combo = Combo(nombre, edicion, 50);
         for (int n = desde; n <= hasta; ++n)
             combo->addItem(QString::number(n), n);
@@ -114,8 +117,9 @@ void TFormFotos::Crear_Barras()
                 Poner_Disposicion(cbColumnas_->currentData().toInt(), cbFilas_->currentData().toInt());
         });
     };
-    lista(cbFilas_, "cbFilas", QStringLiteral(" Filas "), TReglasFotos::kMinFilas, TReglasFotos::kMaxFilas);
-    lista(cbColumnas_, "cbColumnas", QStringLiteral(" Columnas "), TReglasFotos::kMinColumnas, TReglasFotos::kMaxColumnas);
+    lista(cbFilas_, "cbFilas", "LblFilas", QStringLiteral(" Filas "), TReglasFotos::kMinFilas, TReglasFotos::kMaxFilas);
+    lista(cbColumnas_, "cbColumnas", "LblColumnas", QStringLiteral(" Columnas "), TReglasFotos::kMinColumnas,
+          TReglasFotos::kMaxColumnas);
     edicion->addSeparator();
     Crear_Acciones_Imagenes(edicion);
 }

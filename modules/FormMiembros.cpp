@@ -25,12 +25,12 @@ namespace {
 // Columns of the grid in order; the hidden ones come back through the grid menu.
 const TColumnaModulo kColumnas[] = {
     {"Imagen", 50, "Image"},
-    {"sNombre", 120, "Nombre"},
+    {"sNombre", 120, "Name"},
     {"Fecha", 100, "Date"},
-    {"sEdad", 120, "Transcurrido"},
-    {"sTipo", 150, "Grupo"},
-    {"sContacto", 200, "Contacto"},
-    {"sIdentificacion", 120, "Identificación"},
+    {"sEdad", 120, "Elapsed"},
+    {"sTipo", 150, "Group"},
+    {"sContacto", 200, "Contact"},
+    {"sIdentificacion", 120, "Identification"},
     {"mNotas", 150, "Notes", false},
     {"FechaModif", 100, "Updated", false},
     {"FechaCreacion", 100, "Created", false},

@@ -416,7 +416,7 @@ int TFormModuloFiltros::Registros_Dataset() const
 QString TFormModuloFiltros::Etiqueta_Campo_Nombre() const
 {
     const Campo *campo = qry_ ? qry_->Buscar_Campo(QStringLiteral("sNombre")) : nullptr;
-    return campo ? campo->Etiqueta() : QStringLiteral("Nombre");
+    return campo ? campo->Etiqueta() : QStringLiteral("Name");
 }
 
 // Look-up rows added, renamed or deleted elsewhere reach the filter lists too;

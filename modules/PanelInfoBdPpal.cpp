@@ -185,16 +185,23 @@ QWidget *TPanelInfoBdPpal::Crear_Info()
     izquierda->addStretch();
     fila->addLayout(izquierda);
     auto *form = new QFormLayout;
+    // The labels are named after their fields, so the language table finds them.
+    const auto agregar = [form, pagina](const QString &campo, const QString &etiqueta, QWidget *control) {
+        auto *l = new QLabel(etiqueta, pagina);
+        l->setObjectName(QStringLiteral("LblInfo") + campo);
+        l->setBuddy(control);
+        form->addRow(l, control);
+    };
     for (const auto &[campo, etiqueta] : std::as_const(descripcion_.info)) {
         auto *edit = new QLineEdit(pagina);
         edit->setObjectName(QStringLiteral("edInfo") + campo);
         edit->setReadOnly(true);
-        form->addRow(etiqueta, edit);
+        agregar(campo, etiqueta, edit);
         edits_ << qMakePair(campo, edit);
     }
     notasInfo_ = Parte<QPlainTextEdit>("mNotasInfo", pagina);
     notasInfo_->setReadOnly(true);
-    form->addRow(QStringLiteral("Notas"), notasInfo_);
+    agregar(QStringLiteral("Notas"), QStringLiteral("Notas"), notasInfo_);
     fila->addLayout(form, 1);
     // The panel may be lower than the page: it scrolls.
     auto *scroll = Parte<QScrollArea>("ScrollInfo", nullptr);

@@ -1,6 +1,6 @@
 #include "server/PuertoAdmin.h"
 
-#include "engine/BackendPostgres.h"
+#include "engine/CodigosError.h"
 
 #include <QSslSocket>
 #include <QTimer>
@@ -65,7 +65,7 @@ void PuertoAdmin::Leer(QSslSocket *socket, const std::shared_ptr<Entrante> &entr
             e.resto -= quint32(socket->read(e.resto).size());
             if (e.resto > 0)
                 return;
-            socket->write(Error_Postgres("08004", BackendPostgres::TextoPuertoAdministracion.toUtf8()));
+            socket->write(Error_Postgres("08004", QByteArray(CodigosError::TextoPuertoAdministracion)));
             socket->disconnectFromHost();
             return;
         }

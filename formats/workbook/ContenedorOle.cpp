@@ -1,87 +1,28 @@
 #include "formats/workbook/ContenedorOle.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
-#include <gsf/gsf-utils.h>
+#include "core/ModuloCargable.h"
 
 namespace {
-// Larger streams are refused rather than read into memory.
-constexpr gsf_off_t kMaxFlujo = gsf_off_t(512) << 20;
 
-void Iniciar_Gsf()
+bool Llamar(const char *simbolo, const QByteArray &entrada, QByteArray &salida, QString &error)
 {
-    static const bool hecho = [] {
-        gsf_init();
-        return true;
-    }();
-    Q_UNUSED(hecho);
+    static TModuloCargable modulo(QStringLiteral("kq_formats_ole"), TContenedorOle::FirmaModulo);
+    const auto funcion = reinterpret_cast<TContenedorOle::FuncionOle>(modulo.Funcion(simbolo));
+    if (!funcion) {
+        error = modulo.Error();
+        return false;
+    }
+    return funcion(entrada, salida, error);
 }
 
-template <typename T> struct TRef {
-    T *p = nullptr;
-    ~TRef()
-    {
-        if (p)
-            g_object_unref(p);
-    }
-};
-}
+} // namespace
 
 bool TContenedorOle::Leer_Flujo(const QByteArray &fichero, QByteArray &flujo, QString &error)
 {
-    Iniciar_Gsf();
-    TRef<GsfInput> entrada{gsf_input_memory_new(reinterpret_cast<const guint8 *>(fichero.constData()),
-                                                gsf_off_t(fichero.size()), FALSE)};
-    GError *gerror = nullptr;
-    TRef<GsfInfile> ole{entrada.p ? gsf_infile_msole_new(entrada.p, &gerror) : nullptr};
-    if (!ole.p) {
-        if (gerror)
-            g_error_free(gerror);
-        error = QStringLiteral("Not an Excel 97-2003 workbook (no compound document)");
-        return false;
-    }
-    TRef<GsfInput> hijo{gsf_infile_child_by_name(ole.p, "Workbook")};
-    if (!hijo.p) {
-        TRef<GsfInput> antiguo{gsf_infile_child_by_name(ole.p, "Book")};
-        error = antiguo.p ? QStringLiteral("Excel 5.0/95 workbooks are not supported")
-                          : QStringLiteral("Not an Excel 97-2003 workbook (no Workbook stream)");
-        return false;
-    }
-    const gsf_off_t tam = gsf_input_size(hijo.p);
-    if (tam < 0 || tam > kMaxFlujo) {
-        error = QStringLiteral("The Workbook stream is too large");
-        return false;
-    }
-    flujo.resize(qsizetype(tam));
-    if (tam > 0 && !gsf_input_read(hijo.p, size_t(tam), reinterpret_cast<guint8 *>(flujo.data()))) {
-        error = QStringLiteral("The Workbook stream cannot be read");
-        return false;
-    }
-    return true;
+    return Llamar("kq_ole_leer_flujo", fichero, flujo, error);
 }
 
 bool TContenedorOle::Escribir(const QByteArray &flujo, QByteArray &fichero, QString &error)
 {
-    Iniciar_Gsf();
-    TRef<GsfOutput> memoria{gsf_output_memory_new()};
-    TRef<GsfOutfile> ole{gsf_outfile_msole_new(memoria.p)};
-    bool ok = ole.p != nullptr;
-    if (ok) {
-        TRef<GsfOutput> hijo{gsf_outfile_new_child(ole.p, "Workbook", FALSE)};
-        ok = hijo.p && gsf_output_write(hijo.p, size_t(flujo.size()), reinterpret_cast<const guint8 *>(flujo.constData()));
-        ok = hijo.p && gsf_output_close(hijo.p) && ok;
-        ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
-    }
-    if (!ok) {
-        error = QStringLiteral("The compound document cannot be written");
-        return false;
-    }
-    const gsf_off_t tam = gsf_output_size(memoria.p);
-    fichero = QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memoria.p))),
-                         qsizetype(tam));
-    return true;
+    return Llamar("kq_ole_escribir", flujo, fichero, error);
 }

@@ -7,6 +7,8 @@
 #include "data/TablaIdioma.h"
 #include "grids/TFormBuscarTexto.h"
 #include "modules/FormBdPpal.h"
+#include "modules/FormFotos.h"
+#include "modules/FormMiembros.h"
 #include "modules/FormEditarAgenda.h"
 #include "modules/FormEditarGrupo.h"
 #include "modules/FormEditarPais.h"
@@ -163,6 +165,27 @@ private slots:
             p->show();
             p->Abrir_Modulo(1);
             return p;
+        });
+        // The record modules on the page with the labelled fields.
+        const auto modulo = [](int pagina, TFormPrincipal::TCrearModulo crear) {
+            return TCrear([pagina, crear] {
+                TFormPrincipal::TModulos modulos;
+                modulos[pagina] = crear;
+                auto *p = new TFormPrincipal(nullptr, modulos);
+                p->show();
+                p->Abrir_Modulo(pagina);
+                QCoreApplication::processEvents();
+                for (auto *m : p->findChildren<TFormModuloFiltros *>())
+                    m->Panel_Info()->Elegir_Pagina(TPanelInfoBdPpal::tsInfo);
+                return p;
+            });
+        };
+        // Without data, as the diary: the grid's own menu is not built.
+        QTest::newRow("main window with the members") << modulo(0, [](QWidget *padre) -> tFormMdi * {
+            return new TFormMiembros(padre, nullptr);
+        });
+        QTest::newRow("main window with the photos") << modulo(2, [](QWidget *padre) -> tFormMdi * {
+            return new TFormFotos(padre, datos_->dm.get());
         });
         QTest::newRow("splash") << TCrear([] { return new TFormSplash(QStringLiteral("KweQuillbook")); });
         QTest::newRow("about box") << TCrear([] { return new TFormAcercade; });

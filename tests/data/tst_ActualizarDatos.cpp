@@ -280,12 +280,18 @@ private slots:
                 for (const char *d : {"drop trigger %1.kq_cuenta_mas", "drop trigger %1.kq_cuenta_menos",
                                       "drop table %1.kq_cuenta"})
                     s.Ejecutar(QString::fromLatin1(d).arg(t));
+                for (const QString &c : std::as_const(vieja.cuentasValor)) {
+                    for (const char *d : {"kq_valor_mas_", "kq_valor_menos_", "kq_valor_pon_", "kq_valor_quita_"})
+                        s.Ejecutar(QStringLiteral("drop trigger %1.%2%3").arg(t, QLatin1String(d), c));
+                    s.Ejecutar(QStringLiteral("drop table %1.kq_valores").arg(t));
+                }
                 vieja.indices.clear();
+                vieja.cuentasValor.clear();
                 s.Poner_Metadato(t, "definicion", QString::fromUtf8(vieja.Como_Json()));
             }
             s.Poner_Version_Usuario("BdPpal", 1);
             s.Poner_Version_Usuario("BdMiembros", Tabla_Bd("BdMiembros")->versionMayor - 1);
-            s.Ejecutar("insert into BdPpal (sNombre) values ('antes')");
+            s.Ejecutar("insert into BdPpal (sNombre, Imagen) values ('antes', ?)", {QByteArray("foto")});
         }
         actualizar->ActualizarEstructuraDatos(datos, false, true);
         Sesion s;
@@ -304,8 +310,12 @@ private slots:
             QCOMPARE(leidos, esperados);
         }
         QCOMPARE(s.Num_Filas_Tabla("BdPpal"), qint64(1));
+        QCOMPARE(s.Ejecutar("select count(*) from BdPpal.sqlite_master where type = 'trigger' and name like 'kq_valor_%'")
+                     .filas[0][0].toInt(), 4);
+        QCOMPARE(s.Num_Filas_Tabla("BdPpal", "Imagen"), qint64(1));
         s.Ejecutar("insert into BdPpal (sNombre) values ('despues')");
         QCOMPARE(s.Num_Filas_Tabla("BdPpal"), qint64(2));
+        QCOMPARE(s.Num_Filas_Tabla("BdPpal", "Imagen"), qint64(1));
     }
 
     // A session the caller holds open serves the checks when it is on the

@@ -762,6 +762,22 @@ private slots:
         QCOMPARE(r.filas.value(0).value(0).toInt(), int(sesion_->Num_Filas_Tabla(QStringLiteral("BdPpal"))) - 1);
     }
 
+    // A record freed after a failed statement (the server then refuses every
+    // statement until the transaction ends) is free once the transaction ends.
+    void liberarTrasError()
+    {
+        const qint64 id = sesion_->Ejecutar(QStringLiteral("select min(Id) from BdPpal"), {}).filas.value(0).value(0).toLongLong();
+        sesion_->Iniciar_Transaccion();
+        sesion_->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+        QVERIFY_THROWS_EXCEPTION(EMotorBd, sesion_->Ejecutar(QStringLiteral("insert into BdPpal (Id) values (?)"), {id}));
+        sesion_->Liberar_Registro(QStringLiteral("BdPpal"), id);
+        sesion_->Deshacer();
+        auto otra = Nueva_Sesion();
+        otra->ReintentosBloqueo = 0;
+        otra->Bloquear_Registro(QStringLiteral("BdPpal"), id);
+        otra->Liberar_Registro(QStringLiteral("BdPpal"), id);
+    }
+
     void bloqueoEntreProcesos()
     {
         Dataset a(sesion_.get());
@@ -1222,6 +1238,83 @@ private slots:
         QVERIFY(listo.wait(10000));
         QCOMPARE(listo.first().first().toInt(), 3);
         QCOMPARE(q.Num_Registros(), 3);
+    }
+
+    // The rows holding a picture are counted by the back end once a newer
+    // definition asks for it: right after each kind of change, from this
+    // session, another one or another process, and after a repair; a result
+    // of exactly those rows knows its size and its last row at once.
+    void cuentaConValor_data()
+    {
+        QTest::addColumn<QStringList>("cambios"); // "?" binds a picture
+        QTest::addColumn<bool>("otroProceso");
+        QTest::addColumn<int>("conImagen");
+        const QString una = QStringLiteral("update BdPpal set Imagen = ? where Id = 1");
+        const QString todas = QStringLiteral("update BdPpal set Imagen = ?");
+        QTest::newRow("nothing") << QStringList() << false << 0;
+        QTest::newRow("insert with one") << QStringList{"insert into BdPpal (sNombre, Imagen) values ('a', ?)"} << false << 1;
+        QTest::newRow("insert without") << QStringList{"insert into BdPpal (sNombre) values ('a')"} << false << 0;
+        QTest::newRow("insert several") << QStringList{"insert into BdPpal (sNombre, Imagen) select sNombre, ? from BdPpal "
+                                                       "where pMiembro = 1"} << false << 2;
+        QTest::newRow("picture added") << QStringList{una} << false << 1;
+        QTest::newRow("picture replaced") << QStringList{una, una} << false << 1;
+        QTest::newRow("picture removed") << QStringList{todas, "update BdPpal set Imagen = NULL where Id = 1"} << false << 3;
+        QTest::newRow("other field edited") << QStringList{una, "update BdPpal set sNombre = 'b', Imagen = Imagen"} << false << 1;
+        QTest::newRow("delete with") << QStringList{todas, "delete from BdPpal where pMiembro = 1"} << false << 2;
+        QTest::newRow("delete without") << QStringList{una, "delete from BdPpal where Id > 2"} << false << 1;
+        QTest::newRow("rolled back") << QStringList{"begin", todas, "delete from BdPpal where Id = 1", "rollback"} << false << 0;
+        QTest::newRow("another process") << QStringList{todas, "delete from BdPpal where Id = 4"} << true << 3;
+    }
+
+    void cuentaConValor()
+    {
+        QFETCH(QStringList, cambios);
+        QFETCH(bool, otroProceso);
+        QFETCH(int, conImagen);
+        const QString tabla = QStringLiteral("BdPpal"), campo = QStringLiteral("Imagen");
+        sesion_->Ejecutar(QStringLiteral("update BdPpal set Imagen = ? where Id = 2"), {QByteArray("antes")});
+        QCOMPARE(sesion_->Num_Filas_Tabla(tabla, campo), qint64(1)); // counted: no kept count yet
+        DefTabla def = sesion_->Definicion_Tabla(tabla);
+        def.cuentasValor = {campo};
+        sesion_->Completar_Tabla(def);
+        QCOMPARE(sesion_->Num_Filas_Tabla(tabla, campo), qint64(1)); // made from the rows
+        sesion_->Ejecutar(QStringLiteral("update BdPpal set Imagen = NULL"));
+
+        const auto aplicar = [cambios](Sesion &s) {
+            for (const QString &c : cambios) {
+                if (c == QLatin1String("begin"))
+                    s.Iniciar_Transaccion();
+                else if (c == QLatin1String("rollback"))
+                    s.Deshacer();
+                else
+                    s.Ejecutar(c, c.contains(QLatin1Char('?')) ? QVariantList{QByteArray("foto")} : QVariantList());
+            }
+        };
+        if (otroProceso)
+            QCOMPARE(En_Otro_Proceso(aplicar), 0);
+        else
+            aplicar(*sesion_);
+        const auto comprobar = [&](int esperadas) {
+            QCOMPARE(sesion_->Ejecutar(QStringLiteral("select count(*) from BdPpal where Imagen is not null"))
+                         .filas[0].value(0).toInt(), esperadas);
+            QCOMPARE(sesion_->Num_Filas_Tabla(tabla, campo), qint64(esperadas));
+            QCOMPARE(Nueva_Sesion()->Num_Filas_Tabla(tabla, campo), qint64(esperadas));
+            Dataset q(sesion_.get());
+            q.Poner_Sql(QStringLiteral("select * from BdPpal\nwhere not (Imagen is NULL)\norder by FECHA ASC"));
+            q.Poner_Vivo(true);
+            q.Abrir();
+            QCOMPARE(q.Num_Registros(), esperadas);
+            q.Ultimo();
+            QCOMPARE(q.Fila(), esperadas - 1);
+        };
+        comprobar(conImagen);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A repaired table keeps counting.
+        sesion_->Reparar_Tabla(tabla);
+        sesion_->Ejecutar(QStringLiteral("insert into BdPpal (sNombre, Imagen) values ('c', ?)"), {QByteArray("foto")});
+        comprobar(conImagen + 1);
     }
 
     void completarTabla()

@@ -105,6 +105,32 @@ private slots:
         QCOMPARE(DialectoSql::Filas_De_Tabla(sql), todas);
     }
 
+    void campoConValor_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("photos") << "select * from BdPpal\nwhere not (Imagen is NULL)\norder by FECHA ASC" << "Imagen";
+        QTest::newRow("is not null") << "select * from BdPpal where Imagen is not null" << "Imagen";
+        QTest::newRow("alias and joins") << "select a.*, d.sNombre as sMiembro from BdPpal as a left outer join BdMiembros "
+                                            "as d on (a.pMiembro = d.Id) where not (a.Imagen is NULL)" << "Imagen";
+        QTest::newRow("joined table's field") << "select a.* from BdPpal as a left outer join BdMiembros as d "
+                                                 "on (a.pMiembro = d.Id) where not (d.Imagen is NULL)" << "";
+        QTest::newRow("is null") << "select * from BdPpal where Imagen is null" << "";
+        QTest::newRow("another condition too") << "select * from BdPpal where not (Imagen is NULL) and (pMiembro = 1)" << "";
+        QTest::newRow("either field") << "select * from BdPpal where not (Imagen is NULL) or not (mNotas is NULL)" << "";
+        QTest::newRow("no condition") << "select * from BdPpal" << "";
+        QTest::newRow("inner join") << "select a.* from BdPpal a join BdMiembros d on (a.pMiembro = d.Id) "
+                                       "where a.Imagen is not null" << "";
+        QTest::newRow("grouped") << "select pMiembro from BdPpal where Imagen is not null group by pMiembro" << "";
+    }
+
+    void campoConValor()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, campo);
+        QCOMPARE(DialectoSql::Campo_Con_Valor(sql), campo);
+    }
+
     void itemsOrden()
     {
         const auto items = DialectoSql::Items_Orden(QStringLiteral("sNombre ASC NOCASE, Fecha DESC, coalesce(a, b), Id"));

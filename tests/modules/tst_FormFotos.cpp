@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDebug>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
@@ -160,6 +161,42 @@ private slots:
             QVERIFY2(igual, qPrintable(QStringLiteral("card %1: %2").arg(i).arg(centro.name())));
         }
         Capturar_Si_Pedida(f->modulo.get(), "KQ_CAPTURA_FOTOS", false);
+    }
+
+    // A wide and a tall picture keep their shapes: each fills its card's
+    // box in one direction, centred in the other.
+    void miniaturasConProporcion()
+    {
+        const struct {
+            QSize tamano;
+            QColor color;
+        } fotos[] = {{{800, 200}, QColor(200, 30, 30)}, {{200, 800}, QColor(30, 160, 30)}};
+        for (int i = 0; i < 2; ++i)
+            Entrada(QStringLiteral("Photo %1").arg(i), QStringLiteral("2024-0%1-10 12:00:00").arg(i + 1),
+                    Jpeg(fotos[i].tamano, fotos[i].color));
+        f->Abrir();
+        f->modulo->Poner_Disposicion(4, 2);
+        QListView *vista = f->modulo->Vista();
+        vista->viewport()->grab();
+        QTRY_COMPARE(f->modulo->Delegado()->Miniaturas()->Pendientes(), 0);
+        const QImage muro = vista->viewport()->grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            const QRect caja = vista->visualRect(vista->model()->index(i, vista->modelColumn())).adjusted(1, 1, -1, -1);
+            QRect pintada;
+            for (int y = caja.top(); y <= caja.bottom(); ++y)
+                for (int x = caja.left(); x <= caja.right(); ++x) {
+                    const QColor c = muro.pixelColor(x, y);
+                    const QColor &e = fotos[i].color;
+                    if (qAbs(c.red() - e.red()) < 40 && qAbs(c.green() - e.green()) < 40 && qAbs(c.blue() - e.blue()) < 40)
+                        pintada |= QRect(x, y, 1, 1);
+                }
+            const QString que = QStringLiteral("card %1: %2 in %3").arg(i).arg(QDebug::toString(pintada), QDebug::toString(caja));
+            const bool ancha = fotos[i].tamano.width() > fotos[i].tamano.height();
+            const int largo = ancha ? pintada.width() : pintada.height(), corto = ancha ? pintada.height() : pintada.width();
+            QVERIFY2(qAbs(largo - (ancha ? caja.width() : caja.height())) <= 2, qPrintable(que));
+            QVERIFY2(qAbs(corto * 4 - largo) <= 8, qPrintable(que));
+            QVERIFY2(qAbs((pintada.center() - caja.center()).manhattanLength()) <= 2, qPrintable(que));
+        }
     }
 
     // Thumbnails come from the background, scaled into their box; a damaged

@@ -288,7 +288,7 @@ private slots:
         for (int i = 0; i < m->rowCount(); ++i)
             if (!m->Es_Pie(m->index(i, 0))) // each group row is followed by its footer row
                 grupos << m->Texto_Grupo(m->index(i, 0));
-        QCOMPARE(grupos, (QStringList{"Grupo:  (1)", "Grupo: Adultos (2)", "Grupo: Niños (1)"}));
+        QCOMPARE(grupos, (QStringList{"Group:  (1)", "Group: Adultos (2)", "Group: Niños (1)"}));
         v->Desagrupar(QStringLiteral("sTipo"));
         f->modulo->close();
         f->Abrir();

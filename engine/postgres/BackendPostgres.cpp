@@ -1,4 +1,4 @@
-#include "engine/BackendPostgres.h"
+#include "engine/postgres/BackendPostgres.h"
 
 #include "core/Excepciones.h"
 #include "engine/BloqueoRegistro.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,12 +84,9 @@ void Validar(const QString &n)
 
 } // namespace
 
-const QString BackendPostgres::TextoPuertoAdministracion =
-    QStringLiteral("this is the administration port of the KweQuillbook server, which opens no database sessions");
-
 int BackendPostgres::Codigo_Conexion(const QString &mensaje)
 {
-    if (mensaje.contains(TextoPuertoAdministracion))
+    if (mensaje.contains(QLatin1String(CodigosError::TextoPuertoAdministracion)))
         return CodigosError::PuertoAdministracion;
     if (mensaje.contains(QLatin1String("password authentication failed"))
         || mensaje.contains(QLatin1String("authentication failed")) || mensaje.contains(QLatin1String("no password supplied"))
@@ -211,8 +209,17 @@ ResultadoSql BackendPostgres::Ejecutar(const QString &sql, const QVariantList &p
 }
 
 void BackendPostgres::Iniciar_Transaccion() { Ejecutar(QStringLiteral("begin"), {}); }
-void BackendPostgres::Confirmar() { Ejecutar(QStringLiteral("commit"), {}); }
-void BackendPostgres::Deshacer() { Ejecutar(QStringLiteral("rollback"), {}); }
+void BackendPostgres::Confirmar()
+{
+    Ejecutar(QStringLiteral("commit"), {});
+    Liberar_Pendientes();
+}
+
+void BackendPostgres::Deshacer()
+{
+    Ejecutar(QStringLiteral("rollback"), {});
+    Liberar_Pendientes();
+}
 
 bool BackendPostgres::En_Transaccion() const
 {
@@ -245,7 +252,7 @@ void BackendPostgres::Crear_Tabla(const DefTabla &def, const QByteArray &)
         for (const DefIndice &i : def.indices)
             Crear_Indice(def, i);
         Crear_Trigramas(def);
-        Crear_Cuenta(def.nombre);
+        Crear_Cuenta(def);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(def.Como_Json()));
         Poner_Version_Usuario(def.nombre, def.versionMayor);
         Poner_Metadato(def.nombre, QStringLiteral("version"), QStringLiteral("4.00"));
@@ -359,9 +366,20 @@ bool BackendPostgres::Bloquear_Registro(const QString &tabla, qint64 id, int int
     return true;
 }
 
+// An aborted transaction refuses every statement until it ends, while record
+// locks belong to the session and outlive it: they are freed once it ends.
 void BackendPostgres::Liberar_Registro(const QString &tabla, qint64 id)
 {
-    Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), {BloqueoRegistro::Clave_Tabla(tabla), id});
+    pendientes_.append({BloqueoRegistro::Clave_Tabla(tabla), id});
+    if (!conn_ || PQtransactionStatus(conn_) != PQTRANS_INERROR)
+        Liberar_Pendientes();
+}
+
+void BackendPostgres::Liberar_Pendientes()
+{
+    const QList<QVariantList> pendientes = std::exchange(pendientes_, {});
+    for (const QVariantList &bloqueo : pendientes)
+        Ejecutar(QStringLiteral("select pg_advisory_unlock($1::int4, $2::int4)"), bloqueo);
 }
 
 bool BackendPostgres::Intentar_Uso_Tabla(const QString &tabla, bool exclusiva)
@@ -441,10 +459,12 @@ bool BackendPostgres::Hay_Trigramas()
     }
 }
 
-// The kept row count: one row per table in kq_cuentas, moved by statement
-// triggers, so it follows every session's commits and rollbacks.
-void BackendPostgres::Crear_Cuenta(const QString &tabla)
+// The kept counts: one row per table in kq_cuentas, and one per counted
+// field ("table.field", the rows holding a value in it), moved by triggers,
+// so they follow every session's commits and rollbacks.
+void BackendPostgres::Crear_Cuenta(const DefTabla &def)
 {
+    const QString &tabla = def.nombre;
     Validar(tabla);
     Ejecutar(QStringLiteral("create table if not exists kq_cuentas (tabla text primary key, n bigint not null)"), {});
     for (const auto &[funcion, transicion, signo] : {std::tuple{"kq_contar_mas", "kq_nuevas", "+"},
@@ -461,14 +481,57 @@ void BackendPostgres::Crear_Cuenta(const QString &tabla)
                             "for each statement execute function kq_contar_menos()").arg(tabla), {});
     Ejecutar(QStringLiteral("insert into kq_cuentas (tabla, n) select lower($1), count(*) from %1 "
                             "on conflict (tabla) do update set n = excluded.n").arg(tabla), {tabla});
+    if (def.cuentasValor.isEmpty())
+        return;
+    // Inserts and deletes count their transition tables; an update is
+    // counted per row, only when it gives or takes the value. A change of a
+    // count takes the table's row first, as inserts and deletes do, so two
+    // sessions never wait on each other's rows.
+    Ejecutar(QStringLiteral(
+        "create or replace function kq_contar_valor() returns trigger language plpgsql as $$ declare d bigint; begin "
+        "if tg_level = 'ROW' then d := tg_argv[1]::bigint; "
+        "elsif tg_op = 'INSERT' then execute format('select count(*) from kq_nuevas where %I is not null', tg_argv[0]) into d; "
+        "else execute format('select -count(*) from kq_viejas where %I is not null', tg_argv[0]) into d; end if; "
+        "if d <> 0 then perform 1 from kq_cuentas where tabla = tg_table_name for update; "
+        "update kq_cuentas set n = n + d where tabla = tg_table_name || '.' || tg_argv[0]; end if; "
+        "return null; end $$"), {});
+    for (const QString &campo : def.cuentasValor) {
+        Validar(campo);
+        if (!def.Campo(campo))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown counted field \"%1\"").arg(campo));
+        const QString c = campo.toLower();
+        const QString cambio = QStringLiteral("update of ") + c, cuenta = QStringLiteral("'%1'").arg(c);
+        const QString fila = QStringLiteral("for each row when (old.%1 is %2null and new.%1 is %3null)");
+        using Disparador = std::tuple<const char *, QString, QString, QString>;
+        for (const auto &[nombre, suceso, forma, argumentos] :
+             {Disparador{"kq_valor_mas_", QStringLiteral("insert"),
+                         QStringLiteral("referencing new table as kq_nuevas for each statement"), cuenta},
+              Disparador{"kq_valor_menos_", QStringLiteral("delete"),
+                         QStringLiteral("referencing old table as kq_viejas for each statement"), cuenta},
+              Disparador{"kq_valor_pon_", cambio, fila.arg(c, QString(), QStringLiteral("not ")), cuenta + QStringLiteral(", '1'")},
+              Disparador{"kq_valor_quita_", cambio, fila.arg(c, QStringLiteral("not "), QString()), cuenta + QStringLiteral(", '-1'")}}) {
+            Ejecutar(QStringLiteral("drop trigger if exists %1%2 on %3").arg(QLatin1String(nombre), c, tabla), {});
+            Ejecutar(QStringLiteral("create trigger %1%2 after %3 on %4 %5 execute function kq_contar_valor(%6)")
+                         .arg(QLatin1String(nombre), c, suceso, tabla, forma, argumentos), {});
+        }
+        Ejecutar(QStringLiteral("insert into kq_cuentas (tabla, n) select lower($1), count(*) from %1 where %2 is not null "
+                                "on conflict (tabla) do update set n = excluded.n").arg(tabla, c),
+                 {tabla + QLatin1Char('.') + c});
+    }
 }
 
-qint64 BackendPostgres::Num_Filas(const QString &tabla)
+qint64 BackendPostgres::Num_Filas(const QString &tabla, const QString &conValor)
 {
     Validar(tabla);
-    ResultadoSql r = Ejecutar(QStringLiteral("select n from kq_cuentas where tabla = lower($1)"), {tabla});
-    if (r.filas.isEmpty())
-        r = Ejecutar(QStringLiteral("select count(*) from %1").arg(tabla), {}); // a table without a kept count
+    const QString clave = conValor.isEmpty() ? tabla : tabla + QLatin1Char('.') + conValor;
+    ResultadoSql r = Ejecutar(QStringLiteral("select n from kq_cuentas where tabla = lower($1)"), {clave});
+    if (r.filas.isEmpty()) {
+        // A table or field without a kept count.
+        if (!conValor.isEmpty())
+            Validar(conValor);
+        r = Ejecutar(conValor.isEmpty() ? QStringLiteral("select count(*) from %1").arg(tabla)
+                                        : QStringLiteral("select count(*) from %1 where %2 is not null").arg(tabla, conValor), {});
+    }
     return r.filas.value(0).value(0).toLongLong();
 }
 
@@ -480,17 +543,14 @@ void BackendPostgres::Completar_Tabla(const DefTabla &def)
         Iniciar_Transaccion();
     try {
         DefTabla guardada = DefTabla::Desde_Json(Metadato(def.nombre, QStringLiteral("definicion")).toUtf8());
-        for (const DefIndice &i : def.indices) {
+        guardada.Completar_Con(def);
+        for (const DefIndice &i : def.indices)
             Crear_Indice(guardada, i);
-            const bool tenia = std::any_of(guardada.indices.cbegin(), guardada.indices.cend(), [&i](const DefIndice &g) {
-                return g.nombre.compare(i.nombre, Qt::CaseInsensitive) == 0;
-            });
-            if (!tenia)
-                guardada.indices << i;
-        }
         Crear_Trigramas(def);
         guardada.trigramas = def.trigramas;
-        Crear_Cuenta(def.nombre);
+        DefTabla enBase = guardada;
+        enBase.nombre = def.nombre;
+        Crear_Cuenta(enBase);
         Poner_Metadato(def.nombre, QStringLiteral("definicion"), QString::fromUtf8(guardada.Como_Json()));
         if (propia)
             Confirmar();

@@ -33,7 +33,7 @@ public:
                                       const FuncionProgreso &progreso) override;
     void Optimizar_Tabla(const QString &tabla) override;
     void Cambiar_Password_Tabla(const QString &tabla, const QByteArray &nuevo) override;
-    qint64 Num_Filas(const QString &tabla) override;
+    qint64 Num_Filas(const QString &tabla, const QString &conValor) override;
     void Completar_Tabla(const DefTabla &def) override;
 
     bool Intentar_Bloqueo_Registro(const QString &tabla, qint64 id) override;
@@ -44,18 +44,18 @@ public:
 
     // Engine code for a refused connection, from libpq's message.
     static int Codigo_Conexion(const QString &mensaje);
-    // What the server program's administration port answers a database client.
-    static const QString TextoPuertoAdministracion;
 
 private:
     void Crear_Indice(const DefTabla &def, const DefIndice &indice);
-    void Crear_Cuenta(const QString &tabla);
+    void Crear_Cuenta(const DefTabla &def);
     void Crear_Trigramas(const DefTabla &def);
     bool Hay_Trigramas();
     void Preparar_Base();
     void Poner_Espera_Bloqueo(int ms);
+    void Liberar_Pendientes();
     [[noreturn]] void Lanzar_Error(const QString &mensaje, const QString &sqlstate);
     pg_conn *conn_ = nullptr;
     QHash<QString, int> usos_; // shared uses of a table by this session
     int esperaBloqueoMs_;      // the session's lock_timeout outside transactions
+    QList<QVariantList> pendientes_; // record locks freed while the transaction was aborted
 };
