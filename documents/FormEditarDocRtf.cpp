@@ -4,6 +4,7 @@
 #include "core/ConstantesPrograma.h"
 #include "core/FicheroOpciones.h"
 #include "core/Rutas.h"
+#include "documents/AyudasVistaDocRtf.h"
 #include "documents/DialogoPdf.h"
 #include "documents/FormEditarDocRtfPages.h"
 #include "documents/FormEstiloDocRtf.h"
@@ -287,8 +288,7 @@ void TFormEditarDocRtf::Crear_Acciones()
     Conmutador("AccWysiwyg", QStringLiteral("WYSIWYG"));
     // Views this word processor does not draw: their switches are kept in the
     // settings but cannot be changed here.
-    for (const char *n : {"AccShowBookmarks", "AccShowGridlines", "AccShowAnchors", "AccShowHiddenText", "AccImgEmbedded",
-                          "AccWysiwyg"})
+    for (const char *n : {"AccShowAnchors", "AccShowHiddenText", "AccWysiwyg"})
         findChild<QAction *>(QLatin1String(n))->setEnabled(false);
 
     const auto grupo = [this](std::initializer_list<std::pair<const char *, const char *>> entradas) {
@@ -883,9 +883,10 @@ void TFormEditarDocRtf::Actualizar_Estados()
     const auto habilitar = [this](const char *n, bool v) { findChild<QAction *>(QLatin1String(n))->setEnabled(v); };
     habilitar("AccSave", guardar);
     habilitar("AccSaveExit", fuente_ ? !soloLectura && estado_.Modificado() : guardar);
-    for (const char *n : {"AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad", "AccGraphicLinked",
-                          "AccAutoStyles", "AccPageColor", "AccPagePicture", "AccPageNoBack", "AccGutter"})
+    for (const char *n : {"AccNew", "AccOpen", "AccInsertFile", "AccHeaderLoad", "AccFooterLoad", "AccAutoStyles",
+                          "AccPageColor", "AccPagePicture", "AccPageNoBack", "AccGutter"})
         habilitar(n, !soloLectura);
+    habilitar("AccGraphicLinked", !soloLectura && !findChild<QAction *>(QStringLiteral("AccImgEmbedded"))->isChecked());
 }
 
 void TFormEditarDocRtf::Actualizar_Titulo()
@@ -1142,6 +1143,7 @@ bool TFormEditarDocRtf::Guardar_Como(const QString &ruta)
     QString error;
     if (area_ != AreaCuerpo)
         Cambiar_Area(AreaCuerpo);
+    Incrustar_Vinculadas();
     if (!Escribir_Fichero(ruta, &error)) {
         Avisar(windowTitle(), error, 0);
         return false;
@@ -1242,6 +1244,7 @@ void TFormEditarDocRtf::Guardar_Y_Salir()
         return;
     if (area_ != AreaCuerpo)
         Cambiar_Area(AreaCuerpo);
+    Incrustar_Vinculadas();
     fuente_->Escribir_Campo(campo_, Documento_Rtf());
     Marcar_No_Modificado();
     Aceptar_Modal();
@@ -1651,6 +1654,47 @@ bool TFormEditarDocRtf::Insertar_Imagen_Vinculada(const QString &ruta)
     return true;
 }
 
+// With "Embedded graphics" on, the body's linked pictures are embedded from
+// their files before a save, as one undo step; a link whose file cannot be
+// read as a picture is kept, and the user told which.
+void TFormEditarDocRtf::Incrustar_Vinculadas()
+{
+    if (!findChild<QAction *>(QStringLiteral("AccImgEmbedded"))->isChecked())
+        return;
+    QList<int> posiciones;
+    for (QTextBlock b = cuerpo_->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().hasProperty(PropVinculoImagen))
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    posiciones.append(it.fragment().position() + i);
+    QStringList sinLeer;
+    QTextCursor bloque(cuerpo_);
+    bloque.beginEditBlock();
+    for (int posicion : posiciones) {
+        QTextCursor imagen(cuerpo_);
+        imagen.setPosition(posicion);
+        imagen.setPosition(posicion + 1, QTextCursor::KeepAnchor);
+        QTextImageFormat f = Formato_Imagen(imagen);
+        const QString vinculo = f.stringProperty(PropVinculoImagen);
+        const QString ruta = Ruta_Local_Vinculo(vinculo);
+        QByteArray datos;
+        if (ruta.isEmpty() || !Imagen_Png_O_Jpeg(ruta, datos)) {
+            sinLeer.append(vinculo);
+            continue;
+        }
+        const TAnclaImagen ancla = Ancla_Imagen(*cuerpo_, f);
+        const QUrl nombre(QStringLiteral("kq-vinculo:%1").arg(++imagenesVinculadas_));
+        cuerpo_->addResource(QTextDocument::ImageResource, nombre, datos);
+        f.setName(nombre.toString());
+        f.clearProperty(PropVinculoImagen);
+        Poner_Imagen(imagen, f, ancla);
+    }
+    bloque.endEditBlock();
+    if (!sinLeer.isEmpty())
+        Avisar(windowTitle(),
+               QStringLiteral("These linked pictures cannot be read and stay linked:\r%1").arg(sinLeer.join(u'\r')), 2);
+}
+
 void TFormEditarDocRtf::Poner_Fondo(const QColor &color, const QByteArray &imagen)
 {
     if (Solo_Lectura())
@@ -1696,6 +1740,19 @@ void TFormEditarDocRtf::Pintar_Fondo()
     const int ultima = int((desplazamiento.y() + texto_->viewport()->height()) / alto);
     for (int pagina = primera; pagina <= ultima; ++pagina)
         pintor.drawImage(QRectF(QPointF(0, pagina * alto) - desplazamiento, QSizeF(ancho, alto)), imagenFondo_);
+}
+
+void TFormEditarDocRtf::Pintar_Ayudas()
+{
+    const bool cuadricula = findChild<QAction *>(QStringLiteral("AccShowGridlines"))->isChecked();
+    const bool marcadores = findChild<QAction *>(QStringLiteral("AccShowBookmarks"))->isChecked();
+    if (!cuadricula && !marcadores)
+        return;
+    QPainter pintor(texto_->viewport());
+    if (cuadricula)
+        Pintar_Cuadricula(pintor, *texto_);
+    if (marcadores)
+        Pintar_Marcadores(pintor, *texto_);
 }
 
 void TFormEditarDocRtf::Actualizar_Paginas()
@@ -1894,8 +1951,11 @@ bool TFormEditarDocRtf::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == texto_ && evento->type() == QEvent::KeyPress && Tecla_Esquema(static_cast<QKeyEvent *>(evento)))
         return true;
-    if (objeto == texto_->viewport() && evento->type() == QEvent::Paint && area_ == AreaCuerpo)
-        Pintar_Fondo();
+    if (objeto == texto_->viewport() && evento->type() == QEvent::Paint) {
+        if (area_ == AreaCuerpo)
+            Pintar_Fondo();
+        Pintar_Ayudas();
+    }
     if (objeto == texto_->viewport() && evento->type() == QEvent::MouseButtonDblClick && dobleClicCierra_ && fuente_) {
         QTimer::singleShot(0, this, [this] { close(); });
         return false;

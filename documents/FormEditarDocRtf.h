@@ -153,10 +153,13 @@ private:
     // Tab and Shift+Tab at the start of an outline paragraph change its level.
     bool Tecla_Esquema(QKeyEvent *tecla);
     void Sangria(int paso);
+    void Incrustar_Vinculadas();
     QString Elegir_Imagen();
     static bool Imagen_Png_O_Jpeg(const QString &ruta, QByteArray &datos);
     int Ancho_Texto() const;
     void Pintar_Fondo();
+    // Gridlines and bookmark markers, on screen only.
+    void Pintar_Ayudas();
     void Actualizar_Paginas();
     void Pasar_Formato(const std::function<void(QTextCharFormat &)> &cambio);
     void Fichero_Cabecera(TArea area, bool guardar);

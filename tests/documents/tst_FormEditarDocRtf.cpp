@@ -170,6 +170,8 @@ private slots:
     void opciones_de_imagen_data();
     void opciones_de_imagen();
     void esquema_al_escribir();
+    void imagenes_incrustadas_al_guardar();
+    void cuadricula_y_marcadores_en_pantalla();
 
 private:
     QTemporaryDir tmp_;
@@ -550,6 +552,7 @@ void tst_FormEditarDocRtf::configuracion_guardada()
     TDocRtfEditorSettings &c = Opciones_Programa().Registro().DocRtfEditorSettings;
     c.AutoSaveInterval = 45 * 60000;  // not in the menu
     c.ShowHiddenText = true;           // a view this editor does not draw: kept, not offered
+    c.EmbeddedGraphics = true;
     {
         TEditor e(EditMode::Editar, nullptr);
         QVERIFY(e.Listo());
@@ -558,6 +561,9 @@ void tst_FormEditarDocRtf::configuracion_guardada()
         QVERIFY(Accion(&e.ventana, "AccLayoutFullPage")->isChecked());
         QVERIFY(Accion(&e.ventana, "AccShowHiddenText")->isChecked());
         QVERIFY(!Accion(&e.ventana, "AccShowHiddenText")->isEnabled());
+        QVERIFY(Accion(&e.ventana, "AccImgEmbedded")->isChecked());
+        QVERIFY(!Accion(&e.ventana, "AccGraphicLinked")->isEnabled());
+        Accion(&e.ventana, "AccImgEmbedded")->trigger();
         auto *regla = e.ventana.findChild<QWidget *>(QStringLiteral("WPRulerHorz"));
         QVERIFY(Accion(&e.ventana, "AccShowRulers")->isChecked());
         QVERIFY(regla->isVisible());
@@ -570,6 +576,7 @@ void tst_FormEditarDocRtf::configuracion_guardada()
     QCOMPARE(qint32(c.AutoSaveInterval), 0);
     QVERIFY(!c.ShowRulers);
     QVERIFY(c.ShowHiddenText);
+    QVERIFY(!c.EmbeddedGraphics);
     QVERIFY(!c.Barras[3].Visible && c.Barras[2].Visible);
 
     // Without the remember-configuration switch the defaults apply.
@@ -1166,6 +1173,151 @@ void tst_FormEditarDocRtf::esquema_al_escribir()
     for (QTextBlock b = leido.begin(); b.isValid(); b = b.next())
         guardados << b.textList()->itemText(b);
     QCOMPARE(guardados, (QStringList{"1.", "1.1.", "1.1.1.", "2.", "2.1."}));
+}
+
+// "Embedded graphics" on: saving embeds each linked picture from its file,
+// keeps a link whose file cannot be read (and says which) and takes
+// "Graphic (linked)" away; off, links are saved as links.
+void tst_FormEditarDocRtf::imagenes_incrustadas_al_guardar()
+{
+    TAvisosGrabados avisos;
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    const QString roja = Guardar_Imagen(tmp_, QStringLiteral("roja.png"), QSize(20, 10), Qt::red);
+    const QString perdida = Guardar_Imagen(tmp_, QStringLiteral("perdida.png"), QSize(8, 8), Qt::blue);
+    QVERIFY(e.ventana.Insertar_Imagen_Vinculada(roja));
+    QVERIFY(e.ventana.Insertar_Imagen_Vinculada(perdida));
+    QVERIFY(QFile::remove(perdida));
+    // The first one floats beside its paragraph.
+    QTextCursor c(e.Texto()->document());
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    e.Texto()->setTextCursor(c);
+    std::optional<TOpcionesImagen> o = e.ventana.Opciones_Imagen();
+    QVERIFY(o.has_value());
+    o->ancla = TAnclaImagen::ParrafoIzquierda;
+    QVERIFY(e.ventana.Aplicar_Opciones_Imagen(*o));
+    QAction *incrustar = Accion(&e.ventana, "AccImgEmbedded");
+    QVERIFY(incrustar->isEnabled());
+    QVERIFY(Accion(&e.ventana, "AccGraphicLinked")->isEnabled());
+    incrustar->trigger();
+    QVERIFY(!Accion(&e.ventana, "AccGraphicLinked")->isEnabled());
+
+    const QString rtf = tmp_.filePath(QStringLiteral("incrustadas.rtf"));
+    QVERIFY(e.ventana.Guardar_Como(rtf));
+    QCOMPARE(avisos.avisos.size(), 1);
+    QVERIFY2(avisos.avisos[0].contains(perdida) && !avisos.avisos[0].contains(roja), qPrintable(avisos.avisos[0]));
+    QTextDocument leido;
+    TPropiedadesDocRtf props;
+    QString error;
+    QVERIFY2(Cargar_Documento(rtf, leido, props, &error), qPrintable(error));
+    QList<QTextImageFormat> imagenes;
+    for (QTextBlock b = leido.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                imagenes << it.fragment().charFormat().toImageFormat();
+    QCOMPARE(imagenes.size(), 2);
+    QVERIFY(!imagenes[0].hasProperty(PropVinculoImagen));
+    QCOMPARE(Ancla_Imagen(leido, imagenes[0]), TAnclaImagen::ParrafoIzquierda);
+    const QImage guardada = Imagen_Recurso(leido, imagenes[0]);
+    QCOMPARE(guardada.size(), QSize(20, 10));
+    QCOMPARE(guardada.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(imagenes[1].stringProperty(PropVinculoImagen), perdida);
+    QVERIFY(!e.ventana.Estado().Modificado());
+
+    // Off: a new link stays a link, in a file as in the record.
+    incrustar->trigger();
+    QVERIFY(Accion(&e.ventana, "AccGraphicLinked")->isEnabled());
+    const QString verde = Guardar_Imagen(tmp_, QStringLiteral("verde.png"), QSize(6, 6), Qt::green);
+    QVERIFY(e.ventana.Insertar_Imagen_Vinculada(verde));
+    QVERIFY(e.ventana.Guardar_Como(rtf));
+    QFile f(rtf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("INCLUDEPICTURE \"" + verde.toUtf8() + '"'));
+
+    // The record, saved with the switch on, gets the picture instead of the link.
+    TRegistroPrueba registro;
+    TEditor r(EditMode::Editar, &registro);
+    QVERIFY(r.Listo());
+    QVERIFY(r.ventana.Insertar_Imagen_Vinculada(verde));
+    Accion(&r.ventana, "AccImgEmbedded")->trigger();
+    Accion(&r.ventana, "AccSaveExit")->trigger();
+    QVERIFY(registro.campo.has_value());
+    QVERIFY(!registro.campo->contains("INCLUDEPICTURE"));
+    QVERIFY(registro.campo->contains("\\pngblip"));
+}
+
+namespace {
+// How many pixels of the control's viewport have exactly `color`.
+int Pixeles(QTextEdit *texto, QColor color)
+{
+    const QImage vista = texto->viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < vista.height(); ++y)
+        for (int x = 0; x < vista.width(); ++x)
+            n += vista.pixelColor(x, y) == color;
+    return n;
+}
+
+// The first page of a PDF as a small picture.
+QImage Pagina_Pdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, pdf});
+    p.waitForFinished(30000);
+    return QImage(pdf + QStringLiteral(".png"));
+}
+}
+
+// Gridlines of a borderless table and bookmark markers are drawn on screen
+// when their switches are on, and never reach the PDF.
+void tst_FormEditarDocRtf::cuadricula_y_marcadores_en_pantalla()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    QTextCharFormat marcador;
+    marcador.setAnchor(true);
+    marcador.setAnchorNames({QStringLiteral("Uno")});
+    c.insertText(QStringLiteral("Mark"), marcador);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextTableFormat sinBordes;
+    sinBordes.setBorder(0);
+    QTextTable *tabla = c.insertTable(3, 3, sinBordes);
+    tabla->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cell"));
+    e.Texto()->moveCursor(QTextCursor::End);
+    const QColor rejilla(Qt::gray), marca(0x00, 0x80, 0x80);
+    // Gridlines are on by default.
+    QVERIFY(Accion(&e.ventana, "AccShowGridlines")->isChecked());
+    Accion(&e.ventana, "AccShowGridlines")->trigger();
+    const QString pdfSin = tmp_.filePath(QStringLiteral("sin_ayudas.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdfSin));
+    const int rejillaAntes = Pixeles(e.Texto(), rejilla);
+    QCOMPARE(Pixeles(e.Texto(), marca), 0);
+
+    Accion(&e.ventana, "AccShowGridlines")->trigger();
+    QVERIFY(Pixeles(e.Texto(), rejilla) > rejillaAntes + 50);
+    QCOMPARE(Pixeles(e.Texto(), marca), 0);
+    Accion(&e.ventana, "AccShowBookmarks")->trigger();
+    QVERIFY(Pixeles(e.Texto(), marca) > 10);
+
+    // A table with borders draws its own lines: no gridlines over them.
+    QTextTableFormat conBordes = tabla->format();
+    conBordes.setBorder(1);
+    tabla->setFormat(conBordes);
+    const int bordes = Pixeles(e.Texto(), rejilla);
+    Accion(&e.ventana, "AccShowGridlines")->trigger();
+    QCOMPARE(Pixeles(e.Texto(), rejilla), bordes);
+    Accion(&e.ventana, "AccShowGridlines")->trigger();
+    tabla->setFormat(sinBordes);
+
+    const QString pdfCon = tmp_.filePath(QStringLiteral("con_ayudas.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdfCon));
+    const QImage sin = Pagina_Pdf(pdfSin), con = Pagina_Pdf(pdfCon);
+    QVERIFY(!sin.isNull());
+    QCOMPARE(con, sin);
+    for (const char *n : {"AccShowAnchors", "AccShowHiddenText", "AccWysiwyg"})
+        QVERIFY2(!Accion(&e.ventana, n)->isEnabled(), n);
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)
