@@ -28,7 +28,7 @@
 #include "documents/FuenteDocRtf.h"
 #include "grids/ConfigTablas.h"
 #include "modules/FormEditarBdPpal.h"
-#include "modules/FormEditarRegistro.h"
+#include "modules/EditorRescatable.h"
 #include "modules/ListasAuxiliares.h"
 #include "safety/EntornoSeguridad.h"
 #include "safety/FormHacerBackup.h"
@@ -825,12 +825,12 @@ bool TFormPrincipal::Sin_Ventanas_Modales()
     return !QApplication::activeModalWidget() && tFormBase::Modales_En_Curso() == 0;
 }
 
-// An open record editor is closed, what the user typed in it kept in a
-// recovery file of the base folder; any other window is left for the user.
-// True when an editor was closed: its run unwinds before the return goes on.
+// An open record or look-up editor is closed, what the user typed in it kept
+// in a recovery file of the base folder; any other window is left for the
+// user. True when an editor was closed: its run unwinds before the return goes on.
 bool TFormPrincipal::Rescatar_Editor_Modal()
 {
-    auto *editor = qobject_cast<TFormEditarRegistro *>(QApplication::activeModalWidget());
+    auto *editor = dynamic_cast<TEditorRescatable *>(QApplication::activeModalWidget());
     if (!editor)
         return false;
     const auto fichero = editor->Abandonar(Carpeta_Base());

@@ -20,7 +20,8 @@
 #include <QVBoxLayout>
 
 TFormEditarAuxiliar::TFormEditarAuxiliar(QWidget *owner, Dataset *dataset, TFuncion funcion)
-    : tFormBase(owner, Qt::Dialog), dataset_(dataset), edicion_(*dataset, funcion)
+    : tFormBase(owner, Qt::Dialog), TEditorRescatable(static_cast<tFormBase &>(*this)), dataset_(dataset),
+      edicion_(*dataset, funcion)
 {
     Poner_Contexto_Ayuda(515);
     Dialogo_Centrado(true);
@@ -211,11 +212,14 @@ bool TFormEditarAuxiliar::Borrar_Registro()
     }
 }
 
+bool TFormEditarAuxiliar::Cambios_Pendientes() const
+{
+    return Resultado_Modal() != mrAceptar && edicion_.Editable() && (modificado_ || btnAceptar_->isEnabled());
+}
+
 void TFormEditarAuxiliar::closeEvent(QCloseEvent *event)
 {
-    const bool preguntar = Resultado_Modal() != mrAceptar && edicion_.Editable()
-                           && (modificado_ || btnAceptar_->isEnabled());
-    if (preguntar) {
+    if (Cambios_Pendientes() && !Abandonando()) {
         btnCancelar_->setFocus();
         if (!Preguntar(QStringLiteral("Cancel modifications"), TEdicionLista::Pregunta_Cancelar(), true, 0, 3)) {
             event->ignore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EdicionLista.h"
+#include "modules/EditorRescatable.h"
 #include "widgets/tFormBase.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class QPushButton;
 // dataset, "&Aceptar" enabled while the name is not empty, the delete
 // question, the cancel question on closing, and engine errors reported with
 // the window left open.
-class TFormEditarAuxiliar : public tFormBase {
+class TFormEditarAuxiliar : public tFormBase, public TEditorRescatable {
     Q_OBJECT
 
 public:
@@ -52,6 +53,7 @@ private:
     void Aceptar();
     bool Borrar_Registro();
     void Comprobar_Aceptar();
+    bool Cambios_Pendientes() const override;
 
     Dataset *dataset_;
     TEdicionLista edicion_;

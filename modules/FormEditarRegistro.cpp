@@ -8,7 +8,6 @@
 #include "engine/Campo.h"
 #include "engine/Dataset.h"
 #include "modules/ControlesEditor.h"
-#include "modules/RescateTextos.h"
 #include "widgets/Avisos.h"
 
 #include <QApplication>
@@ -32,7 +31,8 @@ using namespace ControlesEditor;
 
 TFormEditarRegistro::TFormEditarRegistro(QWidget *owner, TFormModuloDatos &datos, TReglasEditarRegistro &reglas,
                                          Dataset &modulo, Dataset &gemelo)
-    : tFormBase(owner, Qt::Dialog), datos_(datos), reglas_(reglas), modulo_(modulo), gemelo_(gemelo)
+    : tFormBase(owner, Qt::Dialog), TEditorRescatable(static_cast<tFormBase &>(*this)), datos_(datos),
+      reglas_(reglas), modulo_(modulo), gemelo_(gemelo)
 {
 }
 
@@ -340,18 +340,9 @@ bool TFormEditarRegistro::Cambios_Pendientes() const
     return Editable() && Resultado_Modal() != mrAceptar && (modificado_ || btnAceptar_->isEnabled());
 }
 
-std::optional<QString> TFormEditarRegistro::Abandonar(const QString &carpeta)
-{
-    const auto fichero = Cambios_Pendientes() ? RescateTextos::Guardar(*this, carpeta) : std::nullopt;
-    abandonando_ = true;
-    Cancelar_Modal();
-    abandonando_ = false;
-    return fichero;
-}
-
 void TFormEditarRegistro::closeEvent(QCloseEvent *event)
 {
-    if (isVisible() && Cambios_Pendientes() && !abandonando_
+    if (isVisible() && Cambios_Pendientes() && !Abandonando()
         && !Preguntar(QStringLiteral("Cancel modifications"),
                       QStringLiteral("Do you want to CANCEL the modifications made to this record?"), true, 0, 3)) {
         event->ignore();

@@ -3,12 +3,12 @@
 #include "core/EditMode.h"
 #include "data/ReglasEditarRegistro.h"
 #include "formats/image/ImagenRegistro.h"
+#include "modules/EditorRescatable.h"
 #include "widgets/tFormBase.h"
 
 #include <QByteArray>
 
 #include <functional>
-#include <optional>
 
 class Dataset;
 class TFormModuloDatos;
@@ -25,7 +25,7 @@ class QTextEdit;
 // through its live twin (the module query in view mode), the navigator of
 // view mode, the notes, document and picture pages, the delete question and
 // the closing question. A subclass gives the data page and its fields.
-class TFormEditarRegistro : public tFormBase {
+class TFormEditarRegistro : public tFormBase, public TEditorRescatable {
     Q_OBJECT
 
 public:
@@ -40,10 +40,6 @@ public:
     void Cargar_Imagen_Fichero(const QString &fichero);
     // A picture pasted or dropped (raw picture data, or a local file).
     void Cargar_Imagen_Mime(const QMimeData &datos);
-    // Closes the editor without saving and without asking; what the user
-    // changed is first written to a recovery file in `carpeta`. None when
-    // nothing changed, else the file's path, empty when it could not be written.
-    std::optional<QString> Abandonar(const QString &carpeta);
 
 protected:
     enum { pgDatos, pgNotas, pgDocumento, pgImagen };
@@ -96,7 +92,7 @@ protected:
 
 private:
     void Aceptar();
-    bool Cambios_Pendientes() const;
+    bool Cambios_Pendientes() const override;
     QWidget *Crear_Pagina_Notas();
     QWidget *Crear_Pagina_Documento();
     QWidget *Crear_Pagina_Imagen();
@@ -112,5 +108,4 @@ private:
     QLabel *lblImagen_ = nullptr, *lblTamano_ = nullptr;
     QPushButton *btnBuscarImg_ = nullptr, *btnPegarImg_ = nullptr, *btnEliminarImg_ = nullptr;
     QList<QWidget *> navegador_;
-    bool abandonando_ = false;
 };

@@ -411,15 +411,19 @@ private slots:
     }
 
     // A new country is being added in the countries' list when the server
-    // goes: saving it fails, the editor and the list stay usable, and the
-    // user closes both.
+    // goes: saving it fails, the editor is closed for the return to local
+    // work with what was typed kept in a recovery file, and the list stays
+    // usable for the user to close it.
     void servidorPerdidoEnUnaLista()
     {
+        const QDir base(base_.path());
+        const QStringList antes = base.entryList({QStringLiteral("Recuperado *.txt")}, QDir::Files);
         Programa programa;
         TFormPrincipal &principal = *programa.principal;
         QVERIFY(QTest::qWaitForWindowActive(&principal));
         QVERIFY2(Estado_Programa().Conectado(), qPrintable(avisos_.join('|')));
         QTRY_VERIFY(Accion(&principal, "OpcBandejaCerrar")->isEnabled());
+        const QString pais = QStringLiteral("Atlantis, Atlántida");
         const QList<TPaso> pasos = {
             {"TFormPaises",
              [](QWidget *lista) {
@@ -428,27 +432,36 @@ private slots:
              }},
             {"TFormEditarPais",
              [&](QWidget *editor) {
-                 QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("edNombre")), QStringLiteral("Atlantis"));
+                 auto *edNombre = editor->findChild<QLineEdit *>(QStringLiteral("edNombre"));
+                 QTest::keyClicks(edNombre, QStringLiteral("Atlantis"));
+                 edNombre->insert(QStringLiteral(", Atlántida"));
                  QVERIFY(Quitar_Sesion());
                  avisos_.clear();
                  Pulsar_Boton(editor, "BtnAceptar");
                  QVERIFY2(!avisos_.isEmpty(), "saving on the lost server reached the error reporter");
                  QVERIFY(!principal.isEnabled());
              }},
-            {"TFormEditarPais",
-             [&](QWidget *editor) {
-                 QVERIFY(Estado_Programa().Conectado());
-                 QVERIFY(editor->isEnabled());
-                 Pulsar_Boton(editor, "BtnCancelar");
-             }},
             {"TFormPaises",
              [](QWidget *lista) {
+                 QVERIFY(Estado_Programa().Conectado());
                  QVERIFY(lista->isEnabled());
                  Pulsar(lista, TFormComun::Instancia()->Accion(QStringLiteral("AccCerrarFuncion")));
              }},
         };
         QCOMPARE(Con_Ventanas_Modales([&] { Accion(&principal, "AccPaises")->trigger(); }, pasos), 0);
         Comprobar_Trabajo_Local(principal, programa.datos);
+
+        QStringList nuevos = base.entryList({QStringLiteral("Recuperado *.txt")}, QDir::Files);
+        for (const QString &f : antes)
+            nuevos.removeOne(f);
+        QCOMPARE(nuevos.size(), 1);
+        QFile fichero(base.filePath(nuevos[0]));
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QString contenido = QString::fromUtf8(fichero.readAll());
+        QVERIFY2(contenido.contains(QStringLiteral("País:\n") + pais), qPrintable(contenido));
+        const QStringList aviso = avisos_.filter(QStringLiteral("What you typed has been kept in the file"));
+        QCOMPARE(aviso.size(), 1);
+        QVERIFY(aviso[0].contains(nuevos[0]));
         principal.close();
     }
 

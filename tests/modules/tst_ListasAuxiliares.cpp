@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -398,6 +399,40 @@ private slots:
         QTest::qWait(30);
         QVERIFY(Editor_Pendiente());
         QCOMPARE(titulos_.size(), 1);
+    }
+
+    // An editor whose record can no longer be saved is closed at once: what
+    // was typed goes to a recovery file, nothing is asked and nothing added.
+    // One that only shows its record leaves no file.
+    void abandonarGuardaLoEscrito()
+    {
+        QTemporaryDir carpeta;
+        auto lista = Crear_Lista_Auxiliar(nullptr, TFuncion::Agenda);
+        lista->show();
+        std::optional<QString> fichero;
+        Con_Editor([&](TFormEditarAuxiliar &e) {
+            Nombre(e, QString::fromUtf8("Ana Pérez"));
+            e.findChild<QLineEdit *>(QStringLiteral("edPoblacion"))->setText(QStringLiteral("Sevilla"));
+            fichero = e.Abandonar(carpeta.path());
+            QVERIFY(!e.isVisible());
+        });
+        lista->Atender_Comando(cmdRegistro, 0, 0);
+        QVERIFY(fichero && !fichero->isEmpty());
+        QFile f(*fichero);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString contenido = QString::fromUtf8(f.readAll());
+        for (const char *esperado : {"Nombre:\nAna Pérez\n", "Población:\nSevilla\n"})
+            QVERIFY2(contenido.contains(QString::fromUtf8(esperado)), qPrintable(contenido));
+        QCOMPARE(avisos_->preguntas, QStringList());
+        QCOMPARE(Nombres(TFuncion::Agenda), QStringList());
+        QCOMPARE(d_->dm->Aux().TblAgenda->Estado(), EstadoDataset::Navegacion);
+
+        const qint64 luis = Insertar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, ?)"),
+                                     {QStringLiteral("Luis")});
+        Con_Editor([&](TFormEditarAuxiliar &e) { fichero = e.Abandonar(carpeta.path()); });
+        QVERIFY(!Abrir_Contacto(nullptr, luis, 0));
+        QCOMPARE(fichero, std::nullopt);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files).size(), 1);
     }
 
     // Closing a list window puts its dataset back and asks the active module to refresh.
