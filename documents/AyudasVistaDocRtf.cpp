@@ -1,5 +1,8 @@
 #include "documents/AyudasVistaDocRtf.h"
 
+#include "formats/rtf/AnclaImagen.h"
+#include "formats/rtf/PropiedadesDocRtf.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -66,6 +69,37 @@ void Tablas(QTextFrame *marco, QList<QTextTable *> &tablas)
     }
 }
 
+// The blocks on screen: from the first up to, not including, the second.
+std::pair<QTextBlock, QTextBlock> Bloques_Visibles(const QTextEdit &texto)
+{
+    return {texto.cursorForPosition(QPoint(0, 0)).block(),
+            texto.cursorForPosition(texto.viewport()->rect().bottomRight()).block().next()};
+}
+
+// Where the text position `posicion` is drawn, in viewport coordinates.
+QRect Rect_Posicion(const QTextEdit &texto, int posicion)
+{
+    QTextCursor c(texto.document());
+    c.setPosition(posicion);
+    return texto.cursorRect(c);
+}
+
+// An anchor in front of the paragraph a floating picture is linked to.
+void Pintar_Ancla(QPainter &pintor, const QRect &linea, const QColor &color)
+{
+    // In the margin, clear of the paragraph's first letter.
+    const int x = linea.left() - 4, alto = qMin(linea.height(), 12), y = linea.top() + 1;
+    pintor.fillRect(QRect(x + 2, y, 2, alto), color);
+    pintor.fillRect(QRect(x, y + 2, 6, 2), color);
+    pintor.fillRect(QRect(x, y + alto - 2, 6, 2), color);
+}
+
+// A field code: a linked picture's or a hyperlink's.
+bool Es_Campo(const QTextCharFormat &f)
+{
+    return (f.isAnchor() && !f.anchorHref().isEmpty()) || f.hasProperty(PropVinculoImagen);
+}
+
 } // namespace
 
 void Pintar_Cuadricula(QPainter &pintor, const QTextEdit &texto)
@@ -89,22 +123,43 @@ void Pintar_Cuadricula(QPainter &pintor, const QTextEdit &texto)
 void Pintar_Marcadores(QPainter &pintor, const QTextEdit &texto)
 {
     const QColor color(0x00, 0x80, 0x80);
-    // The blocks on screen only.
-    const QTextBlock ultimo = texto.cursorForPosition(texto.viewport()->rect().bottomRight()).block().next();
-    for (QTextBlock b = texto.cursorForPosition(QPoint(0, 0)).block(); b.isValid() && b != ultimo; b = b.next()) {
+    const auto [primero, ultimo] = Bloques_Visibles(texto);
+    for (QTextBlock b = primero; b.isValid() && b != ultimo; b = b.next()) {
         QStringList previas;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QStringList anclas = it.fragment().charFormat().anchorNames();
             if (!anclas.isEmpty() && anclas != previas) {
-                QTextCursor c(texto.document());
-                c.setPosition(it.fragment().position());
                 // A bracket at the bookmark's start, as tall as the line.
-                const QRect r = texto.cursorRect(c);
+                const QRect r = Rect_Posicion(texto, it.fragment().position());
                 pintor.fillRect(QRect(r.left() - 1, r.top(), 2, r.height()), color);
                 pintor.fillRect(QRect(r.left() - 1, r.top(), 4, 2), color);
                 pintor.fillRect(QRect(r.left() - 1, r.bottom() - 1, 4, 2), color);
             }
             previas = anclas;
         }
+    }
+}
+
+void Pintar_Anclas(QPainter &pintor, const QTextEdit &texto)
+{
+    const QColor color(0x80, 0x00, 0x80);
+    const auto [primero, ultimo] = Bloques_Visibles(texto);
+    for (QTextBlock b = primero; b.isValid() && b != ultimo; b = b.next()) {
+        bool flotante = false, campoPrevio = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            flotante = flotante
+                       || (f.isImageFormat() && Ancla_Imagen(*texto.document(), f) != TAnclaImagen::Caracter);
+            const bool campo = Es_Campo(f);
+            if (campo && !campoPrevio) {
+                // A small box just before the field's result, which may be a
+                // picture drawn over it.
+                const QRect r = Rect_Posicion(texto, it.fragment().position());
+                pintor.fillRect(QRect(r.left() - 4, r.top(), 4, 4), color);
+            }
+            campoPrevio = campo;
+        }
+        if (flotante)
+            Pintar_Ancla(pintor, Rect_Posicion(texto, b.position()), color);
     }
 }

@@ -288,7 +288,7 @@ void TFormEditarDocRtf::Crear_Acciones()
     Conmutador("AccWysiwyg", QStringLiteral("WYSIWYG"));
     // Views this word processor does not draw: their switches are kept in the
     // settings but cannot be changed here.
-    for (const char *n : {"AccShowAnchors", "AccShowHiddenText", "AccWysiwyg"})
+    for (const char *n : {"AccShowHiddenText", "AccWysiwyg"})
         findChild<QAction *>(QLatin1String(n))->setEnabled(false);
 
     const auto grupo = [this](std::initializer_list<std::pair<const char *, const char *>> entradas) {
@@ -1746,13 +1746,16 @@ void TFormEditarDocRtf::Pintar_Ayudas()
 {
     const bool cuadricula = findChild<QAction *>(QStringLiteral("AccShowGridlines"))->isChecked();
     const bool marcadores = findChild<QAction *>(QStringLiteral("AccShowBookmarks"))->isChecked();
-    if (!cuadricula && !marcadores)
+    const bool anclas = findChild<QAction *>(QStringLiteral("AccShowAnchors"))->isChecked();
+    if (!cuadricula && !marcadores && !anclas)
         return;
     QPainter pintor(texto_->viewport());
     if (cuadricula)
         Pintar_Cuadricula(pintor, *texto_);
     if (marcadores)
         Pintar_Marcadores(pintor, *texto_);
+    if (anclas)
+        Pintar_Anclas(pintor, *texto_);
 }
 
 void TFormEditarDocRtf::Actualizar_Paginas()

@@ -172,6 +172,7 @@ private slots:
     void esquema_al_escribir();
     void imagenes_incrustadas_al_guardar();
     void cuadricula_y_marcadores_en_pantalla();
+    void anclas_en_pantalla();
 
 private:
     QTemporaryDir tmp_;
@@ -1316,8 +1317,69 @@ void tst_FormEditarDocRtf::cuadricula_y_marcadores_en_pantalla()
     const QImage sin = Pagina_Pdf(pdfSin), con = Pagina_Pdf(pdfCon);
     QVERIFY(!sin.isNull());
     QCOMPARE(con, sin);
-    for (const char *n : {"AccShowAnchors", "AccShowHiddenText", "AccWysiwyg"})
+    for (const char *n : {"AccShowHiddenText", "AccWysiwyg"})
         QVERIFY2(!Accion(&e.ventana, n)->isEnabled(), n);
+}
+
+// Anchors of floating pictures and markers of field codes are drawn on
+// screen when their switch is on, and never reach the PDF.
+void tst_FormEditarDocRtf::anclas_en_pantalla()
+{
+    TEditor e(EditMode::Editar, nullptr);
+    QVERIFY(e.Listo());
+    QTextCursor c = e.Texto()->textCursor();
+    QTextCharFormat enlace;
+    enlace.setAnchor(true);
+    enlace.setAnchorHref(QStringLiteral("https://example.org"));
+    c.insertText(QStringLiteral("Before "));
+    c.insertText(QStringLiteral("link"), enlace);
+    c.insertText(QStringLiteral(" after"), QTextCharFormat());
+    e.Texto()->moveCursor(QTextCursor::End);
+    const QColor ancla(0x80, 0x00, 0x80);
+    QAction *anclas = Accion(&e.ventana, "AccShowAnchors");
+    QVERIFY(anclas->isEnabled());
+    if (anclas->isChecked())
+        anclas->trigger();
+    QCOMPARE(Pixeles(e.Texto(), ancla), 0);
+    anclas->trigger();
+    const int campo = Pixeles(e.Texto(), ancla);
+    QVERIFY2(campo > 0 && campo < 30, qPrintable(QString::number(campo)));
+
+    // A picture floating beside a paragraph puts an anchor in front of it;
+    // one inline in the text does not.
+    QImage azul(40, 40, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    e.Texto()->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("azul")), azul);
+    QTextImageFormat imagen;
+    imagen.setName(QStringLiteral("azul"));
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(QStringLiteral("Inline "));
+    c.insertImage(imagen);
+    QCOMPARE(Pixeles(e.Texto(), ancla), campo);
+    // A picture linked to a file is a field code.
+    QTextImageFormat vinculada = imagen;
+    vinculada.setProperty(PropVinculoImagen, QStringLiteral("azul.png"));
+    c.insertText(QStringLiteral(" linked "));
+    c.insertImage(vinculada);
+    QCOMPARE(Pixeles(e.Texto(), ancla), 2 * campo);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(QStringLiteral("Floating "));
+    c.insertImage(imagen, QTextFrameFormat::FloatRight);
+    QVERIFY(Pixeles(e.Texto(), ancla) > 2 * campo + 20);
+    const QString pdfCon = tmp_.filePath(QStringLiteral("con_anclas.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdfCon));
+
+    // The "Show tags" switch turns anchors off with the other marks.
+    Accion(&e.ventana, "AccShowTags")->trigger();
+    if (anclas->isChecked())
+        Accion(&e.ventana, "AccShowTags")->trigger();
+    QCOMPARE(Pixeles(e.Texto(), ancla), 0);
+    const QString pdfSin = tmp_.filePath(QStringLiteral("sin_anclas.pdf"));
+    QVERIFY(e.ventana.Crear_Pdf_En(pdfSin));
+    const QImage sin = Pagina_Pdf(pdfSin), con = Pagina_Pdf(pdfCon);
+    QVERIFY(!sin.isNull());
+    QCOMPARE(con, sin);
 }
 
 QTEST_MAIN(tst_FormEditarDocRtf)
