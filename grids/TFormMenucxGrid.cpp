@@ -4,6 +4,7 @@
 #include "engine/Dataset.h"
 #include "grids/TFormFiltro.h"
 #include "grids/tInfocxGrid.h"
+#include "widgets/Idioma.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -31,6 +32,10 @@ TFormMenucxGrid::TFormMenucxGrid(QWidget *ventana, TVistaTabla *vista)
     };
     Abrir_Fichero = [](const QString &ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); };
     Crear_Menu();
+    // One set of language rows for every window's grid menu.
+    Leer_Idioma_Compartido(menu_, QStringLiteral("TFormMenucxGrid"));
+    tituloColumna_ = menuColumna_->title();
+    Marcar_Dato(menuColumna_->menuAction());  // its title names the column
 }
 
 TFormMenucxGrid *TFormMenucxGrid::Attach(QWidget *ventana, TVistaTabla *vista, QToolButton *boton,
@@ -147,7 +152,7 @@ QAction *TFormMenucxGrid::Buscar(const char *nombre) const
 void TFormMenucxGrid::Crear_Menu()
 {
     TVistaTabla *v = vista_;
-    menuColumna_ = menu_->addMenu(QString());
+    menuColumna_ = menu_->addMenu(QStringLiteral("Columna: %1"));
     menuColumna_->setObjectName(QStringLiteral("OpcColumnaSeleccionada"));
     Item(menuColumna_, "OpcAgrupar", QStringLiteral("Agrupar por esta columna"), [this, v] {
         v->Agrupar(columna_);
@@ -283,7 +288,7 @@ void TFormMenucxGrid::Preparar_Menu(const QString &campo)
     const bool agrupado = c && c->indiceGrupo >= 0;
     const bool hayGrupos = !e.Agrupadas().isEmpty();
     if (c) {
-        menuColumna_->setTitle(QStringLiteral("Column: %1").arg(c->titulo));
+        menuColumna_->setTitle(tituloColumna_.arg(c->titulo));
         Buscar("OpcAgrupar")->setEnabled(!agrupado);
         Buscar("OpcDesagrupar")->setEnabled(agrupado);
         Buscar("OpcOrdenAscendente")->setEnabled(c->ordenable);

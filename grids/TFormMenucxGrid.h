@@ -62,6 +62,7 @@ private:
     QMenu *menu_;
     QPointer<QMenu> menuRegistro_;
     QMenu *menuColumna_ = nullptr;
+    QString tituloColumna_; // "%1" is the column's title
     QString campoNotas_;
     int contexto_ = 0;
     QString columna_; // the column the menu was opened on

@@ -4,6 +4,7 @@
 #include "engine/Dataset.h"
 #include "grids/ImprimirVerticalGrid.h"
 #include "grids/VerticalGrid.h"
+#include "widgets/Idioma.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,6 +27,7 @@ TFormMenucxVerticalGrid::TFormMenucxVerticalGrid(QWidget *ventana, TVerticalGrid
             &QTreeView::expandAll);
     connect(menu_->findChild<QAction *>(QStringLiteral("OpcContraer")), &QAction::triggered, grid,
             &QTreeView::collapseAll);
+    Leer_Idioma_Compartido(menu_, QStringLiteral("TFormMenucxVerticalGrid"));
 }
 
 TFormMenucxVerticalGrid *TFormMenucxVerticalGrid::Attach(QWidget *ventana, TVerticalGrid *grid,

@@ -75,15 +75,20 @@ QAction *Crear_Accion_Sup_Filtros(QMainWindow *ventana, QToolBar *barra)
     return accion;
 }
 
-void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar,
-                     std::initializer_list<const char *> paginas)
+void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar)
 {
+    // In the order of the panel's pages.
+    const char *const paginas[][2] = {{"OpcInfoTodos", "Información completa"}, {"OpcInfoCampos", "Información"},
+                                      {"OpcInfoNotas", "N&otas"},              {"OpcInfoDocumento", "Documento de texto"},
+                                      {"OpcInfoHoja", "Hoja de cálculo"},      {"OpcInfoImagen", "Imagen"},
+                                      {"OpcInfoNinguna", "&Ninguna"}};
     auto *menu = new QMenu(QStringLiteral("Ventana de In&formación"), ventana);
     menu->setObjectName(QStringLiteral("MenuInfo"));
     auto *grupo = new QActionGroup(menu);
     int i = 0;
-    for (const char *titulo : paginas) {
+    for (const auto &[nombre, titulo] : paginas) {
         QAction *a = menu->addAction(QString::fromUtf8(titulo));
+        a->setObjectName(QLatin1String(nombre));
         a->setCheckable(true);
         grupo->addAction(a);
         QObject::connect(a, &QAction::triggered, ventana, [panel, enfocar, i] {

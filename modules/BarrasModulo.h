@@ -32,10 +32,9 @@ QToolBar *Crear_Barra_Edicion(QMainWindow *ventana);
 void Agregar_Acciones_Compartidas(QToolBar *barra, std::initializer_list<std::initializer_list<const char *>> grupos);
 // The "cancel all filters" action with its button on the bar.
 QAction *Crear_Accion_Sup_Filtros(QMainWindow *ventana, QToolBar *barra);
-// The information-page menu of `panel` with the given page titles; the
-// chosen page gives the focus back through `enfocar`.
-void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar,
-                     std::initializer_list<const char *> paginas);
+// The information-page menu of `panel`, one entry a page; the chosen page
+// gives the focus back through `enfocar`.
+void Crear_Menu_Info(QMainWindow *ventana, QToolBar *barra, TPanelInfoBdPpal *panel, const std::function<void()> &enfocar);
 
 QToolButton *Boton_Cancelar(const char *nombre, QWidget *padre);
 QComboBox *Combo(const char *nombre, QWidget *padre, int ancho);

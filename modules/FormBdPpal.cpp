@@ -200,6 +200,9 @@ void TFormBdPpal::Abrir_Editor_Registro(int modo, bool copia)
     if (!editor_)
         editor_ = std::make_unique<TFormEditarBdPpal>(this, *datos_);
     editor_->Abrir(modo, copia, miembro);
+    // An event or contact the editor added or edited reaches the filter lists.
+    if (editor_->Listas_Cambiadas())
+        Refrescar_Manteniendo_Posicion();
 }
 
 void TFormBdPpal::Atender_Comando(int comando, qint64 p1, qint64 p2)

@@ -116,10 +116,12 @@ QWidget *TFormEditarBdPpal::Crear_Pagina_Datos()
     Fila_Con_Botones(form, QStringLiteral("Con&tacto"), luContacto_, {btnAgenda, btnBorrarContacto});
     connect(btnGrupos, &QPushButton::clicked, this, [this] {
         Abrir_Grupos()();
+        listasCambiadas_ = true;
         Llenar_Listas();
     });
     connect(btnAgenda, &QPushButton::clicked, this, [this] {
         Abrir_Agenda()();
+        listasCambiadas_ = true;
         Llenar_Listas();
     });
     connect(btnBorrarGrupo, &QPushButton::clicked, this, [this] { Limpiar_Lista(luGrupo_); });
@@ -257,8 +259,17 @@ bool TFormEditarBdPpal::Puede_Aceptar() const
     return TReglasEditarBdPpal::Puede_Aceptar(modo_, Clave_Lista(luMiembro_).isValid(), edNombre_->text());
 }
 
+void TFormEditarBdPpal::Alta_En_Lista(QComboBox *combo, TFuncion funcion)
+{
+    const bool faltaba = !Clave_Lista(combo).isValid();
+    Alta_Lista(this, combo, funcion, datos_.SesionBds(), Sql_Lista(funcion));
+    if (faltaba && Clave_Lista(combo).isValid())
+        listasCambiadas_ = true;
+}
+
 int TFormEditarBdPpal::Abrir(int modo, bool copia, qint64 miembro)
 {
+    listasCambiadas_ = false;
     return Abrir_Registro(modo, copia, [this, miembro] {
         edFecha_->setText(QDate::currentDate().toString(kFormatoFecha));
         edHora_->setText(TReglasEditarBdPpal::Texto_Hora(QTime::currentTime()));
@@ -310,8 +321,8 @@ void TFormEditarBdPpal::Aceptar_Datos()
         return;
     try {
         // An event or contact typed that its list lacks is offered to the list first.
-        Alta_Lista(this, luGrupo_, TFuncion::Grupos, datos_.SesionBds(), Sql_Lista(TFuncion::Grupos));
-        Alta_Lista(this, luContacto_, TFuncion::Agenda, datos_.SesionBds(), Sql_Lista(TFuncion::Agenda));
+        Alta_En_Lista(luGrupo_, TFuncion::Grupos);
+        Alta_En_Lista(luContacto_, TFuncion::Agenda);
         Guardar_Controles();
         if (reglasBdPpal_.Grabar(origenCopia_))
             Aceptar_Modal();

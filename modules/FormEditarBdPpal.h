@@ -23,6 +23,8 @@ public:
     // current entry and returns the modal result. miembro: the member to
     // preset when adding, or -1.
     int Abrir(int modo, bool copia, qint64 miembro);
+    // Whether the last opening added to or edited the event or contact lists.
+    bool Listas_Cambiadas() const { return listasCambiadas_; }
 
     // Windows of other parts the editor's buttons open; the shell sets them.
     // Unset, their buttons are disabled.
@@ -45,6 +47,7 @@ protected:
     void Habilitar_Por_Pagina() override;
 
 private:
+    void Alta_En_Lista(QComboBox *combo, TFuncion funcion);
     QWidget *Crear_Pagina_Datos();
     void Conectar_Cambios();
     void Guardar_Controles();
@@ -60,4 +63,5 @@ private:
     QLineEdit *edFecha_ = nullptr, *edHora_ = nullptr;
     QPlainTextEdit *mDoc_ = nullptr;
     QPushButton *btnBuscarFichero_ = nullptr, *btnEjecutarVinculo_ = nullptr, *btnHojaCalc_ = nullptr;
+    bool listasCambiadas_ = false;
 };

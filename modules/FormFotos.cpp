@@ -99,9 +99,7 @@ void TFormFotos::Crear_Barras()
     Crear_Barra_Titulo(this);
     QToolBar *edicion = Crear_Barra_Edicion(this);
     Crear_Accion_Sup_Filtros(edicion);
-    Crear_Menu_Info(this, edicion, panel_, [this] { vista_->setFocus(); },
-                    {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
-                     "&Ninguna"});
+    Crear_Menu_Info(this, edicion, panel_, [this] { vista_->setFocus(); });
     const auto lista = [this, edicion](QComboBox *&combo, const char *nombre, const char *etiqueta, const QString &titulo,
                                        int desde, int hasta) {
         auto *l = new QLabel(titulo, edicion);

@@ -109,9 +109,7 @@ void TFormModuloFiltros::Crear_Barras_Registros()
     ver->setEnabled(false);
     connect(ver, &QAction::triggered, this, [this] { Abrir_Editor(TReglasEditarRegistro::mVer, false); });
     edicion->addAction(ver);
-    Crear_Menu_Info(this, edicion, panel_, [this] { Enfocar_Vista(); },
-                    {"Información completa", "Información", "N&otas", "Documento de texto", "Hoja de cálculo", "Imagen",
-                     "&Ninguna"});
+    Crear_Menu_Info(this, edicion, panel_, [this] { Enfocar_Vista(); });
     btnMenuGrid_ = new QToolButton(edicion);
     btnMenuGrid_->setObjectName(QStringLiteral("BtnMenucxGrid"));
     edicion->addWidget(btnMenuGrid_);

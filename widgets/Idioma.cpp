@@ -120,6 +120,31 @@ void Redibujar_Desplegables(QObject *raiz)
     }
 }
 
+// Rows of `forma` set the parts of `raiz` found by object name.
+void Aplicar_Filas(QObject *raiz, const QString &forma, const TTablaIdioma &tabla)
+{
+    QString ultimoNombre;
+    QObject *c = nullptr;
+    for (const TTablaIdioma::Fila &fila : tabla.Filas(forma)) {
+        if (fila.sControl != ultimoNombre || !c) {
+            ultimoNombre = fila.sControl;
+            c = fila.sControl.isEmpty() ? nullptr : Buscar(raiz, fila.sControl);
+        }
+        if (!c) {
+            if (fila.sCampo == QLatin1String("FormCaption") && fila.sTraduccion) {
+                if (auto *w = qobject_cast<QWidget *>(raiz))
+                    w->setWindowTitle(*fila.sTraduccion);
+            }
+            continue;
+        }
+        if (!fila.sTraduccion) {
+            Mensaje(QStringLiteral("Campo ") + fila.sControl + u'.' + fila.sCampo + QStringLiteral(" no traducido"));
+            continue;
+        }
+        Aplicar_Fila(c, fila.sCampo, *fila.sTraduccion);
+    }
+}
+
 }  // namespace
 
 void Leer_Idioma(QObject *componente)
@@ -136,29 +161,16 @@ void Leer_Idioma(QObject *componente, const TTablaIdioma &tabla)
         Mensaje(QStringLiteral("Error %1.Leer_Idioma: base de datos de idioma cerrada").arg(componente->objectName()));
         return;
     }
-    QString ultimoNombre;
-    QObject *c = nullptr;
-    for (const TTablaIdioma::Fila &fila : tabla.Filas(QString::fromLatin1(componente->metaObject()->className()))) {
-        if (fila.sControl != ultimoNombre || !c) {
-            ultimoNombre = fila.sControl;
-            c = fila.sControl.isEmpty() ? nullptr : Buscar(componente, fila.sControl);
-        }
-        if (!c) {
-            if (fila.sCampo == QLatin1String("FormCaption") && fila.sTraduccion) {
-                if (auto *w = qobject_cast<QWidget *>(componente))
-                    w->setWindowTitle(*fila.sTraduccion);
-            }
-            continue;
-        }
-        if (!fila.sTraduccion) {
-            Mensaje(QStringLiteral("Campo ") + fila.sControl + u'.' + fila.sCampo + QStringLiteral(" no traducido"));
-            continue;
-        }
-        Aplicar_Fila(c, fila.sCampo, *fila.sTraduccion);
-    }
+    Aplicar_Filas(componente, QString::fromLatin1(componente->metaObject()->className()), tabla);
     Redibujar_Desplegables(componente);
     if (forma)
         forma->Marcar_Traducida();
+}
+
+void Leer_Idioma_Compartido(QObject *raiz, const QString &forma)
+{
+    if (TTablaIdioma::Global().Abierta())
+        Aplicar_Filas(raiz, forma, TTablaIdioma::Global());
 }
 
 void Marcar_Dato(QObject *objeto)

@@ -221,8 +221,9 @@ private slots:
             "AccCerrarFuncion", "AccVerBarraEdicion", "AccVerBarraFiltros", "AccVerBarraGrupos", "AccVerBarraTitulo",
             "AccVerBarras", "OpcMemoCopiar", "OpcMemoCortar", "OpcMemoDeshacer", "OpcMemoEliminar", "OpcMemoMaximizar",
             "OpcMemoPegar", "OpcMemoSeleccionarTodo",
-            // the information panel's vertical grid menu
-            "OpcContraer", "OpcCopiar", "OpcExpandir", "OpcInforme"};
+            // the information panel's page menu and vertical grid menu
+            "OpcInfoTodos", "OpcInfoCampos", "OpcInfoNotas", "OpcInfoDocumento", "OpcInfoHoja", "OpcInfoImagen",
+            "OpcInfoNinguna", "OpcContraer", "OpcCopiar", "OpcExpandir", "OpcInforme"};
         esperadas.sort();
         QCOMPARE(habilitadas, esperadas);
         // Buttons that are not actions.

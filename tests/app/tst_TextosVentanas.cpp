@@ -6,6 +6,9 @@
 #include "core/FicheroOpciones.h"
 #include "data/TablaIdioma.h"
 #include "grids/TFormBuscarTexto.h"
+#include "grids/TVistaTabla.h"
+#include "grids/VerticalGrid.h"
+#include "grids/tInfocxGrid.h"
 #include "modules/FormBdPpal.h"
 #include "modules/FormFotos.h"
 #include "modules/FormMiembros.h"
@@ -102,6 +105,20 @@ QList<TTexto> Textos_Visibles(QWidget *ventana)
     return textos;
 }
 
+// Opens the menus that the grids build for their window, on a column for the
+// table views, so every entry they can show is visible; then closes them.
+void Abrir_Menus_Rejillas(QWidget *ventana)
+{
+    for (TVistaTabla *v : ventana->findChildren<TVistaTabla *>()) {
+        const QString campo = v->Info()->estado.columnas.value(0).campo;
+        emit v->Menu_Pedido(ParteVista::Cabecera, campo, QPoint());
+    }
+    for (TVerticalGrid *g : ventana->findChildren<TVerticalGrid *>())
+        emit g->customContextMenuRequested(QPoint(1, 1));
+    for (QMenu *m : ventana->findChildren<QMenu *>())
+        m->hide();
+}
+
 bool Tiene_Letras(const QString &texto)
 {
     return std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetter(); });
@@ -145,6 +162,12 @@ private slots:
         Opciones_Programa().Registro().VentanaIni = 4;
         comun_ = std::make_unique<TFormComun>();
         datos_ = std::make_unique<TDiarioPrueba>();
+        // Rows in the grids, so the modules build their grid menus.
+        Sesion &s = datos_->dm->SesionBds();
+        s.Ejecutar(QStringLiteral("insert into BdMiembros (sNombre, fPrueba) values ('Ana', 0)"));
+        datos_->Anotar(QStringLiteral("Walk"));
+        s.Ejecutar(QStringLiteral("insert into BdGrupos (pFuncion, sNombre) values (14, 'Trip')"));
+        s.Ejecutar(QStringLiteral("insert into BdAgenda (pFuncion, sNombre) values (15, 'Shop')"));
         tFormMdi::Dataset_De_Funcion() = [](TFuncion f) { return datos_->dm->Dataset_Funcion(int(f)); };
     }
 
@@ -160,7 +183,7 @@ private slots:
         QTest::addColumn<TCrear>("crear");
         QTest::newRow("main window with the diary") << TCrear([] {
             TFormPrincipal::TModulos modulos;
-            modulos[1] = [](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, nullptr); };
+            modulos[1] = [](QWidget *padre) -> tFormMdi * { return new TFormBdPpal(padre, datos_->dm.get()); };
             auto *p = new TFormPrincipal(nullptr, modulos);
             p->show();
             p->Abrir_Modulo(1);
@@ -180,9 +203,8 @@ private slots:
                 return p;
             });
         };
-        // Without data, as the diary: the grid's own menu is not built.
         QTest::newRow("main window with the members") << modulo(0, [](QWidget *padre) -> tFormMdi * {
-            return new TFormMiembros(padre, nullptr);
+            return new TFormMiembros(padre, datos_->dm.get());
         });
         QTest::newRow("main window with the photos") << modulo(2, [](QWidget *padre) -> tFormMdi * {
             return new TFormFotos(padre, datos_->dm.get());
@@ -221,6 +243,7 @@ private slots:
         std::unique_ptr<QWidget> ventana(crear());
         ventana->show();
         QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        Abrir_Menus_Rejillas(ventana.get());
         QStringList sinFila;
         for (const TTexto &t : Textos_Visibles(ventana.get())) {
             if (Tiene_Letras(t.texto) && !traducciones_.contains(t.texto))

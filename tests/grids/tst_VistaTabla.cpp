@@ -564,7 +564,7 @@ private slots:
         QVERIFY(!p->menuRegistro.isVisible());
         auto *columna = f->MenucxGrid()->findChild<QMenu *>(QStringLiteral("OpcColumnaSeleccionada"));
         QVERIFY(columna->menuAction()->isVisible());
-        QCOMPARE(columna->title(), QStringLiteral("Column: Descripción"));
+        QCOMPARE(columna->title(), QStringLiteral("Columna: Descripción"));
         f->MenucxGrid()->hide();
 
         // The footer opens the grid menu without the column submenu.

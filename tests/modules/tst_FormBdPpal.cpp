@@ -452,11 +452,15 @@ private slots:
     }
 
     // An event typed that its list lacks is offered to the event list on
-    // accept; the entry takes the new event. A contact refused stays none.
+    // accept; the entry takes the new event, which the diary's event filter
+    // list then offers, the chosen member staying chosen. A contact refused
+    // stays none.
     void eventoNuevoDesdeElEditor()
     {
         Miembro(1, "Ana");
+        Miembro(2, "Bruno");
         Abrir_Diario();
+        Elegir("luMiembro", "Bruno");
         bool grupoVisto = false, contactoVisto = false;
         Al_Abrir_Editor([this, &grupoVisto, &contactoVisto](TFormEditarBdPpal *e) {
             Parte<QLineEdit>(e, "edNombre")->setText(QStringLiteral("Party"));
@@ -484,6 +488,11 @@ private slots:
         QCOMPARE(entrada.value(0), grupo.value(0));
         QVERIFY(entrada.value(1).isNull());
         QCOMPARE(Contar("select count(*) from BdAgenda"), 0);
+        auto *eventos = Parte<QComboBox>(f->modulo.get(), "luGrupo");
+        QCOMPARE(eventos->count(), 1);
+        QCOMPARE(eventos->itemText(0), QStringLiteral("Birthday"));
+        QCOMPARE(Parte<QComboBox>(f->modulo.get(), "luMiembro")->currentText(), QStringLiteral("Bruno"));
+        QCOMPARE(f->diario.dm->filtroPpal, QStringLiteral("(pMiembro = 2)"));
     }
 
     // Sorting by header clicks (shift adds a column) keeps the entry the user
