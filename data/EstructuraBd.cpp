@@ -12,7 +12,7 @@ DefCampo C(const char *nombre, TipoCampo tipo, int tamano = 0)
 DefIndice I(const char *nombre, QStringList campos, bool primario = false, bool unico = false,
              bool sinMayusculas = false)
 {
-    return {QString::fromLatin1(nombre), campos, unico, sinMayusculas, primario, {}};
+    return {QString::fromLatin1(nombre), campos, unico, sinMayusculas, primario};
 }
 
 DefTabla Tabla(const char *nombre, QList<DefCampo> campos, QList<DefIndice> indices = {})

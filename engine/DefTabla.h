@@ -34,7 +34,7 @@ struct DefIndice {
     bool sinMayusculas = false; // compared without regard to case
     bool primario = false;
     // When set, the index holds only the rows with a value in this field.
-    QString conValor;
+    QString conValor{};
 };
 
 struct DefTabla {

@@ -1321,7 +1321,7 @@ private slots:
     {
         // An existing table gains the indexes of a newer definition and a kept count.
         DefTabla def = sesion_->Definicion_Tabla(QStringLiteral("BdGrupos"));
-        def.indices << DefIndice{QStringLiteral("IndFuncion"), {QStringLiteral("pFuncion"), QStringLiteral("sNombre")}, false, false, false, {}};
+        def.indices << DefIndice{QStringLiteral("IndFuncion"), {QStringLiteral("pFuncion"), QStringLiteral("sNombre")}, false, false, false};
         sesion_->Completar_Tabla(def);
         sesion_->Completar_Tabla(def); // twice is harmless
         auto otra = Nueva_Sesion();
