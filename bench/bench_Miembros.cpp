@@ -3,8 +3,9 @@
 // module's QryMiembros, opening its first screen, and filtering by group and
 // year and by text (the filter's members, the same at every size); the photos
 // wall's query (entries with a picture, oldest first) through QryFotos,
-// opening on its last screen. Each case at 1M should cost at most twice the
-// same at 1k.
+// opening on its last screen, also on a diary where one entry in a hundred
+// has a picture, against the engine's own statement. Each case at 1M should
+// cost at most twice the same at 1k.
 //
 // The tables are built once under KQ_BENCH_DIR (default: the system's
 // temporary folder) and reused by later runs.
@@ -17,6 +18,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+
+#include <functional>
 
 namespace {
 
@@ -68,16 +71,12 @@ void Llenar_Miembros(Sesion &s, int filas)
     s.Confirmar();
 }
 
-QString Carpeta_Miembros(const benchmark::State &estado)
+// Builds `carpeta` with this release's tables filled by `llenar`, unless an
+// earlier run left it ready; true when it was there.
+bool Preparar_Carpeta(const QString &carpeta, const std::function<void(Sesion &)> &llenar)
 {
-    const int filas = int(estado.range(0));
-    // "_v2": the members' group and date indexes; later structures come from
-    // the program's own upgrade.
-    const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
-    if (QFileInfo::exists(carpeta + QStringLiteral("/listo"))) {
-        Actualizar_Estructura(carpeta);
-        return carpeta;
-    }
+    if (QFileInfo::exists(carpeta + QStringLiteral("/listo")))
+        return true;
     QDir(carpeta).removeRecursively();
     QDir().mkpath(carpeta);
     {
@@ -86,9 +85,46 @@ QString Carpeta_Miembros(const benchmark::State &estado)
         s.Abrir_Local(carpeta);
         for (const auto &def : Tablas_Locales())
             s.Crear_Tabla(def, Tabla_Personal(def.nombre) ? Password() : QByteArray());
-        Llenar_Miembros(s, filas);
+        llenar(s);
     }
     QFile(carpeta + QStringLiteral("/listo")).open(QIODevice::WriteOnly);
+    return false;
+}
+
+QString Carpeta_Miembros(const benchmark::State &estado)
+{
+    const int filas = int(estado.range(0));
+    // "_v2": the members' group and date indexes; later structures come from
+    // the program's own upgrade.
+    const auto carpeta = QStringLiteral("%1/BdMiembros_v2_%2").arg(Carpeta_Base()).arg(filas);
+    if (Preparar_Carpeta(carpeta, [filas](Sesion &s) { Llenar_Miembros(s, filas); }))
+        Actualizar_Estructura(carpeta);
+    return carpeta;
+}
+
+// A diary where one entry in a hundred has a picture (a tiny one).
+void Llenar_Fotos_Escasas(Sesion &s, int filas)
+{
+    QRandomGenerator azar(13);
+    s.Ejecutar("pragma BdPpal.cache_size = -300000");
+    s.Iniciar_Transaccion();
+    const QByteArray jpeg = Jpeg();
+    const QString sql = Insertar_Varias(QStringLiteral("BdPpal"), QStringLiteral("Fecha, pMiembro, sNombre, Imagen, fPrueba"), 5);
+    for (int hechas = 0; hechas < filas; hechas += Lote) {
+        QVariantList f;
+        for (int i = hechas; i < hechas + Lote; ++i)
+            f << QDateTime(QDate(2000, 1, 1), QTime(8, 0)).addSecs(qint64(azar.bounded(25 * 365)) * 86400) << 1
+              << QStringLiteral("Day") << (i % 100 == 0 ? QVariant(jpeg) : QVariant()) << 0;
+        s.Ejecutar(sql, f);
+    }
+    s.Confirmar();
+}
+
+QString Carpeta_Fotos_Escasas(const benchmark::State &estado)
+{
+    const int filas = int(estado.range(0));
+    const auto carpeta = QStringLiteral("%1/BdFotosEscasas_v3_%2").arg(Carpeta_Base()).arg(filas);
+    Preparar_Carpeta(carpeta, [filas](Sesion &s) { Llenar_Fotos_Escasas(s, filas); });
     return carpeta;
 }
 
@@ -132,9 +168,9 @@ void BM_MiembrosFiltroTextoMotor(benchmark::State &estado)
 }
 
 // The wall opens on its newest picture.
-void BM_FotosAbrirUltima(benchmark::State &estado)
+void Abrir_Muro(benchmark::State &estado, const QString &carpeta)
 {
-    TFormModuloDatos dm(Carpeta_Miembros(estado), false);
+    TFormModuloDatos dm(carpeta, false);
     dm.QryFotos->Poner_Sql(TReglasFotos::Sql({}));
     for (auto _ : estado) {
         dm.QryFotos->Abrir();
@@ -142,6 +178,25 @@ void BM_FotosAbrirUltima(benchmark::State &estado)
         Leer_Pantalla_Actual(*dm.QryFotos);
         dm.QryFotos->Cerrar();
     }
+}
+
+void BM_FotosAbrirUltima(benchmark::State &estado)
+{
+    Abrir_Muro(estado, Carpeta_Miembros(estado));
+}
+
+void BM_FotosEscasasAbrirUltima(benchmark::State &estado)
+{
+    Abrir_Muro(estado, Carpeta_Fotos_Escasas(estado));
+}
+
+// Its baseline: the engine's own statement for the newest screen.
+void BM_FotosEscasasMotor(benchmark::State &estado)
+{
+    TFormModuloDatos dm(Carpeta_Fotos_Escasas(estado), false);
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(dm.SesionBds().Ejecutar(
+            QStringLiteral("select * from BdPpal where Imagen is not null order by Fecha desc, Id desc limit %1").arg(FilasPantalla)));
 }
 
 void Tamanos_Miembros(benchmark::internal::Benchmark *b)
@@ -156,6 +211,8 @@ BENCHMARK(BM_MiembrosFiltroGrupoAno)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_MiembrosFiltroTexto)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_MiembrosFiltroTextoMotor)->Apply(Tamanos_Miembros);
 BENCHMARK(BM_FotosAbrirUltima)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_FotosEscasasAbrirUltima)->Apply(Tamanos_Miembros);
+BENCHMARK(BM_FotosEscasasMotor)->Apply(Tamanos_Miembros);
 
 int main(int argc, char **argv)
 {

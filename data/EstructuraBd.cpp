@@ -43,6 +43,9 @@ QList<DefTabla> Construir()
                C("mDocRtf", T::Memo), C("Imagen", T::Blob), FechaModif, sModificadoPor,
                FechaCreacion, sCreadoPor, fPrueba},
               {I("IndFecha", {"Fecha"}), I("IndMiembroFecha", {"pMiembro", "Fecha"}), I("IndFechaModif", {"FechaModif"})});
+    // The photos wall: the entries with a picture, in the wall's order.
+    ppal.indices << DefIndice{QStringLiteral("IndFotos"), {QStringLiteral("Fecha"), QStringLiteral("Id")}, false, false,
+                              false, QStringLiteral("Imagen")};
     ppal.trigramas = QStringList{"sNombre"};
     ppal.cuentasValor = {QStringLiteral("Imagen")}; // the photos module's entries
     ppal.versionMayor = 3;

@@ -132,9 +132,15 @@ QString BackendSqlcipher::Sql_Crear_Indice(const DefTabla &def, const DefIndice 
         const bool texto = f->tipo == TipoCampo::Cadena || f->tipo == TipoCampo::Memo;
         campos << (i.sinMayusculas && texto ? QStringLiteral("upper(%1)").arg(Citar(c)) : Citar(c));
     }
-    return QStringLiteral("create %1index if not exists %2%3 on %4 (%5)")
+    QString donde;
+    if (!i.conValor.isEmpty()) {
+        if (!def.Campo(i.conValor))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(i.conValor));
+        donde = QStringLiteral(" where %1 is not null").arg(Citar(i.conValor));
+    }
+    return QStringLiteral("create %1index if not exists %2%3 on %4 (%5)%6")
         .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), Prefijo(esquema), Citar(i.nombre),
-             Citar(def.nombre), campos.join(QStringLiteral(", ")));
+             Citar(def.nombre), campos.join(QStringLiteral(", ")), donde);
 }
 
 QStringList BackendSqlcipher::Sql_Crear_Cuenta(const DefTabla &def, const QString &esquema)

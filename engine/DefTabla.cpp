@@ -43,10 +43,13 @@ QByteArray DefTabla::Como_Json() const
         jc.append(QJsonObject{{"nombre", c.nombre}, {"tipo", static_cast<int>(c.tipo)},
                               {"tamano", c.tamano}, {"requerido", c.requerido}});
     QJsonArray ji;
-    for (const DefIndice &i : indices)
-        ji.append(QJsonObject{{"nombre", i.nombre}, {"campos", QJsonArray::fromStringList(i.campos)},
-                              {"unico", i.unico}, {"sinMayusculas", i.sinMayusculas},
-                              {"primario", i.primario}});
+    for (const DefIndice &i : indices) {
+        QJsonObject oi{{"nombre", i.nombre}, {"campos", QJsonArray::fromStringList(i.campos)},
+                       {"unico", i.unico}, {"sinMayusculas", i.sinMayusculas}, {"primario", i.primario}};
+        if (!i.conValor.isEmpty())
+            oi.insert(QStringLiteral("conValor"), i.conValor);
+        ji.append(oi);
+    }
     QJsonObject o{{"nombre", nombre}, {"campos", jc}, {"indices", ji}, {"descripcion", descripcion}};
     if (!trigramas.isEmpty())
         o.insert(QStringLiteral("trigramas"), QJsonArray::fromStringList(trigramas));
@@ -75,6 +78,7 @@ DefTabla DefTabla::Desde_Json(const QByteArray &json)
         ind.unico = i.value("unico").toBool();
         ind.sinMayusculas = i.value("sinMayusculas").toBool();
         ind.primario = i.value("primario").toBool();
+        ind.conValor = i.value("conValor").toString();
         def.indices.append(ind);
     }
     for (const QJsonValue &v : o.value("trigramas").toArray())

@@ -33,6 +33,8 @@ struct DefIndice {
     bool unico = false;
     bool sinMayusculas = false; // compared without regard to case
     bool primario = false;
+    // When set, the index holds only the rows with a value in this field.
+    QString conValor{};
 };
 
 struct DefTabla {

@@ -150,6 +150,30 @@ bool Es_Nombre_Simple(const QString &s)
 
 QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor, const DialectoSql::FuncionTrigramas *trigramas = nullptr);
 
+// "not ( F is null )" (F maybe qualified) from the "not" at i: the index of
+// its ")", with F's tokens in `campo`; -1 for anything else.
+int Negacion_Nulo(const QList<Token> &t, int i, QList<Token> &campo)
+{
+    const int a = Siguiente_No_Espacio(t, i + 1);
+    const int c = a < t.size() && t[a].Simb(QLatin1Char('(')) ? Cierre(t, a) : -1;
+    if (c < 0)
+        return -1;
+    QList<Token> dentro;
+    for (int k = a + 1; k < c; ++k)
+        if (t[k].tipo != Token::Espacio)
+            dentro << t[k];
+    const qsizetype n = dentro.size();
+    if ((n != 3 && n != 5) || !dentro[n - 2].Es("is") || !dentro[n - 1].Es("null"))
+        return -1;
+    campo = dentro.mid(0, n - 2);
+    for (qsizetype k = 0; k < campo.size(); ++k) {
+        const bool nombre = campo[k].tipo == Token::Palabra || campo[k].tipo == Token::Ident;
+        if (k % 2 == 0 ? !nombre : !campo[k].Simb(QLatin1Char('.')))
+            return -1;
+    }
+    return c;
+}
+
 // The arguments of a call, split at its top-level commas and trimmed.
 QList<QList<Token>> Argumentos(const QList<Token> &t)
 {
@@ -282,6 +306,17 @@ QString Traducir_Fragmento(QList<Token> t, DialectoSql::Motor motor, const Diale
             if (s < t.size() && t[s].Es("NULL") && !(asignando && k.texto == QLatin1String("="))) {
                 salida += k.texto == QLatin1String("=") ? QStringLiteral("IS NULL") : QStringLiteral("IS NOT NULL");
                 i = s;
+                continue;
+            }
+        }
+        if (k.Es("not")) {
+            // Written as index conditions are, so the back end can match a partial index.
+            QList<Token> campo;
+            const int fin = Negacion_Nulo(t, i, campo);
+            const int previo = Anterior_No_Espacio(t, i - 1);
+            if (fin > 0 && !(previo >= 0 && t[previo].Es("is"))) {
+                salida += QLatin1Char('(') + Traducir_Fragmento(campo, motor) + QStringLiteral(" IS NOT NULL)");
+                i = fin;
                 continue;
             }
         }

@@ -66,6 +66,7 @@ struct Sesion::Impl {
     QHash<QString, DefTabla> definiciones; // lower-case table name
     QString conninfo;
     QHash<QString, Preparada> preparadas;
+    Observador observador;
 };
 
 Sesion::Sesion() : d(std::make_unique<Impl>()) {}
@@ -224,9 +225,16 @@ QString Sesion::Llenar_Memoria(const QString &sql)
     return QStringLiteral("select * from \"\\memory\\%1\"").arg(t.tablaMemoria);
 }
 
+void Sesion::Poner_Observador(Observador observador)
+{
+    d->observador = std::move(observador);
+}
+
 ResultadoSql Sesion::Ejecutar(const QString &sql, const QVariantList &parametros)
 {
     Backend &motor = Motor();
+    if (d->observador)
+        d->observador(sql, parametros);
     const Preparada p = Preparar(*this, d->local, d->preparadas, sql, parametros, d->passwords, d->onPassword);
     const DialectoSql::Traduccion &t = p.traduccion;
     ResultadoSql r = motor.Ejecutar(t.sql, t.previas.isEmpty() ? parametros : QVariantList());

@@ -58,6 +58,9 @@ public:
 
     // Runs one statement of the program's dialect; parameters bind to "?".
     ResultadoSql Ejecutar(const QString &sql, const QVariantList &parametros = {});
+    // Sees each statement Ejecutar runs, as written, before it runs (tracing).
+    using Observador = std::function<void(const QString &sql, const QVariantList &parametros)>;
+    void Poner_Observador(Observador observador);
     // Runs an insert of one row and returns the key (`clave`) the table gave it.
     qint64 Insertar(const QString &sql, const QVariantList &parametros = {}, const QString &clave = QStringLiteral("Id"));
     // Runs a "select … into \"\memory\X\"" and returns the select that reads X;

@@ -220,7 +220,7 @@ QString ConsultaVista::Lookup_Delante(const DefIndice **indice) const
     if (!def)
         return {};
     for (const DefIndice &i : def->indices)
-        if (!i.sinMayusculas && !i.campos.isEmpty() && i.campos.first().compare(c->CampoClave(), Qt::CaseInsensitive) == 0) {
+        if (!i.sinMayusculas && i.conValor.isEmpty() && !i.campos.isEmpty() && i.campos.first().compare(c->CampoClave(), Qt::CaseInsensitive) == 0) {
             *indice = &i;
             return c->Nombre();
         }

@@ -421,11 +421,19 @@ void BackendPostgres::Crear_Indice(const DefTabla &def, const DefIndice &i)
             throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(c));
         Validar(c);
         const bool texto = f->tipo == TipoCampo::Cadena || f->tipo == TipoCampo::Memo;
-        campos << (i.sinMayusculas && texto ? QStringLiteral("kq_mayusculas(%1)").arg(c) : c);
+        // Nulls first, as the program orders: the index then serves both directions.
+        campos << (i.sinMayusculas && texto ? QStringLiteral("kq_mayusculas(%1)").arg(c) : c) + QStringLiteral(" nulls first");
     }
-    Ejecutar(QStringLiteral("create %1index if not exists %2_%3 on %2 (%4)")
+    QString donde;
+    if (!i.conValor.isEmpty()) {
+        if (!def.Campo(i.conValor))
+            throw EMotorBd(CodigosError::ErrorSql, QStringLiteral("Unknown index field \"%1\"").arg(i.conValor));
+        Validar(i.conValor);
+        donde = QStringLiteral(" where %1 is not null").arg(i.conValor);
+    }
+    Ejecutar(QStringLiteral("create %1index if not exists %2_%3 on %2 (%4)%5")
                  .arg(i.unico || i.primario ? QStringLiteral("unique ") : QString(), def.nombre, i.nombre,
-                      campos.join(QStringLiteral(", "))), {});
+                      campos.join(QStringLiteral(", ")), donde), {});
 }
 
 // GIN trigram indexes on the upper-case text, which the planner uses for

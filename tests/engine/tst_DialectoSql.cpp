@@ -24,6 +24,16 @@ private slots:
         QTest::newRow("not null") << "select count(*) from BdPpal where pMiembro <> NULL"
                                   << "select count(*) from BdPpal where pMiembro IS NOT NULL"
                                   << "select count(*) from BdPpal where pMiembro IS NOT NULL";
+        // Written as partial-index conditions are; only a plain field's test changes.
+        QTest::newRow("not is null") << "select * from BdPpal a where not (a.Imagen is NULL) and not ( \"Fecha\" IS null )"
+                                     << "select * from BdPpal a where (a.Imagen IS NOT NULL) and (Fecha IS NOT NULL)"
+                                     << "select * from BdPpal a where (a.Imagen IS NOT NULL) and (Fecha IS NOT NULL)";
+        QTest::newRow("not of other tests") << "select * from BdPpal where not (Imagen is NULL or Id = 1) and not (upper(sNombre) is null)"
+                                            << "select * from BdPpal where not (Imagen is NULL or Id = 1) and not (upper(sNombre) is null)"
+                                            << "select * from BdPpal where not (Imagen is NULL or Id = 1) and not (kq_mayusculas(sNombre) is null)";
+        QTest::newRow("is not of a test") << "select Id from BdPpal where fPrueba is not (Imagen is null)"
+                                          << "select Id from BdPpal where fPrueba is not (Imagen is null)"
+                                          << "select Id from BdPpal where fPrueba is not (Imagen is null)";
         QTest::newRow("nocase") << "select * from BdMiembros order by sNombre ASC NOCASE, Fecha DESC"
                                 << "select * from BdMiembros order by upper(sNombre) ASC, Fecha DESC"
                                 << "select * from BdMiembros order by kq_mayusculas(sNombre) ASC NULLS FIRST, Fecha DESC NULLS LAST";
