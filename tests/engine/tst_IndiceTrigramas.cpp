@@ -3,9 +3,8 @@
 #include "engine/Backend.h"
 #include "engine/DialectoSql.h"
 #include "engine/Sesion.h"
-#include "tests/engine/ServidorPrueba.h"
+#include "tests/engine/BaseDosMotores.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -73,8 +72,7 @@ class TstIndiceTrigramas : public QObject {
     Q_OBJECT
 
     bool local_ = true;
-    std::unique_ptr<QTemporaryDir> carpeta_;
-    std::unique_ptr<ServidorPrueba> servidor_;
+    BaseDosMotores base_;
     std::unique_ptr<Sesion> sesion_;
 
     // The index rows as the triggers keep them, against the rows' own trigrams.
@@ -121,22 +119,14 @@ private slots:
         local_ = local;
         sesion_ = std::make_unique<Sesion>();
         sesion_->Agregar_Password(kClave);
-        if (local_) {
-            carpeta_ = std::make_unique<QTemporaryDir>();
-            sesion_->Abrir_Local(carpeta_->path());
-        } else {
-            servidor_ = std::make_unique<ServidorPrueba>();
-            if (!servidor_->Disponible())
-                QSKIP("no PostgreSQL test cluster (KQ_PG_CONNINFO_FILE)");
-            sesion_->Abrir_Servidor(servidor_->Conninfo());
-        }
+        if (!base_.Abrir(*sesion_, local_))
+            QSKIP("no PostgreSQL test cluster (KQ_PG_CONNINFO_FILE)");
     }
 
     void cleanup()
     {
         sesion_.reset();
-        servidor_.reset();
-        carpeta_.reset();
+        base_.Cerrar();
     }
 
     void patrones_data()
